@@ -1,0 +1,82 @@
+#include "app/main_window.h"
+
+#include "app/worker.h"
+#include "bench/live_usage.h"
+#include "core/app_state.h"
+#include "gaming/gaming_session.h"
+#include "os/sound.h"
+#include "ui/frame.h"
+#include "ui/input.h"
+
+namespace {
+
+constexpr os::WindowEventResult kHandled{true, 0};
+constexpr os::WindowEventResult kDefault{false, 0};
+
+// Closing is refused while a task that changes the system runs.
+bool CloseIsRefused(BusyPhase phase) {
+    return phase == Applying || phase == CheckingRecords || phase == Restoring;
+}
+
+os::WindowEventResult OnClose() {
+    if (CloseIsRefused(appState.busyPhase)) {
+        os::BeepWarning();
+        return kHandled;
+    }
+    return kDefault; // DefWindowProcW destroys the window
+}
+
+os::WindowEventResult OnDestroy() {
+    if (appState.gaming.trackedCount > 0) {
+        EndGamingSession();
+    }
+    CloseGpuCounterQuery();
+    os::PostQuit(0);
+    return kHandled;
+}
+
+os::WindowEventResult OnEndSession(bool sessionEnds) {
+    // During Restoring the worker ends the gaming session itself.
+    if (sessionEnds && appState.busyPhase != Restoring && appState.gaming.trackedCount > 0) {
+        EndGamingSession();
+    }
+    return kHandled;
+}
+
+} // namespace
+
+os::WindowEventResult HandleMainWindowEvent(os::WindowHandle /*window*/, const os::WindowEvent& event) {
+    switch (event.kind) {
+    case os::WindowEventKind::Close:
+        return OnClose();
+    case os::WindowEventKind::Destroy:
+        return OnDestroy();
+    case os::WindowEventKind::EndSession:
+        return OnEndSession(event.wParam != 0);
+    case os::WindowEventKind::EraseBackground:
+        // Every paint covers the whole client area from an off-screen bitmap.
+        return os::WindowEventResult{true, 1};
+    case os::WindowEventKind::Paint:
+        PaintFrame();
+        return kHandled;
+    case os::WindowEventKind::KeyDown:
+        HandleKeyDown(event.wParam, event.lParam);
+        return kHandled;
+    case os::WindowEventKind::Timer:
+        HandleTimerTick();
+        return kHandled;
+    case os::WindowEventKind::MouseMove:
+        HandleMouseMove(event.lParam);
+        return kHandled;
+    case os::WindowEventKind::LeftButtonDown:
+        HandleLeftButtonDown(event.lParam);
+        return kHandled;
+    case os::WindowEventKind::LeftButtonUp:
+        HandleLeftButtonUp(event.lParam);
+        return kHandled;
+    case os::WindowEventKind::TaskDone:
+        HandleTaskDone();
+        return kHandled;
+    }
+    return kDefault;
+}

@@ -1,0 +1,5 @@
+#include "changes/apply.h"
+
+void RunApplyTask() {
+    // Applying lands with the change engine.
+}

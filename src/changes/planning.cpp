@@ -1,0 +1,5 @@
+#include "changes/planning.h"
+
+void PlanChanges(bool /*applying*/) {
+    // Planning lands with the review.
+}

@@ -1,0 +1,5 @@
+// The recovery scan and Revert all.
+#pragma once
+
+void RunRecoveryScanTask();
+void RunRevertAllTask();

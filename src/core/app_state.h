@@ -1,0 +1,251 @@
+// The one process-wide record of the program: plain fields and fixed arrays.
+// Each group of fields names the subsystem that owns it; see docs/ARCHITECTURE.md.
+#pragma once
+
+#include <cstdint>
+
+#include "os/os_types.h"
+
+constexpr int kCatalogueItemCount = 10;
+
+enum BusyPhase : int32_t {
+    Idle = 0,
+    Scanning = 1,
+    Applying = 2,
+    CheckingSelection = 3,
+    CheckingRecords = 4,
+    Restoring = 5,
+};
+
+// BusyPhase is always the running task plus one.
+enum WorkerTask : int32_t {
+    Scan = 0,
+    Apply = 1,
+    PrepareReview = 2,
+    RecoveryScan = 3,
+    RevertAll = 4,
+};
+
+enum ViewMode : int32_t {
+    Pages = 0,
+    Review = 1,
+    ChangeReport = 2,
+    RecoveryReview = 3,
+    RecoveryReport = 4,
+};
+
+enum PageId : int32_t {
+    PageGamingSetup = 0,
+    PageRemoveApps = 1,
+    PageSystemOverview = 2,
+    PageRestoreSettings = 3,
+    PageGamingSession = 4,
+    PageBeforeAfter = 5,
+};
+
+enum class CpuKind : int32_t {
+    Unknown = 0,
+    Intel = 1,
+    Amd = 2,
+    AmdX3d = 3,
+};
+
+// Per catalogue item: the outcome of planning and applying.
+enum ItemStatus : int32_t {
+    Unplanned = 0,
+    Ready = 1,
+    AlreadySet = 2,
+    Skipped = 3,
+    Confirmed = 4,
+    Unconfirmed = 5,
+    RecordUnverified = 6,
+};
+
+enum RecoveryState : int32_t {
+    NoRecord = 0,
+    Restorable = 1,
+    AlreadyOriginal = 2,
+    Untouched = 3,
+    Restored = 4,
+    RetryLater = 5,
+    StoreReinstall = 6,
+    RecordNotCleared = 7,
+};
+
+// --- canvas -------------------------------------------------------------------
+
+struct HitArea {
+    int left;   // inclusive
+    int top;    // inclusive
+    int right;  // exclusive
+    int bottom; // exclusive
+    int id;     // CommandId, never negative
+};
+
+constexpr int kHitAreaCapacity = 40;
+constexpr int kFontCount = 5;
+
+// --- scan ---------------------------------------------------------------------
+
+constexpr int kInventoryCapacity = 48;
+constexpr int kInventoryKeyUnits = 24;
+constexpr int kInventoryValueUnits = 512;
+
+struct InventoryStore {
+    int32_t count;
+    wchar_t keys[kInventoryCapacity][kInventoryKeyUnits];
+    wchar_t values[kInventoryCapacity][kInventoryValueUnits];
+};
+
+struct ScanResult {
+    uint8_t eligible;
+    CpuKind cpuKind;
+    wchar_t activeScheme[64];
+    int32_t maxProcessorStateAc;
+    int32_t changeOffered[kCatalogueItemCount];
+    int32_t animationState[3];
+    int32_t restoreOffered[3];
+    wchar_t rememberedPlan[64];
+    int32_t seenCount[kCatalogueItemCount];
+    wchar_t displaySummary[128];
+    wchar_t refreshAdvice[240];
+};
+
+// --- changes ------------------------------------------------------------------
+
+constexpr int kPackageNameUnits = 240;
+constexpr int kRecoveryEntryCount = 11; // the ten items and the Gaming Mode entry
+
+struct RecoveryEntry {
+    RecoveryState state;
+    wchar_t savedValue[kPackageNameUnits];
+};
+
+struct ReviewSnapshot {
+    CpuKind reviewedCpuKind;
+    wchar_t reviewedScheme[64];
+    wchar_t targetScheme[64];
+    wchar_t reviewedFullNames[kCatalogueItemCount][kPackageNameUnits];
+};
+
+// --- gaming -------------------------------------------------------------------
+
+constexpr int kBrowserKindCount = 4;
+constexpr int kBrowserRecordCapacity = 256;
+
+// Stored byte for byte in the registry: 16 bytes, little-endian, no padding.
+struct BrowserProcessRecord {
+    uint32_t processId;
+    int32_t kind;
+    uint64_t creationTime;
+};
+static_assert(sizeof(BrowserProcessRecord) == 16, "the registry layout is 16 bytes a record");
+
+struct EligibleBrowserList {
+    BrowserProcessRecord records[kBrowserRecordCapacity];
+    int32_t count;
+    int32_t processCount[kBrowserKindCount];
+    uint64_t workingSetMiB[kBrowserKindCount];
+};
+
+constexpr int kStatusTextUnits = 220;
+
+struct GamingSession {
+    int32_t durationMinutes;
+    int32_t selectedKinds[kBrowserKindCount];
+    uint64_t deadlineTick; // 0: no session running
+    BrowserProcessRecord trackedRecords[kBrowserRecordCapacity];
+    int32_t trackedCount;
+    os::WindowHandle linkedWindow;
+    uint32_t linkedProcessId;
+    int32_t linkCountdown;
+    bool leftoverPending;
+    bool persistFailed;
+    wchar_t statusText[kStatusTextUnits];
+};
+
+// --- bench --------------------------------------------------------------------
+
+struct LiveUsage {
+    double cpu; // per cent, -1 when unavailable
+    double gpu3d;
+    double ram;
+};
+
+struct UsageCapture {
+    double cpuSum;
+    double gpuSum;
+    double ramSum;
+    int32_t cpuReadings;
+    int32_t gpuReadings;
+    int32_t ramReadings;
+    int32_t sampleTicks;
+};
+
+struct FrameCapture {
+    double averageFps;
+    double onePercentLowFps;
+    double percentile99FrameMs;
+    double durationSeconds;
+    int32_t intervalCount; // 0: empty slot
+    char applicationName[256];
+};
+
+// --- the record -----------------------------------------------------------------
+
+struct AppState {
+    // application core
+    BusyPhase busyPhase;
+    ViewMode viewMode;
+    PageId pageId;
+    int32_t pageIndex;
+    int32_t pageCount;
+    int32_t itemSelected[kCatalogueItemCount];
+    ItemStatus itemStatus[kCatalogueItemCount];
+    os::WindowHandle mainWindow;
+    int32_t systemDpi;
+
+    // canvas and input
+    os::FontHandle fonts[kFontCount];
+    os::DeviceContext memoryDc;
+    HitArea hitAreas[kHitAreaCapacity];
+    int32_t hitAreaCount;
+    int32_t hoverId;
+    int32_t focusId;
+
+    // system scan
+    ScanResult scan;
+    InventoryStore inventory;
+
+    // change engine: recovery entries, plan results and the review snapshot
+    RecoveryEntry recoveryEntries[kRecoveryEntryCount];
+    wchar_t gamingEntryText[kStatusTextUnits];
+    int32_t entryCount;
+    int32_t actionableCount;
+    int32_t readyCount;
+    bool appsSelected;
+    bool dataLossAcknowledged;
+    ReviewSnapshot reviewSnapshot;
+
+    // Gaming Mode
+    GamingSession gaming;
+    EligibleBrowserList eligibleBrowsers;
+
+    // benchmark
+    LiveUsage liveUsage;
+    uint64_t cpuBaselineTotal; // 0: no baseline yet
+    uint64_t cpuBaselineIdle;
+    void* gpuQuery; // null: no counter query for this run
+    void* gpuCounter;
+    int32_t usageCaptureTarget; // -1 none, 0 Before, 1 After
+    int32_t captureCountdown;
+    UsageCapture captureAccumulator;
+    UsageCapture storedCaptures[2]; // Before, After
+    FrameCapture frameCaptures[2];  // Before, After
+    bool frameImportRejected;
+};
+
+extern AppState appState;
+
+// Puts every field back to its value at process start.
+void ResetAppState();

@@ -1,0 +1,9 @@
+#include "gaming/gaming_session.h"
+
+void ReviewLeftoverSession() {
+    // The leftover review lands with Gaming Mode.
+}
+
+void EndGamingSession() {
+    // Ending a session lands with Gaming Mode.
+}

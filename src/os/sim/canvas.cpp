@@ -1,0 +1,45 @@
+// The recording canvas: every operation of a paint is kept for the tests.
+#include "os/canvas.h"
+
+#include <cstdint>
+
+#include "os/sim/machine.h"
+
+namespace os {
+
+namespace {
+int memoryDcToken;
+}
+
+DeviceContext BeginCanvasPaint(WindowHandle) {
+    sim::Machine& m = sim::machine();
+    if (m.paintFails) {
+        return nullptr;
+    }
+    ++m.paints;
+    m.canvasOps.clear();
+    return &memoryDcToken;
+}
+
+void EndCanvasPaint(WindowHandle) {}
+
+FontHandle CreateUiFont(int height, int weight) {
+    sim::Machine& m = sim::machine();
+    m.calls.push_back("CreateFontW");
+    m.fonts.push_back(sim::FontRecord{height, weight});
+    return reinterpret_cast<FontHandle>(static_cast<uintptr_t>(m.fonts.size()));
+}
+
+void FillRoundRect(DeviceContext, int x, int y, int width, int height, int diameter, uint32_t colour) {
+    sim::machine().canvasOps.push_back(
+        sim::CanvasOp{sim::CanvasOp::Fill, x, y, width, height, diameter, colour, -1, 0, {}});
+}
+
+void DrawTextInRect(DeviceContext, FontHandle font, uint32_t colour, int x, int y, int width, int height,
+                    const wchar_t* text, uint32_t flags) {
+    const int fontIndex = static_cast<int>(reinterpret_cast<uintptr_t>(font)) - 1;
+    sim::machine().canvasOps.push_back(
+        sim::CanvasOp{sim::CanvasOp::Text, x, y, width, height, 0, colour, fontIndex, flags, text});
+}
+
+} // namespace os

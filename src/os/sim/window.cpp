@@ -1,0 +1,81 @@
+#include "os/window.h"
+
+#include "os/sim/machine.h"
+
+namespace os {
+
+bool RegisterMainWindowClass(const wchar_t* className, WindowEventHandler handler) {
+    sim::Machine& m = sim::machine();
+    m.calls.push_back("RegisterClassExW");
+    m.registeredClass = className;
+    m.handler = handler;
+    return true;
+}
+
+WindowHandle CreateMainWindow(const wchar_t* className, const wchar_t* title, int x, int y, int width,
+                              int height) {
+    sim::Machine& m = sim::machine();
+    m.calls.push_back("CreateWindowExW");
+    if (m.windowCreationFails || m.registeredClass != className) {
+        return nullptr;
+    }
+    m.window.created = true;
+    m.window.className = className;
+    m.window.title = title;
+    m.window.x = x;
+    m.window.y = y;
+    m.window.width = width;
+    m.window.height = height;
+    return sim::MainWindowHandle();
+}
+
+int32_t SetTitleBarAttribute(WindowHandle, uint32_t attribute, uint32_t value) {
+    sim::Machine& m = sim::machine();
+    m.calls.push_back("DwmSetWindowAttribute");
+    m.window.titleBarAttributes.emplace_back(attribute, value);
+    return m.titleBarResult;
+}
+
+void ShowMainWindow(WindowHandle) {
+    sim::machine().calls.push_back("ShowWindow(SW_SHOWNORMAL)");
+    ++sim::machine().window.showCalls;
+}
+
+bool StartWindowTimer(WindowHandle, uint32_t timerId, uint32_t periodMs) {
+    sim::Machine& m = sim::machine();
+    m.calls.push_back("SetTimer");
+    m.window.timerId = timerId;
+    m.window.timerPeriodMs = periodMs;
+    return true;
+}
+
+void RunMessageLoop() {
+    sim::machine().calls.push_back("GetMessageW");
+    sim::PumpPostedMessages();
+}
+
+void PostQuit(int exitCode) {
+    sim::Machine& m = sim::machine();
+    m.calls.push_back("PostQuitMessage");
+    m.quitPosted = true;
+    m.quitCode = exitCode;
+}
+
+bool PostTaskDone(WindowHandle) {
+    sim::machine().postedMessages.push_back(WindowEventKind::TaskDone);
+    return true;
+}
+
+void InvalidateWindow(WindowHandle) {
+    ++sim::machine().window.invalidations;
+}
+
+void UpdateWindowNow(WindowHandle) {
+    ++sim::machine().window.updates;
+}
+
+bool IsWindowMinimised(WindowHandle) {
+    return sim::machine().window.minimised;
+}
+
+} // namespace os

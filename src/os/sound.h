@@ -1,0 +1,8 @@
+#pragma once
+
+namespace os {
+
+// MessageBeep(MB_ICONWARNING).
+void BeepWarning();
+
+} // namespace os

@@ -1,0 +1,118 @@
+#include "os/window.h"
+
+#include <windows.h>
+
+#include "os/win32/system32.h"
+
+namespace os {
+
+namespace {
+
+constexpr DWORD kMainWindowStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+
+WindowEventHandler eventHandler = nullptr;
+
+bool ToEventKind(UINT message, WindowEventKind* kind) {
+    switch (message) {
+    case WM_CLOSE: *kind = WindowEventKind::Close; return true;
+    case WM_DESTROY: *kind = WindowEventKind::Destroy; return true;
+    case WM_ENDSESSION: *kind = WindowEventKind::EndSession; return true;
+    case WM_ERASEBKGND: *kind = WindowEventKind::EraseBackground; return true;
+    case WM_PAINT: *kind = WindowEventKind::Paint; return true;
+    case WM_KEYDOWN: *kind = WindowEventKind::KeyDown; return true;
+    case WM_TIMER: *kind = WindowEventKind::Timer; return true;
+    case WM_MOUSEMOVE: *kind = WindowEventKind::MouseMove; return true;
+    case WM_LBUTTONDOWN: *kind = WindowEventKind::LeftButtonDown; return true;
+    case WM_LBUTTONUP: *kind = WindowEventKind::LeftButtonUp; return true;
+    case kTaskDoneMessage: *kind = WindowEventKind::TaskDone; return true;
+    default: return false;
+    }
+}
+
+LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    WindowEventKind kind;
+    if (eventHandler && ToEventKind(message, &kind)) {
+        const WindowEventResult result = eventHandler(window, WindowEvent{kind, wParam, lParam});
+        if (result.handled) {
+            return static_cast<LRESULT>(result.value);
+        }
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+} // namespace
+
+bool RegisterMainWindowClass(const wchar_t* className, WindowEventHandler handler) {
+    eventHandler = handler;
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.style = 0; // no redraw-on-resize bits
+    windowClass.lpfnWndProc = MainWindowProc;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.hIcon = LoadIconW(windowClass.hInstance, MAKEINTRESOURCEW(1));
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = nullptr;
+    windowClass.lpszClassName = className;
+    return RegisterClassExW(&windowClass) != 0;
+}
+
+WindowHandle CreateMainWindow(const wchar_t* className, const wchar_t* title, int x, int y, int width,
+                              int height) {
+    return CreateWindowExW(0, className, title, kMainWindowStyle, x, y, width, height, nullptr, nullptr,
+                           GetModuleHandleW(nullptr), nullptr);
+}
+
+int32_t SetTitleBarAttribute(WindowHandle window, uint32_t attribute, uint32_t value) {
+    using DwmSetWindowAttributeFunction = HRESULT(WINAPI*)(HWND, DWORD, LPCVOID, DWORD);
+    static const auto setAttribute =
+        win32::BindSystem32<DwmSetWindowAttributeFunction>(L"dwmapi.dll", "DwmSetWindowAttribute");
+    if (!setAttribute) {
+        return E_NOTIMPL;
+    }
+    const DWORD data = value;
+    return setAttribute(static_cast<HWND>(window), attribute, &data, sizeof data);
+}
+
+void ShowMainWindow(WindowHandle window) {
+    HWND hwnd = static_cast<HWND>(window);
+    ShowWindow(hwnd, SW_SHOWNORMAL);
+    // The first ShowWindow of a process takes the launcher's show state instead;
+    // a second call makes the window open normally whatever was asked.
+    if (IsIconic(hwnd) || IsZoomed(hwnd) || !IsWindowVisible(hwnd)) {
+        ShowWindow(hwnd, SW_SHOWNORMAL);
+    }
+}
+
+bool StartWindowTimer(WindowHandle window, uint32_t timerId, uint32_t periodMs) {
+    return SetTimer(static_cast<HWND>(window), timerId, periodMs, nullptr) != 0;
+}
+
+void RunMessageLoop() {
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+void PostQuit(int exitCode) {
+    PostQuitMessage(exitCode);
+}
+
+bool PostTaskDone(WindowHandle window) {
+    return PostMessageW(static_cast<HWND>(window), kTaskDoneMessage, 0, 0) != 0;
+}
+
+void InvalidateWindow(WindowHandle window) {
+    InvalidateRect(static_cast<HWND>(window), nullptr, FALSE);
+}
+
+void UpdateWindowNow(WindowHandle window) {
+    UpdateWindow(static_cast<HWND>(window));
+}
+
+bool IsWindowMinimised(WindowHandle window) {
+    return IsIconic(static_cast<HWND>(window)) != 0;
+}
+
+} // namespace os

@@ -1,0 +1,4 @@
+// One paint of the main window.
+#pragma once
+
+void PaintFrame();

@@ -1,0 +1,91 @@
+# Shared by the end-to-end journeys: start the real Quillmarsh.exe under Wine,
+# look at its window with the probe, take screenshots and read their pixels.
+# Usage from a journey: source lib.sh BUILD_DIR
+set -euo pipefail
+
+E2E_BUILD=$(cd "$1" && pwd)
+E2E_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+E2E_BIN=$E2E_BUILD/bin
+E2E_OUT=$E2E_BUILD/e2e
+mkdir -p "$E2E_OUT"
+source "$E2E_ROOT/tools/wine/env.sh"
+"$E2E_ROOT/tools/wine/prepare-prefix.sh"
+
+E2E_OWN_DISPLAY=0
+if [ -z "${DISPLAY:-}" ]; then
+    start_private_xvfb
+    E2E_OWN_DISPLAY=1
+fi
+APP_PID=
+
+e2e_cleanup() {
+    if [ -n "$APP_PID" ]; then
+        kill "$APP_PID" >/dev/null 2>&1 || true
+    fi
+    wineserver -k >/dev/null 2>&1 || true
+    if [ $E2E_OWN_DISPLAY = 1 ]; then
+        stop_private_xvfb
+    fi
+}
+trap e2e_cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# Starts Quillmarsh.exe in the background; its exit code is collected by app_exit_code.
+start_app() {
+    wine "$E2E_BIN/Quillmarsh.exe" >/dev/null 2>&1 &
+    APP_PID=$!
+}
+
+# Waits up to SECONDS for the program started by start_app to end; sets APP_STATUS
+# to its exit code (124 when it did not end in time).
+wait_app_exit() {
+    local seconds=${1:-20} waited=0
+    while kill -0 "$APP_PID" 2>/dev/null && [ $waited -lt $((seconds * 10)) ]; do
+        sleep 0.1
+        waited=$((waited + 1))
+    done
+    if kill -0 "$APP_PID" 2>/dev/null; then
+        APP_STATUS=124
+        return
+    fi
+    APP_STATUS=0
+    wait "$APP_PID" || APP_STATUS=$?
+    APP_PID=
+}
+
+probe() {
+    wine "$E2E_BIN/quillmarsh_probe.exe" "$@" | tr -d '\r'
+}
+
+# Waits for the main window; sets WINDOW_CLIENT ("W H"), WINDOW_ORIGIN ("X Y") and WINDOW_TITLE.
+wait_for_window() {
+    local facts
+    facts=$(probe wait-window "${1:-30}") || fail "no main window appeared"
+    WINDOW_CLIENT=$(sed -n 's/^client //p' <<<"$facts")
+    WINDOW_ORIGIN=$(sed -n 's/^origin //p' <<<"$facts")
+    WINDOW_TITLE=$(sed -n 's/^title //p' <<<"$facts")
+}
+
+# Saves the whole screen as NAME.png in the e2e output folder and prints the path.
+screenshot() {
+    local path=$E2E_OUT/$1.png
+    import -window root "$path"
+    echo "$path"
+}
+
+# Prints the colour at client pixel (X, Y) of a screenshot as #RRGGBB.
+pixel() {
+    local image=$1 x=$2 y=$3 ox oy
+    read -r ox oy <<<"$WINDOW_ORIGIN"
+    convert "$image" -format "%[hex:p{$((ox + x)),$((oy + y))}]" info: | cut -c1-6 | sed 's/^/#/'
+}
+
+expect_pixel() {
+    local image=$1 x=$2 y=$3 want=$4 got
+    got=$(pixel "$image" "$x" "$y")
+    [ "$got" = "$want" ] || fail "pixel ($x, $y) of $(basename "$image") is $got, expected $want"
+}

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Start-up journey: the window at 96 and 144 DPI, a second copy, closing.
+source "$(dirname "$0")/lib.sh" "$1"
+
+set_dpi() {
+    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+    wineserver -k >/dev/null 2>&1 || true
+    wineserver -w
+}
+
+echo "start at 96 DPI"
+start_app
+wait_for_window
+[ "$WINDOW_CLIENT" = "920 666" ] || fail "client area is $WINDOW_CLIENT, expected 920 666"
+[ "$WINDOW_TITLE" = "Quillmarsh   /   Windows 11   /   0.5.1" ] || fail "title is '$WINDOW_TITLE'"
+sleep 2
+shot=$(screenshot startup-96dpi)
+echo "screenshot: $shot"
+expect_pixel "$shot" 100 630 "#0D1119"
+expect_pixel "$shot" 900 20 "#0D1119"
+
+echo "a second copy exits at once with code 0 and shows nothing"
+status=0
+timeout 20 wine "$E2E_BIN/Quillmarsh.exe" >/dev/null 2>&1 || status=$?
+[ "$status" = 0 ] || fail "second copy exited with $status"
+[ "$(probe count-windows)" = 1 ] || fail "a second window appeared"
+
+echo "closing ends the program with code 0"
+probe close
+wait_app_exit
+[ "$APP_STATUS" = 0 ] || fail "exit code $APP_STATUS after closing"
+
+echo "start at 144 DPI"
+set_dpi 144
+start_app
+wait_for_window
+[ "$WINDOW_CLIENT" = "1380 999" ] || fail "client area at 144 DPI is $WINDOW_CLIENT, expected 1380 999"
+echo "screenshot: $(screenshot startup-144dpi)"
+probe close
+wait_app_exit
+[ "$APP_STATUS" = 0 ] || fail "exit code $APP_STATUS after closing at 144 DPI"
+set_dpi 96
+echo "PASS"

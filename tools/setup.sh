@@ -1,0 +1,40 @@
+# Sourced by tools/run.sh and tools/test.sh: installs what a fresh machine of
+# this kind lacks (Debian packages) and stops with a clear message when it cannot.
+
+QUILLMARSH_PACKAGES=(
+    cmake ninja-build g++ googletest libgtest-dev libgmock-dev libbenchmark-dev python3
+    g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64
+    wine64 xvfb xdotool x11-utils imagemagick
+)
+
+quillmarsh_missing_packages() {
+    local package
+    for package in "${QUILLMARSH_PACKAGES[@]}"; do
+        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+            echo "$package"
+        fi
+    done
+}
+
+quillmarsh_install_missing() {
+    local missing
+    missing=$(quillmarsh_missing_packages)
+    [ -z "$missing" ] && return 0
+    echo "Installing: $(echo $missing)"
+    local sudo=
+    if [ "$(id -u)" != 0 ]; then
+        if ! command -v sudo >/dev/null 2>&1; then
+            echo "error: these Debian packages are missing and there is no root or sudo to install them:" >&2
+            echo "  $(echo $missing)" >&2
+            return 1
+        fi
+        sudo="sudo"
+    fi
+    # shellcheck disable=SC2086
+    if ! { $sudo apt-get update -qq && DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq $missing; } \
+        >"${TMPDIR:-/tmp}/quillmarsh-apt.log" 2>&1; then
+        echo "error: installing the packages failed; see ${TMPDIR:-/tmp}/quillmarsh-apt.log:" >&2
+        tail -n 20 "${TMPDIR:-/tmp}/quillmarsh-apt.log" >&2
+        return 1
+    fi
+}

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Builds both builds and runs every suite: the native suites (also under
+# AddressSanitizer and UndefinedBehaviorSanitizer), the Windows suite under Wine
+# and the end-to-end journeys of Quillmarsh.exe under Wine on a private Xvfb.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source tools/setup.sh
+quillmarsh_install_missing
+
+jobs=$(nproc)
+for preset in native native-sanitize windows; do
+    echo "== build: $preset"
+    cmake --preset "$preset" >/dev/null
+    cmake --build --preset "$preset" -j "$jobs"
+done
+
+echo "== test: native"
+ctest --preset native -j "$jobs"
+echo "== test: native under AddressSanitizer and UndefinedBehaviorSanitizer"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset native-sanitize -j "$jobs"
+
+echo "== test: Windows suite and end-to-end journeys under Wine"
+source tools/wine/env.sh
+tools/wine/prepare-prefix.sh
+start_private_xvfb
+trap stop_private_xvfb EXIT
+ctest --preset windows
+echo "== all suites passed"

@@ -1,0 +1,37 @@
+# Sourced by the scripts that run Windows programs: the private Wine prefix and
+# the helpers for a private X display.
+QUILLMARSH_ROOT=${QUILLMARSH_ROOT:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}
+export WINEPREFIX=${QUILLMARSH_WINEPREFIX:-$QUILLMARSH_ROOT/build/wine-prefix}
+export WINEDEBUG=${WINEDEBUG:--all}
+export WINEARCH=win64
+# No Mono or Gecko installer prompts.
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+
+# Starts Xvfb on a free display and exports DISPLAY; stop_private_xvfb ends it.
+start_private_xvfb() {
+    local fd_file
+    fd_file=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp 3>"$fd_file" >/dev/null 2>&1 &
+    QUILLMARSH_XVFB_PID=$!
+    local tries=0
+    while [ ! -s "$fd_file" ] && [ $tries -lt 100 ]; do
+        sleep 0.1
+        tries=$((tries + 1))
+    done
+    if [ ! -s "$fd_file" ]; then
+        echo "error: Xvfb did not start" >&2
+        rm -f "$fd_file"
+        return 1
+    fi
+    export DISPLAY=":$(tr -d '[:space:]' <"$fd_file")"
+    rm -f "$fd_file"
+}
+
+stop_private_xvfb() {
+    wineserver -k >/dev/null 2>&1 || true
+    if [ -n "${QUILLMARSH_XVFB_PID:-}" ]; then
+        kill "$QUILLMARSH_XVFB_PID" >/dev/null 2>&1 || true
+        wait "$QUILLMARSH_XVFB_PID" 2>/dev/null || true
+        QUILLMARSH_XVFB_PID=
+    fi
+}
