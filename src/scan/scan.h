@@ -1,4 +1,9 @@
 // The Scan: one inventory run and the evaluation that fills ScanResult.
 #pragma once
 
+#include "core/app_state.h"
+
 void RunScan();
+
+// "Unknown", "Intel", "AMD", "AMD X3D".
+const wchar_t* CpuKindName(CpuKind kind);

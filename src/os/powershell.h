@@ -1,0 +1,17 @@
+// Running one Windows PowerShell command text hidden, capturing its standard output.
+#pragma once
+
+#include <cstddef>
+
+#include "os/os_types.h"
+
+namespace os {
+
+// Runs powershell.exe from the system directory with -NoProfile -NonInteractive
+// -Command and the text, collects standard output into output (capacity bytes,
+// always NUL-terminated once a process started) and returns true only when the
+// child ended within 90 s with exit code 0 and its output fitted. When nothing
+// was started, output is left as it was.
+bool RunPowerShellCommand(const wchar_t* commandText, char* output, size_t capacity);
+
+} // namespace os

@@ -1,0 +1,36 @@
+// The current user's registry. Results are Win32 error codes (0 is success).
+#pragma once
+
+#include "os/os_types.h"
+
+namespace os {
+
+using RegistryKey = void*;
+
+constexpr uint32_t kRegSz = 1;     // REG_SZ
+constexpr uint32_t kRegBinary = 3; // REG_BINARY
+constexpr uint32_t kRegDword = 4;  // REG_DWORD
+constexpr uint32_t kRestrictToSz = 0x00000002;     // RRF_RT_REG_SZ
+constexpr uint32_t kRestrictToBinary = 0x00000008; // RRF_RT_REG_BINARY
+
+constexpr uint32_t kErrorFileNotFound = 2;
+constexpr uint32_t kErrorPathNotFound = 3;
+constexpr uint32_t kErrorAccessDenied = 5;
+constexpr uint32_t kErrorMoreData = 234;
+
+// RegGetValueW(HKEY_CURRENT_USER, subKey, valueName, restrictFlags, no type, data, size).
+// size is the buffer size in bytes on entry and the value's size on return.
+uint32_t GetUserRegistryValue(const wchar_t* subKey, const wchar_t* valueName, uint32_t restrictFlags, void* data,
+                              uint32_t* size);
+
+// RegCreateKeyExW(HKEY_CURRENT_USER, subKey, no class, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, no security).
+uint32_t CreateUserRegistryKey(const wchar_t* subKey, RegistryKey* key);
+// RegSetValueExW.
+uint32_t SetRegistryValue(RegistryKey key, const wchar_t* valueName, uint32_t type, const void* data,
+                          uint32_t size);
+// RegDeleteValueW.
+uint32_t DeleteRegistryValue(RegistryKey key, const wchar_t* valueName);
+// RegCloseKey.
+void CloseRegistryKey(RegistryKey key);
+
+} // namespace os
