@@ -87,6 +87,23 @@ struct Machine {
     int paints = 0;
     std::vector<FontRecord> fonts;
     std::vector<CanvasOp> canvasOps;
+
+    // --- message boxes, cursor, shell execution and the Shift key ------------
+    struct MessageBoxRecord {
+        os::WindowHandle owner;
+        std::wstring text;
+        std::wstring caption;
+        uint32_t flags;
+    };
+    std::vector<MessageBoxRecord> messageBoxes;
+    // Answers given in order; with none left a box answers with its default
+    // button (OK, or No when No is the default). Queue 0 to make a box fail.
+    std::deque<int> messageBoxAnswers;
+    std::vector<std::string> cursors; // "IDC_HAND" or "IDC_ARROW", one per SetCursor
+    std::vector<std::wstring> shellTargets;
+    intptr_t shellResult = 42; // what ShellExecuteW returns; 32 or less is a failure
+    bool shiftDown = false;
+    // --- end of message boxes, cursor, shell execution and the Shift key -----
 };
 
 Machine& machine();

@@ -1,0 +1,22 @@
+#include "os/dialogs.h"
+
+#include "os/sim/machine.h"
+
+namespace os {
+
+int ShowMessageBox(WindowHandle owner, const wchar_t* text, const wchar_t* caption, uint32_t flags) {
+    sim::Machine& m = sim::machine();
+    m.calls.push_back("MessageBoxW");
+    m.messageBoxes.push_back(sim::Machine::MessageBoxRecord{owner, text, caption, flags});
+    if (!m.messageBoxAnswers.empty()) {
+        const int answer = m.messageBoxAnswers.front();
+        m.messageBoxAnswers.pop_front();
+        return answer;
+    }
+    if ((flags & 0xF) == kMessageBoxYesNo) {
+        return (flags & kMessageBoxSecondDefault) ? kAnswerNo : kAnswerYes;
+    }
+    return kAnswerOk;
+}
+
+} // namespace os

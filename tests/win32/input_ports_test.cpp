@@ -1,0 +1,27 @@
+// The cursor, keyboard and shell adapters against Wine's user32 and shell32.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "os/cursor.h"
+#include "os/keyboard.h"
+#include "os/shell.h"
+
+namespace {
+
+TEST(Win32Cursor, SetsTheSystemHandAndArrow) {
+    os::SetCursorShape(os::CursorShape::Hand);
+    EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_HAND));
+    os::SetCursorShape(os::CursorShape::Arrow);
+    EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_ARROW));
+}
+
+TEST(Win32Keyboard, ShiftIsUpWhenNobodyPressesIt) {
+    EXPECT_GE(os::GetShiftKeyState(), 0);
+}
+
+TEST(Win32Shell, ATargetThatCannotBeOpenedAnswersThirtyTwoOrLess) {
+    EXPECT_LE(os::OpenWithShell(nullptr, L"C:\\no such folder\\no such file.quillmarsh-test"), 32);
+}
+
+} // namespace
