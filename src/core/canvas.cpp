@@ -1,6 +1,7 @@
 #include "core/canvas.h"
 
 #include "core/app_state.h"
+#include "core/palette.h"
 #include "os/canvas.h"
 
 namespace {
@@ -18,6 +19,17 @@ constexpr FontSpec kFontSpecs[kFontCount] = {
     {27, 600}, // page and busy titles
 };
 
+constexpr int kButtonDiameter = 14;
+constexpr int kButtonInnerDiameter = 12;
+
+// A frame one unit wide inside the rectangle, from four exact fills.
+void DrawFocusRing(int x, int y, int width, int height) {
+    FillRoundRect(x, y, width, 1, 0, palette::FocusRing);
+    FillRoundRect(x, y + height - 1, width, 1, 0, palette::FocusRing);
+    FillRoundRect(x, y, 1, height, 0, palette::FocusRing);
+    FillRoundRect(x + width - 1, y, 1, height, 0, palette::FocusRing);
+}
+
 } // namespace
 
 void CreateFonts() {
@@ -27,6 +39,12 @@ void CreateFonts() {
 }
 
 void FillRoundRect(int x, int y, int width, int height, int diameter, uint32_t colour) {
+    // With the null pen RoundRect leaves the right and bottom device pixel
+    // unfilled, which would swallow every divider one unit high.
+    if (diameter == 0) {
+        os::FillRectangle(appState.memoryDc, x, y, width, height, colour);
+        return;
+    }
     os::FillRoundRect(appState.memoryDc, x, y, width, height, diameter, colour);
 }
 
@@ -34,4 +52,39 @@ void DrawLabel(int x, int y, int width, int height, int fontIndex, uint32_t colo
                uint32_t flags) {
     os::DrawTextInRect(appState.memoryDc, appState.fonts[fontIndex], colour, x, y, width, height, text,
                        flags | kTextEndEllipsisNoPrefix);
+}
+
+void DrawButton(int x, int y, int width, int height, const wchar_t* text, CommandId id, bool primary) {
+    const bool hovered = id == appState.hoverId;
+    uint32_t textColour;
+    if (id < 0) {
+        FillRoundRect(x, y, width, height, kButtonDiameter, palette::DisabledFill);
+        textColour = palette::SecondaryText;
+    } else if (primary) {
+        FillRoundRect(x, y, width, height, kButtonDiameter, hovered ? palette::AccentHover : palette::Accent);
+        textColour = palette::PanelFill; // dark text on the light fill, hovered or not
+    } else {
+        // The outline is the outer fill showing one unit around the inner one.
+        FillRoundRect(x, y, width, height, kButtonDiameter, hovered ? palette::Accent : palette::Border);
+        FillRoundRect(x + 1, y + 1, width - 2, height - 2, kButtonInnerDiameter,
+                      hovered ? palette::SelectedFill : palette::PanelFill);
+        textColour = hovered ? palette::Accent : palette::PrimaryText;
+    }
+    DrawLabel(x, y, width, height, kFontButton, textColour, text, kTextCentred);
+    RegisterHitArea(x, y, width, height, id);
+}
+
+void RegisterHitArea(int x, int y, int width, int height, CommandId id) {
+    if (id < 0 || appState.hitAreaCount >= kHitAreaCapacity) {
+        return;
+    }
+    appState.hitAreas[appState.hitAreaCount++] = HitArea{x, y, x + width, y + height, id};
+    if (id == appState.focusId) {
+        DrawFocusRing(x + 2, y + 2, width - 4, height - 4);
+    }
+}
+
+void DrawInfoRow(int y, const wchar_t* label, const wchar_t* value) {
+    DrawLabel(50, y, 148, 33, kFontSmall, palette::SecondaryText, label, kTextSingleLine);
+    DrawLabel(200, y, 675, 33, kFontBody, palette::PrimaryText, value, kTextSingleLine);
 }

@@ -1,8 +1,11 @@
 // Drawing primitives on the 920 x 666 canvas. They draw into appState.memoryDc,
-// which exists only while a paint is in progress.
+// which exists only while a paint is in progress, and collect the clickable
+// areas of the frame in appState.hitAreas.
 #pragma once
 
 #include <cstdint>
+
+#include "core/commands.h"
 
 constexpr int kCanvasWidth = 920;
 constexpr int kCanvasHeight = 666;
@@ -14,9 +17,31 @@ constexpr uint32_t kTextWrapped = 16;    // DT_WORDBREAK
 // Added to every label: long text ends in an ellipsis, "&" is shown as it is.
 constexpr uint32_t kTextEndEllipsisNoPrefix = 0x8000 | 0x0800;
 
+// The fonts by index.
+constexpr int kFontSmall = 0;   // 14, semibold: chips, badges, hints, row labels
+constexpr int kFontBody = 1;    // 15, normal: body text, subtitles, values
+constexpr int kFontButton = 2;  // 16, semibold: buttons, tabs, headings
+constexpr int kFontLarge = 3;   // 21, semibold: product name, large values
+constexpr int kFontTitle = 4;   // 27, semibold: page and busy titles
+
 // The five fonts, created once at start-up and kept for the life of the process.
 void CreateFonts();
 
+// A filled rounded rectangle without an outline. A diameter of 0 fills exactly
+// the rectangle, so one-unit dividers show at every DPI; a rounded shape keeps
+// the null-pen interior.
 void FillRoundRect(int x, int y, int width, int height, int diameter, uint32_t colour);
+
 void DrawLabel(int x, int y, int width, int height, int fontIndex, uint32_t colour, const wchar_t* text,
                uint32_t flags);
+
+// A button in the disabled (id < 0), primary or normal look, hovered when id is
+// hoverId; registers its area.
+void DrawButton(int x, int y, int width, int height, const wchar_t* text, CommandId id, bool primary);
+
+// Makes a rectangle clickable (a negative id or a full list is ignored) and
+// draws the focus ring when id is focusId.
+void RegisterHitArea(int x, int y, int width, int height, CommandId id);
+
+// One label-and-value row at the height y.
+void DrawInfoRow(int y, const wchar_t* label, const wchar_t* value);

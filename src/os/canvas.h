@@ -21,6 +21,10 @@ FontHandle CreateUiFont(int height, int weight);
 // RoundRect with a solid brush of the colour and the null pen.
 void FillRoundRect(DeviceContext dc, int x, int y, int width, int height, int diameter, uint32_t colour);
 
+// FillRect with a solid brush of the colour: exactly the rectangle, where
+// RoundRect with the null pen leaves the right and bottom device pixel unfilled.
+void FillRectangle(DeviceContext dc, int x, int y, int width, int height, uint32_t colour);
+
 // DrawTextW with the font, the text colour and exactly the given flags.
 void DrawTextInRect(DeviceContext dc, FontHandle font, uint32_t colour, int x, int y, int width, int height,
                     const wchar_t* text, uint32_t flags);

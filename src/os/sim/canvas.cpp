@@ -35,6 +35,11 @@ void FillRoundRect(DeviceContext, int x, int y, int width, int height, int diame
         sim::CanvasOp{sim::CanvasOp::Fill, x, y, width, height, diameter, colour, -1, 0, {}});
 }
 
+// Kept as a fill of diameter 0: the recording keeps the shape, not the GDI call.
+void FillRectangle(DeviceContext dc, int x, int y, int width, int height, uint32_t colour) {
+    FillRoundRect(dc, x, y, width, height, 0, colour);
+}
+
 void DrawTextInRect(DeviceContext, FontHandle font, uint32_t colour, int x, int y, int width, int height,
                     const wchar_t* text, uint32_t flags) {
     const int fontIndex = static_cast<int>(reinterpret_cast<uintptr_t>(font)) - 1;

@@ -79,6 +79,12 @@ void FillRoundRect(DeviceContext dc, int x, int y, int width, int height, int di
     RoundRect(hdc, x, y, x + width, y + height, diameter, diameter);
 }
 
+void FillRectangle(DeviceContext dc, int x, int y, int width, int height, uint32_t colour) {
+    win32::ScopedGdiObject brush(CreateSolidBrush(colour));
+    RECT rect{x, y, x + width, y + height};
+    FillRect(static_cast<HDC>(dc), &rect, static_cast<HBRUSH>(brush.Get()));
+}
+
 void DrawTextInRect(DeviceContext dc, FontHandle font, uint32_t colour, int x, int y, int width, int height,
                     const wchar_t* text, uint32_t flags) {
     HDC hdc = static_cast<HDC>(dc);

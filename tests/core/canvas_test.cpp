@@ -1,0 +1,168 @@
+#include "core/canvas.h"
+
+#include "core/palette.h"
+#include "support/canvas_recording.h"
+#include "support/sim_test.h"
+
+namespace {
+
+using namespace canvas_recording;
+
+class CanvasTest : public SimTest {
+  protected:
+    void SetUp() override {
+        SimTest::SetUp();
+        CreateFonts();
+        machine().canvasOps.clear();
+    }
+};
+
+struct ButtonCase {
+    const char* name;
+    CommandId id;
+    bool primary;
+    int hoverId;
+    std::vector<uint32_t> fills; // the button's fills, outer first
+    uint32_t textColour;
+};
+
+class ButtonLookTest : public CanvasTest, public ::testing::WithParamInterface<ButtonCase> {};
+
+TEST_P(ButtonLookTest, FillsAndTextColourFollowTheState) {
+    const ButtonCase& c = GetParam();
+    appState.hoverId = c.hoverId;
+    DrawButton(100, 200, 120, 40, L"Go", c.id, c.primary);
+
+    std::vector<uint32_t> fills;
+    for (const sim::CanvasOp& op : Ops()) {
+        if (op.kind == sim::CanvasOp::Fill) {
+            fills.push_back(op.colour);
+        }
+    }
+    EXPECT_EQ(fills, c.fills);
+    const sim::CanvasOp* label = FindText(L"Go");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->colour, c.textColour);
+    EXPECT_EQ(label->font, 2);
+    EXPECT_EQ(label->flags, 37u | kTextEndEllipsisNoPrefix);
+    EXPECT_EQ(label->x, 100);
+    EXPECT_EQ(label->width, 120);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Looks, ButtonLookTest,
+    ::testing::Values(
+        ButtonCase{"DisabledPrimary", -1, true, -1, {palette::DisabledFill}, palette::SecondaryText},
+        ButtonCase{"DisabledNormal", -1, false, -1, {palette::DisabledFill}, palette::SecondaryText},
+        ButtonCase{"Primary", 10, true, -1, {palette::Accent}, palette::PanelFill},
+        ButtonCase{"PrimaryHovered", 10, true, 10, {palette::AccentHover}, palette::PanelFill},
+        ButtonCase{"Normal", 10, false, 11, {palette::Border, palette::PanelFill}, palette::PrimaryText},
+        ButtonCase{"NormalHovered", 10, false, 10, {palette::Accent, palette::SelectedFill}, palette::Accent}),
+    [](const ::testing::TestParamInfo<ButtonCase>& info) { return info.param.name; });
+
+TEST_F(CanvasTest, TheNormalButtonOutlineIsOneUnitAroundItsInnerFill) {
+    DrawButton(100, 200, 120, 40, L"Go", 10, false);
+    ASSERT_EQ(FillsAt(100, 200, 120, 40).size(), 1u);
+    EXPECT_EQ(FillsAt(100, 200, 120, 40)[0].diameter, 14);
+    ASSERT_EQ(FillsAt(101, 201, 118, 38).size(), 1u);
+    EXPECT_EQ(FillsAt(101, 201, 118, 38)[0].diameter, 12);
+}
+
+TEST_F(CanvasTest, ADisabledButtonIsNotClickableAndNeverShowsTheFocusRing) {
+    appState.focusId = -1;
+    appState.hoverId = -1;
+    DrawButton(100, 200, 120, 40, L"Next", -1, false);
+    EXPECT_EQ(appState.hitAreaCount, 0);
+    EXPECT_EQ(CountFillsOfColour(palette::FocusRing), 0);
+}
+
+TEST_F(CanvasTest, AButtonRegistersItsRectangle) {
+    DrawButton(100, 200, 120, 40, L"Go", 12, false);
+    ASSERT_EQ(appState.hitAreaCount, 1);
+    const HitArea& area = appState.hitAreas[0];
+    EXPECT_EQ(area.left, 100);
+    EXPECT_EQ(area.top, 200);
+    EXPECT_EQ(area.right, 220);
+    EXPECT_EQ(area.bottom, 240);
+    EXPECT_EQ(area.id, 12);
+}
+
+TEST_F(CanvasTest, TheFocusRingIsAOneUnitFrameInsetByTwoUnits) {
+    appState.focusId = 7;
+    RegisterHitArea(100, 200, 120, 40, 7);
+    RegisterHitArea(300, 200, 120, 40, 8); // not focused: no ring
+    const std::vector<std::vector<int>> edges = {
+        {102, 202, 116, 1}, // top
+        {102, 237, 116, 1}, // bottom
+        {102, 202, 1, 36},  // left
+        {217, 202, 1, 36},  // right
+    };
+    for (const std::vector<int>& edge : edges) {
+        const std::vector<sim::CanvasOp> fills = FillsAt(edge[0], edge[1], edge[2], edge[3]);
+        ASSERT_EQ(fills.size(), 1u) << edge[0] << "," << edge[1];
+        EXPECT_EQ(fills[0].colour, palette::FocusRing);
+        EXPECT_EQ(fills[0].diameter, 0);
+    }
+    EXPECT_EQ(CountFillsOfColour(palette::FocusRing), 4);
+}
+
+TEST_F(CanvasTest, NegativeIdsAndRegistrationsBeyondFortyAreIgnored) {
+    RegisterHitArea(0, 0, 10, 10, -3);
+    EXPECT_EQ(appState.hitAreaCount, 0);
+    for (int i = 0; i < 45; ++i) {
+        RegisterHitArea(i * 10, 0, 10, 10, i);
+    }
+    EXPECT_EQ(appState.hitAreaCount, 40);
+    EXPECT_EQ(appState.hitAreas[39].id, 39);
+    // A full list also draws no ring for an area it did not take.
+    appState.focusId = 44;
+    machine().canvasOps.clear();
+    RegisterHitArea(0, 0, 10, 10, 44);
+    EXPECT_EQ(appState.hitAreaCount, 40);
+    EXPECT_TRUE(Ops().empty());
+}
+
+TEST_F(CanvasTest, ALabelAlwaysAddsEndEllipsisAndNoPrefix) {
+    for (uint32_t flags : {36u, 37u, 16u}) {
+        machine().canvasOps.clear();
+        DrawLabel(1, 2, 3, 4, 3, palette::Warning, L"A & B", flags);
+        ASSERT_EQ(Ops().size(), 1u);
+        EXPECT_EQ(Ops()[0].flags, flags | 0x8000u | 0x0800u);
+        EXPECT_EQ(Ops()[0].font, 3);
+        EXPECT_EQ(Ops()[0].colour, palette::Warning);
+    }
+}
+
+TEST_F(CanvasTest, AnInfoRowIsALabelColumnAndAValueColumn) {
+    DrawInfoRow(296, L"Processor", L"8 cores");
+    ASSERT_EQ(Ops().size(), 2u);
+    const sim::CanvasOp& label = Ops()[0];
+    const sim::CanvasOp& value = Ops()[1];
+    EXPECT_EQ(label.text, L"Processor");
+    EXPECT_EQ(std::vector<int>({label.x, label.y, label.width, label.height, label.font}),
+              std::vector<int>({50, 296, 148, 33, 0}));
+    EXPECT_EQ(label.colour, palette::SecondaryText);
+    EXPECT_EQ(value.text, L"8 cores");
+    EXPECT_EQ(std::vector<int>({value.x, value.y, value.width, value.height, value.font}),
+              std::vector<int>({200, 296, 675, 33, 1}));
+    EXPECT_EQ(value.colour, palette::PrimaryText);
+    EXPECT_EQ(value.flags & 0xFFu, 36u);
+}
+
+TEST_F(CanvasTest, TheFiveFontsAreCreatedWithTheirHeightsAndWeights) {
+    ASSERT_EQ(machine().fonts.size(), 5u);
+    const int heights[] = {14, 15, 16, 21, 27};
+    const int weights[] = {600, 400, 600, 600, 600};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(machine().fonts[i].height, heights[i]);
+        EXPECT_EQ(machine().fonts[i].weight, weights[i]);
+    }
+}
+
+TEST(PaletteTest, ColoursAreGdiValuesOfTheirHexNames) {
+    EXPECT_EQ(palette::WindowBackground, 0x0019110Du);
+    EXPECT_EQ(palette::Accent, 0x00FFB889u);
+    EXPECT_EQ(palette::FocusRing, 0x002D90F0u);
+}
+
+} // namespace
