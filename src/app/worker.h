@@ -2,9 +2,7 @@
 #pragma once
 
 #include "core/app_state.h"
-
-// Starts one task. Call only while busyPhase is Idle, or once at start-up.
-void StartTask(WorkerTask task);
+#include "core/start_task.h"
 
 // The worker thread's entry: runs the task's body, then posts TaskDone.
 void RunWorkerTask(int task);

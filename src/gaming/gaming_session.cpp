@@ -7,3 +7,7 @@ void ReviewLeftoverSession() {
 void EndGamingSession() {
     // Ending a session lands with Gaming Mode.
 }
+
+void GamingSessionTick() {
+    // The session's timer work lands with Gaming Mode.
+}

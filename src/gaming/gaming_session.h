@@ -3,3 +3,6 @@
 
 void ReviewLeftoverSession();
 void EndGamingSession();
+
+// The timer's session work: expiry, the linked window and the link countdown.
+void GamingSessionTick();

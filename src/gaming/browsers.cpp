@@ -1,0 +1,5 @@
+#include "gaming/browsers.h"
+
+void EnumerateBrowsers() {
+    // The process discovery lands with Gaming Mode.
+}

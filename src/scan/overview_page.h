@@ -1,0 +1,6 @@
+// The System overview page: live usage, hardware details, gaming checks and
+// performance checks, one sub-page each.
+#pragma once
+
+// Paints the body of the current sub-page and sets pageCount to 4.
+void PaintOverviewPage();
