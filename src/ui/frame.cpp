@@ -1,22 +1,235 @@
 #include "ui/frame.h"
 
+#include <cwchar>
+
+#include "bench/benchmark_page.h"
+#include "changes/change_list_pages.h"
+#include "changes/power_schemes.h"
+#include "changes/recovery_pages.h"
 #include "core/app_state.h"
 #include "core/canvas.h"
 #include "core/palette.h"
+#include "gaming/gaming_page.h"
 #include "os/canvas.h"
+#include "scan/overview_page.h"
+#include "scan/scan.h"
 
 namespace {
 
-const wchar_t* BusyTitle(BusyPhase phase) {
-    static const wchar_t* const kTitles[] = {
-        L"",
-        L"Reading your rig...",
-        L"Applying and verifying...",
-        L"Checking selected settings...",
-        L"Checking recovery records...",
-        L"Restoring and verifying...",
-    };
-    return kTitles[phase];
+struct BusyTexts {
+    const wchar_t* title;
+    const wchar_t* subtitle;
+};
+
+constexpr wchar_t kCheckingSubtitle[] = L"Checking Windows, hardware, power and apps. No settings are changing.";
+constexpr wchar_t kKeepOpenSubtitle[] = L"Keep Quillmarsh open until the results appear.";
+
+// By BusyPhase.
+constexpr BusyTexts kBusyTexts[] = {
+    {L"", L""},
+    {L"Reading your rig...", kCheckingSubtitle},
+    {L"Applying and verifying...", kKeepOpenSubtitle},
+    {L"Checking selected settings...", kCheckingSubtitle},
+    {L"Checking recovery records...", kCheckingSubtitle},
+    {L"Restoring and verifying...", kKeepOpenSubtitle},
+};
+
+struct Tab {
+    PageId page;
+    const wchar_t* label;
+};
+
+constexpr Tab kTabOrder[] = {
+    {PageSystemOverview, L"Overview"}, {PageGamingSetup, L"Performance"}, {PageRemoveApps, L"Apps"},
+    {PageGamingSession, L"Gaming Mode"}, {PageBeforeAfter, L"Benchmark"}, {PageRestoreSettings, L"Recovery"},
+};
+
+// By PageId.
+constexpr const wchar_t* kPageTitles[] = {
+    L"Gaming setup",     L"Remove unused apps", L"System overview",
+    L"Restore settings", L"Gaming session",     L"Before and after",
+};
+
+bool SessionRuns() {
+    return appState.gaming.deadlineTick != 0;
+}
+
+bool CaptureRuns() {
+    return appState.usageCaptureTarget >= 0;
+}
+
+bool RecoveryPending() {
+    return appState.gaming.leftoverPending || appState.gaming.persistFailed;
+}
+
+void DrawHeader() {
+    FillRoundRect(0, 0, kCanvasWidth + 1, kCanvasHeight + 1, 0, palette::WindowBackground);
+    FillRoundRect(0, 0, kCanvasWidth + 1, 65, 0, palette::HeaderBand);
+    // The logo: a tile with two bars of each colour.
+    FillRoundRect(32, 15, 36, 36, 16, palette::LogoTile);
+    FillRoundRect(40, 23, 19, 5, 3, palette::PrimaryText);
+    FillRoundRect(40, 23, 5, 14, 3, palette::PrimaryText);
+    FillRoundRect(42, 38, 18, 5, 3, palette::LightAccent);
+    FillRoundRect(55, 30, 5, 13, 3, palette::LightAccent);
+    DrawLabel(80, 10, 130, 44, kFontLarge, palette::PrimaryText, L"Quillmarsh", kTextSingleLine);
+    FillRoundRect(201, 20, 70, 25, 10, palette::BadgeFill);
+    DrawLabel(201, 20, 70, 25, kFontSmall, palette::LightAccent, L"v0.5.1", kTextCentred);
+}
+
+// The two centred lines of the busy and locked screens.
+void DrawScreenLines(const wchar_t* title, const wchar_t* subtitle) {
+    DrawLabel(40, 240, 840, 60, kFontTitle, palette::PrimaryText, title, kTextCentred);
+    DrawLabel(24, 308, 872, 36, kFontBody, palette::SecondaryText, subtitle, kTextCentred);
+}
+
+void DrawLockedScreen() {
+    DrawScreenLines(L"Changes are locked",
+                    L"Requires an AMD or Intel Windows 11 PC with working Windows PowerShell and CIM.");
+    DrawButton(272, 370, 160, 46, L"Try again", cmd::Rescan, true);
+    DrawButton(455, 370, 204, 46, L"Revert all", cmd::RevertAll, false);
+}
+
+void DrawStatusChip() {
+    const wchar_t* plan =
+        appState.viewMode == ChangeReport ? L"Results" : SchemeDisplayName(appState.scan.activeScheme);
+    wchar_t text[512];
+    std::swprintf(text, 512, L"%ls    /    %ls", CpuKindName(appState.scan.cpuKind), plan);
+    FillRoundRect(559, 15, 219, 36, 14, palette::BadgeFill);
+    DrawLabel(559, 15, 219, 36, kFontSmall, palette::PrimaryText, text, kTextCentred);
+}
+
+void DrawActivityBadge() {
+    if (RecoveryPending()) {
+        return; // the recovery hint has the place
+    }
+    if (SessionRuns()) {
+        DrawButton(319, 16, 235, 36, L"Gaming session active",
+                   appState.viewMode == Pages ? static_cast<CommandId>(PageGamingSession) : cmd::None, false);
+    } else if (CaptureRuns()) {
+        DrawLabel(314, 16, 245, 36, kFontSmall, palette::LightAccent, L"Benchmark running", kTextCentred);
+    }
+}
+
+void DrawRescanAndTabs() {
+    DrawButton(788, 16, 100, 36, L"Rescan", CaptureRuns() ? cmd::None : cmd::Rescan, false);
+    FillRoundRect(0, 65, kCanvasWidth + 1, 49, 0, palette::PanelFill);
+    for (int i = 0; i < 6; ++i) {
+        const PageId page = kTabOrder[i].page;
+        const int x = 32 + 144 * i;
+        const bool current = page == appState.pageId;
+        const bool hovered = page == appState.hoverId;
+        if (current || hovered) {
+            FillRoundRect(x, 71, 136, 36, 13, current ? palette::Accent : palette::SelectedFill);
+        }
+        const uint32_t colour = current ? palette::PanelFill : hovered ? palette::Accent : palette::SecondaryText;
+        DrawLabel(x, 70, 136, 38, kFontButton, colour, kTabOrder[i].label, kTextCentred);
+        RegisterHitArea(x, 70, 136, 40, page);
+    }
+}
+
+void DrawStepHeading() {
+    const wchar_t* heading =
+        appState.viewMode == Review ? L"02    /    REVIEW SELECTION" : L"03    /    RESULTS";
+    DrawLabel(32, 70, 780, 34, kFontButton, palette::Accent, heading, kTextSingleLine);
+}
+
+const wchar_t* Title() {
+    if (appState.viewMode == ChangeReport) {
+        return L"Change report";
+    }
+    if (appState.viewMode == Review) {
+        return appState.readyCount > 0 ? L"Review your changes" : L"No changes to apply";
+    }
+    const int index = appState.pageIndex;
+    if (appState.pageId == PageSystemOverview && index >= 1) {
+        return index == 1 ? L"Hardware details" : index == 2 ? L"Gaming checks" : L"Performance checks";
+    }
+    if (appState.pageId == PageBeforeAfter && index != 0) {
+        return L"Frame times";
+    }
+    return kPageTitles[appState.pageId];
+}
+
+const wchar_t* OverviewSubtitle() {
+    switch (appState.pageIndex) {
+    case 1: return L"Last hardware scan. Next opens gaming checks.";
+    case 2: return L"These shortcuts open Windows Settings. Choose changes there.";
+    case 3: return L"Last scan. These checks are read-only. Rescan to update the list and check power limits.";
+    default: return L"Live usage and your latest hardware scan. Select Next for the full specifications.";
+    }
+}
+
+const wchar_t* Subtitle() {
+    if (appState.viewMode == ChangeReport) {
+        return L"Already set and Skipped items received no changes. Rescan any item marked Check before "
+               L"retrying.";
+    }
+    if (appState.viewMode == Review) {
+        if (appState.readyCount == 0) {
+            return L"Everything selected already matches or was skipped for safety. No settings will be "
+                   L"written.";
+        }
+        return appState.appsSelected ? L"Uninstalling can erase local data. Store reinstalls depend on "
+                                       L"availability and cannot restore unsynced data."
+                                     : L"Review each change below. Recovery can undo settings while they "
+                                       L"remain in the applied state.";
+    }
+    switch (appState.pageId) {
+    case PageGamingSetup:
+        return L"Only available changes are selectable. Desktop animation options affect Windows, not in-game "
+               L"FPS.";
+    case PageRemoveApps:
+        return L"Only installed optional apps for your account are shown. Removing them can free space. FPS "
+               L"gains are unlikely.";
+    case PageSystemOverview:
+        return OverviewSubtitle();
+    case PageRestoreSettings:
+        return L"Choose individual settings or use Revert all to include Gaming Mode and recorded app "
+               L"removals.";
+    case PageGamingSession:
+        return L"Temporarily lower browser CPU priority. Playback may stutter. No programmes are closed.";
+    case PageBeforeAfter:
+        break;
+    }
+    return appState.pageIndex == 0 ? L"Compare the same game, resolution and scene. A dash means no data. "
+                                     L"Differences use percentage points."
+                                   : L"Import PresentMon CSV files with MsBetweenPresents or FrameTime in "
+                                     L"milliseconds.";
+}
+
+void PaintBody() {
+    if (appState.viewMode != Pages) {
+        PaintChangeListBody(); // the review and the change report
+        return;
+    }
+    switch (appState.pageId) {
+    case PageSystemOverview: PaintOverviewPage(); break;
+    case PageGamingSession: PaintGamingPage(); break;
+    case PageBeforeAfter: PaintBenchmarkPage(); break;
+    default: PaintChangeListBody(); break;
+    }
+}
+
+void DrawPager() {
+    if (appState.pageCount < 2) {
+        return;
+    }
+    DrawButton(598, 552, 92, 34, L"Previous", appState.pageIndex > 0 ? cmd::PreviousPage : cmd::None, false);
+    wchar_t text[32];
+    std::swprintf(text, 32, L"%d / %d", appState.pageIndex + 1, appState.pageCount);
+    DrawLabel(691, 552, 96, 34, kFontButton, palette::SecondaryText, text, kTextCentred);
+    DrawButton(788, 552, 100, 34, L"Next", appState.pageIndex + 1 < appState.pageCount ? cmd::NextPage : cmd::None,
+               false);
+}
+
+void PaintBottomRow() {
+    if (appState.viewMode == Review) {
+        PaintReviewFooter();
+    } else if (appState.viewMode == ChangeReport) {
+        PaintReportFooter();
+    } else if (appState.pageId != PageGamingSession && appState.pageId != PageBeforeAfter) {
+        PaintSelectionFooter(); // those two pages draw their own
+    }
 }
 
 } // namespace
@@ -24,14 +237,47 @@ const wchar_t* BusyTitle(BusyPhase phase) {
 void PaintFrame() {
     appState.memoryDc = os::BeginCanvasPaint(appState.mainWindow);
     if (!appState.memoryDc) {
+        appState.hitAreaCount = 0; // nothing was painted, so nothing is clickable
         return;
     }
-    appState.hitAreaCount = 0;
-    appState.pageCount = 1;
-    FillRoundRect(0, 0, kCanvasWidth + 1, kCanvasHeight + 1, 0, palette::WindowBackground);
-    if (appState.busyPhase != Idle) {
-        DrawLabel(40, 240, 840, 60, 4, palette::PrimaryText, BusyTitle(appState.busyPhase), kTextCentred);
-    }
+    DrawFrame();
     os::EndCanvasPaint(appState.mainWindow);
     appState.memoryDc = nullptr;
+}
+
+void DrawFrame() {
+    appState.hitAreaCount = 0;
+    appState.pageCount = 1;
+    DrawHeader();
+    if (appState.busyPhase != Idle) {
+        // Only constant texts while the worker writes its results.
+        DrawScreenLines(kBusyTexts[appState.busyPhase].title, kBusyTexts[appState.busyPhase].subtitle);
+        return;
+    }
+    if (RecoveryPending()) {
+        DrawLabel(277, 13, 278, 40, kFontSmall, palette::LightAccent, L"Check Gaming Mode recovery",
+                  kTextSingleLine);
+    }
+    if (!appState.scan.eligible && (appState.viewMode == Pages || appState.viewMode == Review)) {
+        DrawLockedScreen();
+        return;
+    }
+    if (appState.viewMode == RecoveryReview || appState.viewMode == RecoveryReport) {
+        PaintRecoveryPages();
+        return;
+    }
+    DrawStatusChip();
+    DrawActivityBadge();
+    if (appState.viewMode == Pages) {
+        DrawRescanAndTabs();
+    } else {
+        DrawStepHeading();
+    }
+    FillRoundRect(0, 114, kCanvasWidth + 1, 1, 0, palette::Border);
+    DrawLabel(32, 118, 720, 43, kFontTitle, palette::PrimaryText, Title(), kTextSingleLine);
+    DrawLabel(32, 158, 856, 32, kFontBody, palette::SecondaryText, Subtitle(), kTextSingleLine);
+    PaintBody();
+    DrawPager();
+    FillRoundRect(32, 598, 856, 1, 0, palette::Border);
+    PaintBottomRow();
 }

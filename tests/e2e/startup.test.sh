@@ -17,7 +17,7 @@ sleep 2
 shot=$(screenshot startup-96dpi)
 echo "screenshot: $shot"
 expect_pixel "$shot" 100 630 "#0D1119"
-expect_pixel "$shot" 900 20 "#0D1119"
+expect_pixel "$shot" 900 20 "#0A0E16" # the header band
 
 echo "a second copy exits at once with code 0 and shows nothing"
 status=0

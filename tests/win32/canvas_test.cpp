@@ -1,0 +1,232 @@
+// The GDI canvas against Wine's GDI: frames rendered into a bitmap at 96 and
+// 144 DPI (920 x 666 and 1380 x 999 pixels), read back pixel by pixel.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cwchar>
+#include <functional>
+#include <vector>
+
+#include "core/app_state.h"
+#include "core/canvas.h"
+#include "core/palette.h"
+#include "os/win32/gdi_canvas.h"
+#include "ui/frame.h"
+
+namespace {
+
+// Pixels as 0xRRGGBB.
+struct Rendering {
+    int width;
+    int height;
+    std::vector<uint32_t> pixels;
+
+    uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x] & 0xFFFFFF; }
+    // The pixel holding the canvas point (x, y) units.
+    uint32_t AtUnits(double x, double y) const {
+        return At(static_cast<int>(x * width / 920), static_cast<int>(y * height / 666));
+    }
+};
+
+// Draws into the off-screen canvas of a width x height target and returns what
+// the single copy put into the target.
+Rendering Render(int width, int height, const std::function<void()>& draw) {
+    HDC screen = GetDC(nullptr);
+    HDC target = CreateCompatibleDC(screen);
+    ReleaseDC(nullptr, screen);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height; // top-down rows
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(target, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ previous = SelectObject(target, bitmap);
+
+    Rendering rendering{width, height, {}};
+    os::win32::OffscreenCanvas canvas{};
+    if (os::win32::BeginOffscreenCanvas(target, width, height, &canvas)) {
+        appState.memoryDc = canvas.memory;
+        draw();
+        os::win32::FinishOffscreenCanvas(&canvas);
+        appState.memoryDc = nullptr;
+        GdiFlush();
+        const uint32_t* first = static_cast<const uint32_t*>(bits);
+        rendering.pixels.assign(first, first + static_cast<size_t>(width) * height);
+    }
+    SelectObject(target, previous);
+    DeleteObject(bitmap);
+    DeleteDC(target);
+    return rendering;
+}
+
+class GdiCanvasTest : public ::testing::TestWithParam<int> {
+  protected:
+    static void SetUpTestSuite() {
+        ResetAppState();
+        CreateFonts(); // once, as at start-up
+        for (int i = 0; i < kFontCount; ++i) {
+            fonts[i] = appState.fonts[i];
+        }
+    }
+    void SetUp() override {
+        ResetAppState();
+        for (int i = 0; i < kFontCount; ++i) {
+            appState.fonts[i] = fonts[i];
+        }
+        appState.busyPhase = Idle;
+    }
+    int Width() const { return GetParam() == 96 ? 920 : 1380; }
+    int Height() const { return GetParam() == 96 ? 666 : 999; }
+    Rendering RenderFrame() { return Render(Width(), Height(), DrawFrame); }
+
+    static os::FontHandle fonts[kFontCount];
+};
+
+os::FontHandle GdiCanvasTest::fonts[kFontCount];
+
+TEST_P(GdiCanvasTest, TheLockedScreenHasThePaletteColoursAtItsPlaces) {
+    appState.scan.eligible = 0;
+    const Rendering frame = RenderFrame();
+    ASSERT_FALSE(frame.pixels.empty());
+    EXPECT_EQ(frame.AtUnits(100, 630), 0x0D1119u); // background
+    EXPECT_EQ(frame.AtUnits(919.5, 665.5), 0x0D1119u); // to the last pixel
+    EXPECT_EQ(frame.AtUnits(700, 40), 0x0A0E16u);  // header band
+    EXPECT_EQ(frame.AtUnits(281, 380), 0x89B8FFu); // "Try again", primary
+    EXPECT_EQ(frame.AtUnits(470, 380), 0x19202Eu); // "Revert all" inside its outline
+    EXPECT_EQ(frame.AtUnits(557, 370.2), 0x2F3B50u); // ... and its outline
+    EXPECT_EQ(frame.AtUnits(64, 33), 0x3B62F3u);   // the logo tile
+}
+
+TEST_P(GdiCanvasTest, TheOverviewFrameShowsTheDividerTheTabsAndADisabledButton) {
+    appState.scan.eligible = 1;
+    appState.pageId = PageSystemOverview;
+    const Rendering frame = RenderFrame();
+    ASSERT_FALSE(frame.pixels.empty());
+    EXPECT_EQ(frame.AtUnits(606, 560), 0x202838u); // "Previous" on the first sub-page
+    EXPECT_EQ(frame.AtUnits(795, 560), 0x19202Eu); // "Next", enabled
+    EXPECT_EQ(frame.AtUnits(40, 80), 0x89B8FFu);   // the current tab "Overview"
+    EXPECT_EQ(frame.AtUnits(400, 100), 0x19202Eu); // the tab band
+    EXPECT_EQ(frame.AtUnits(750, 30), 0x1C2A41u);  // the status chip
+}
+
+TEST_P(GdiCanvasTest, OneUnitDividersFillAtLeastOnePixelRowAcrossTheirWidth) {
+    appState.scan.eligible = 1;
+    appState.pageId = PageGamingSetup;
+    const Rendering frame = RenderFrame();
+    ASSERT_FALSE(frame.pixels.empty());
+    const int top = 114 * frame.height / 666;
+    const int bottom = 598 * frame.height / 666;
+    for (int x : {0, frame.width / 2, frame.width - 1}) {
+        EXPECT_EQ(frame.At(x, top), 0x2F3B50u) << "top divider, x " << x;
+    }
+    for (int x : {32 * frame.width / 920 + 1, frame.width / 2, 887 * frame.width / 920}) {
+        EXPECT_EQ(frame.At(x, bottom), 0x2F3B50u) << "bottom divider, x " << x;
+    }
+    // The bands meet the divider without a seam of background.
+    EXPECT_EQ(frame.At(frame.width / 2, top - 1), 0x19202Eu);
+    EXPECT_EQ(frame.AtUnits(460, 64), 0x0A0E16u);
+    EXPECT_EQ(frame.AtUnits(460, 66), 0x19202Eu);
+    EXPECT_EQ(frame.AtUnits(460, 116), 0x0D1119u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dpi, GdiCanvasTest, ::testing::Values(96, 144),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::to_string(info.param) + "Dpi";
+                         });
+
+// The bounding box of the pixels of one colour.
+RECT BoundsOf(const Rendering& r, uint32_t colour) {
+    RECT box{r.width, r.height, -1, -1};
+    for (int y = 0; y < r.height; ++y) {
+        for (int x = 0; x < r.width; ++x) {
+            if (r.At(x, y) == colour) {
+                box.left = x < box.left ? x : box.left;
+                box.top = y < box.top ? y : box.top;
+                box.right = x + 1 > box.right ? x + 1 : box.right;
+                box.bottom = y + 1 > box.bottom ? y + 1 : box.bottom;
+            }
+        }
+    }
+    return box;
+}
+
+TEST(GdiCanvas, AHundredByThirtySixButtonCoversOneHundredFiftyByFiftyFourPixelsAt144Dpi) {
+    ResetAppState();
+    CreateFonts();
+    const Rendering r = Render(1380, 999, [] {
+        FillRoundRect(0, 0, 921, 667, 0, palette::WindowBackground);
+        DrawButton(100, 100, 100, 36, L"Go", 10, true);
+    });
+    ASSERT_FALSE(r.pixels.empty());
+    const RECT box = BoundsOf(r, 0x89B8FF);
+    EXPECT_EQ(box.left, 150);
+    EXPECT_EQ(box.top, 150);
+    EXPECT_EQ(box.right - box.left, 150);
+    EXPECT_EQ(box.bottom - box.top, 54);
+}
+
+class GdiLabelTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ResetAppState();
+        CreateFonts();
+    }
+    // A clean canvas with one text drawn by the callback.
+    static Rendering WithBackground(const std::function<void()>& draw) {
+        return Render(920, 666, [&] {
+            FillRoundRect(0, 0, 921, 667, 0, palette::WindowBackground);
+            draw();
+        });
+    }
+    // DrawTextW itself, with exactly these flags, in font 2 and PrimaryText.
+    static void DrawTextDirectly(wchar_t* text, RECT rect, UINT flags) {
+        HDC dc = static_cast<HDC>(appState.memoryDc);
+        HGDIOBJ previous = SelectObject(dc, static_cast<HFONT>(appState.fonts[2]));
+        SetTextColor(dc, palette::PrimaryText);
+        DrawTextW(dc, text, -1, &rect, flags);
+        SelectObject(dc, previous);
+    }
+};
+
+TEST_F(GdiLabelTest, AnAmpersandIsDrawnAsAnAmpersand) {
+    const Rendering label = WithBackground(
+        [] { DrawLabel(20, 20, 400, 40, 2, palette::PrimaryText, L"Salt & Pepper", kTextSingleLine); });
+    // With prefix processing, "&&" is how a plain ampersand is written.
+    const Rendering escaped = WithBackground([] {
+        wchar_t text[] = L"Salt && Pepper";
+        DrawTextDirectly(text, RECT{20, 20, 420, 60}, kTextSingleLine | DT_END_ELLIPSIS);
+    });
+    const Rendering prefixed = WithBackground([] {
+        wchar_t text[] = L"Salt & Pepper";
+        DrawTextDirectly(text, RECT{20, 20, 420, 60}, kTextSingleLine | DT_END_ELLIPSIS);
+    });
+    ASSERT_FALSE(label.pixels.empty());
+    EXPECT_TRUE(label.pixels == escaped.pixels);
+    EXPECT_FALSE(label.pixels == prefixed.pixels); // a prefix marker would show
+}
+
+TEST_F(GdiLabelTest, ALongLabelEndsInAnEllipsis) {
+    static const wchar_t kLong[] = L"Checking Windows, hardware, power and apps. No settings are changing.";
+    const RECT rect{20, 20, 220, 60};
+    // What GDI shows for this text when it ends in an ellipsis.
+    wchar_t shortened[128];
+    std::wcscpy(shortened, kLong);
+    WithBackground([&] { DrawTextDirectly(shortened, rect, kTextSingleLine | DT_END_ELLIPSIS | DT_NOPREFIX | DT_MODIFYSTRING); });
+    const size_t length = std::wcslen(shortened);
+    ASSERT_GT(length, 3u);
+    ASSERT_LT(length, std::wcslen(kLong));
+    ASSERT_STREQ(shortened + length - 3, L"...");
+
+    const Rendering label =
+        WithBackground([&] { DrawLabel(20, 20, 200, 40, 2, palette::PrimaryText, kLong, kTextSingleLine); });
+    const Rendering expected =
+        WithBackground([&] { DrawTextDirectly(shortened, rect, kTextSingleLine | DT_NOPREFIX); });
+    ASSERT_FALSE(label.pixels.empty());
+    EXPECT_TRUE(label.pixels == expected.pixels);
+}
+
+} // namespace
