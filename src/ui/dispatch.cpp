@@ -1,0 +1,236 @@
+#include "ui/dispatch.h"
+
+#include "core/app_state.h"
+#include "core/start_task.h"
+#include "gaming/browsers.h"
+#include "gaming/gaming_page.h"
+#include "os/dialogs.h"
+#include "os/shell.h"
+#include "os/window.h"
+
+namespace {
+
+constexpr wchar_t kCaption[] = L"Quillmarsh";
+
+// Ids 40 to 46, opened with the shell's "open" verb.
+const wchar_t* const kShortcutTargets[] = {
+    L"ms-settings:gaming-gamemode",
+    L"ms-settings:gaming-gamedvr",
+    L"ms-settings:startupapps",
+    L"ms-settings:display-advanced",
+    L"ms-settings:display-advancedgraphics",
+    L"ms-settings:storagesense",
+    L"ms-windows-store://mylibrary",
+};
+
+bool CaptureRuns() {
+    return appState.usageCaptureTarget >= 0;
+}
+
+bool SessionRuns() {
+    return appState.gaming.deadlineTick != 0;
+}
+
+// The commands a running usage capture would spoil: they start a task, a
+// session change or an import.
+bool RefusedDuringCapture(CommandId id) {
+    switch (id) {
+    case cmd::Rescan:
+    case cmd::ReviewSelection:
+    case cmd::StartSession:
+    case cmd::EndSession:
+    case cmd::ImportBefore:
+    case cmd::ImportAfter:
+    case cmd::RevertAll:
+        return true;
+    default:
+        return false;
+    }
+}
+
+int SelectedCount() {
+    int count = 0;
+    for (int selected : appState.itemSelected) {
+        count += selected;
+    }
+    return count;
+}
+
+void ClearSelection() {
+    for (int& selected : appState.itemSelected) {
+        selected = 0;
+    }
+}
+
+bool UserSaysYes(const wchar_t* question, const wchar_t* caption) {
+    return os::ShowMessageBox(appState.mainWindow, question, caption,
+                              os::kMessageBoxYesNo | os::kMessageBoxSecondDefault) == os::kAnswerYes;
+}
+
+bool IsLastPage() {
+    return appState.pageIndex == appState.pageCount - 1;
+}
+
+// Ids 0 to 5 and 14. False when the user declined, which leaves everything as
+// it was and skips the repaint.
+bool SwitchPage(CommandId id) {
+    const PageId newPage = id == cmd::GamingChecks ? PageSystemOverview : static_cast<PageId>(id);
+    const bool crossesRestore = (appState.pageId == PageRestoreSettings) != (newPage == PageRestoreSettings);
+    if (crossesRestore && SelectedCount() > 0) {
+        if (!UserSaysYes(L"Switching between setup and restore clears your selection. Continue?", kCaption)) {
+            return false;
+        }
+        ClearSelection();
+    }
+    appState.pageId = newPage;
+    appState.pageIndex = id == cmd::GamingChecks ? 2 : 0;
+    if (newPage == PageGamingSession && !SessionRuns()) {
+        EnumerateBrowsers(); // the page opens with a fresh list
+    }
+    return true;
+}
+
+// Id 10. False when the user declined.
+bool Rescan() {
+    if (appState.viewMode == Pages && SelectedCount() > 0 &&
+        !UserSaysYes(L"Rescanning clears your selection. Continue?", L"Rescan")) {
+        return false;
+    }
+    StartTask(Scan);
+    return true;
+}
+
+void BackToPages() {
+    for (int item = 0; item < kCatalogueItemCount; ++item) {
+        if (appState.itemStatus[item] != Ready) {
+            appState.itemSelected[item] = 0;
+        }
+    }
+    appState.pageIndex = 0;
+    appState.viewMode = Pages;
+}
+
+bool CanConfirmChanges() {
+    return appState.viewMode == Review && appState.readyCount > 0 && SelectedCount() > 0 &&
+           (appState.dataLossAcknowledged || !appState.appsSelected) && IsLastPage();
+}
+
+void OpenShortcut(CommandId id) {
+    const intptr_t result = os::OpenWithShell(appState.mainWindow, kShortcutTargets[id - cmd::FirstShortcut]);
+    if (result <= 32) {
+        os::ShowMessageBox(appState.mainWindow, L"Windows could not open this shortcut.", kCaption,
+                           os::kMessageBoxOk);
+    }
+}
+
+// The commands of the table that are not handled before; false when a
+// confirmation was declined.
+bool CarryOut(CommandId id) {
+    if ((id >= cmd::FirstPage && id <= cmd::LastPage) || id == cmd::GamingChecks) {
+        return SwitchPage(id);
+    }
+    if (id >= cmd::FirstShortcut && id <= cmd::StoreLibrary) {
+        OpenShortcut(id);
+        return true;
+    }
+    switch (id) {
+    case cmd::Rescan:
+        return Rescan();
+    case cmd::PreviousPage:
+        if (appState.pageIndex > 0) {
+            --appState.pageIndex;
+        }
+        break;
+    case cmd::NextPage:
+        if (appState.pageIndex + 1 < appState.pageCount) {
+            ++appState.pageIndex;
+        }
+        break;
+    case cmd::BackToPages:
+        if (appState.viewMode == Review) {
+            BackToPages();
+        }
+        break;
+    case cmd::AcknowledgeDataLoss:
+        appState.dataLossAcknowledged = !appState.dataLossAcknowledged;
+        break;
+    case cmd::ConfirmChanges:
+        if (CanConfirmChanges()) {
+            StartTask(Apply);
+        }
+        break;
+    case cmd::ClearSelection:
+        ClearSelection();
+        break;
+    case cmd::ReviewSelection:
+        if (appState.viewMode == Pages && SelectedCount() > 0) {
+            appState.pageIndex = 0;
+            appState.dataLossAcknowledged = false;
+            StartTask(PrepareReview);
+        }
+        break;
+    default:
+        break; // unused ids only repaint
+    }
+    return true;
+}
+
+// Runs the command's own step; false when nothing is to be repainted.
+bool Execute(CommandId id) {
+    const bool pages = appState.viewMode == Pages;
+    const bool recoveryReview = appState.viewMode == RecoveryReview;
+    if (id == cmd::RevertAll && pages) {
+        appState.pageIndex = 0;
+        StartTask(RecoveryScan);
+        return true;
+    }
+    if (id == cmd::CancelRecovery && recoveryReview) {
+        appState.viewMode = Pages;
+        appState.pageIndex = 0;
+        return true;
+    }
+    if (id == cmd::ConfirmRevertAll && recoveryReview && appState.actionableCount > 0) {
+        if (IsLastPage()) {
+            StartTask(RevertAll);
+        }
+        return true;
+    }
+    if (id == cmd::PerformanceChecks && pages) {
+        appState.pageId = PageSystemOverview;
+        appState.pageIndex = 3;
+        return true;
+    }
+    if (id >= cmd::FirstGamingBenchmark && id <= cmd::LastGamingBenchmark && pages &&
+        HandleGamingBenchmarkCommand(id)) {
+        return true;
+    }
+    if (id >= cmd::FirstItemRow && id <= cmd::LastItemRow && pages) {
+        int& selected = appState.itemSelected[id - cmd::FirstItemRow];
+        selected = selected ? 0 : 1;
+        return true;
+    }
+    return CarryOut(id);
+}
+
+} // namespace
+
+void Dispatch(CommandId id) {
+    if (id < 0 || appState.busyPhase != Idle) {
+        return;
+    }
+    if (CaptureRuns() && RefusedDuringCapture(id)) {
+        // Hover and focus stay: nothing happened.
+        os::ShowMessageBox(appState.mainWindow, L"Finish or cancel your benchmark sample first.",
+                           L"Measurement in progress", os::kMessageBoxOk);
+        return;
+    }
+    if (!Execute(id)) {
+        return;
+    }
+    // The new frame, with fresh areas, is painted before the next input.
+    appState.hoverId = -1;
+    appState.focusId = -1;
+    appState.hitAreaCount = 0;
+    os::InvalidateWindow(appState.mainWindow);
+    os::UpdateWindowNow(appState.mainWindow);
+}

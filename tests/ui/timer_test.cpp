@@ -1,0 +1,56 @@
+#include "ui/input.h"
+
+#include "ui/ui_fixture.h"
+
+namespace {
+
+struct RepaintCase {
+    const char* name;
+    BusyPhase phase;
+    ViewMode view;
+    PageId page;
+    int pageIndex;
+    bool session;
+    bool capture;
+    bool minimised;
+    bool repaints;
+};
+
+class TimerRepaintTest : public UiTest, public ::testing::WithParamInterface<RepaintCase> {};
+
+TEST_P(TimerRepaintTest, RepaintsOnlyWhatChangesByItself) {
+    const RepaintCase& c = GetParam();
+    appState.busyPhase = c.phase;
+    appState.viewMode = c.view;
+    appState.pageId = c.page;
+    appState.pageIndex = c.pageIndex;
+    appState.gaming.deadlineTick = c.session ? 60000 : 0;
+    appState.usageCaptureTarget = c.capture ? 0 : -1;
+    machine().window.minimised = c.minimised;
+    HandleTimerTick();
+    EXPECT_EQ(Invalidations(), c.repaints ? 1 : 0);
+    EXPECT_EQ(machine().window.updates, 0); // invalidated, never painted synchronously
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rule, TimerRepaintTest,
+    ::testing::Values(
+        RepaintCase{"LiveOverview", Idle, Pages, PageSystemOverview, 0, false, false, false, true},
+        RepaintCase{"OtherOverviewSubPage", Idle, Pages, PageSystemOverview, 1, false, false, false, false},
+        RepaintCase{"QuietPage", Idle, Pages, PageGamingSetup, 0, false, false, false, false},
+        RepaintCase{"SessionPageWhileASessionRuns", Idle, Pages, PageGamingSession, 0, true, false, false, true},
+        RepaintCase{"SessionPageWithoutSession", Idle, Pages, PageGamingSession, 0, false, false, false, false},
+        RepaintCase{"SessionRunsOnAnotherPage", Idle, Pages, PageRemoveApps, 0, true, false, false, false},
+        RepaintCase{"BenchmarkWhileACaptureRuns", Idle, Pages, PageBeforeAfter, 1, false, true, false, true},
+        RepaintCase{"BenchmarkWithoutCapture", Idle, Pages, PageBeforeAfter, 0, false, false, false, false},
+        RepaintCase{"CaptureRunsOnAnotherPage", Idle, Pages, PageGamingSetup, 0, false, true, false, false},
+        RepaintCase{"Minimised", Idle, Pages, PageSystemOverview, 0, true, true, true, false},
+        RepaintCase{"Review", Idle, Review, PageSystemOverview, 0, false, false, false, false},
+        RepaintCase{"ChangeReport", Idle, ChangeReport, PageGamingSession, 0, true, false, false, false},
+        RepaintCase{"Scanning", Scanning, Pages, PageSystemOverview, 0, false, false, false, false},
+        RepaintCase{"ApplyingWithASession", Applying, Pages, PageGamingSession, 0, true, false, false, false},
+        RepaintCase{"CheckingRecords", CheckingRecords, Pages, PageSystemOverview, 0, true, true, false, false},
+        RepaintCase{"Restoring", Restoring, Pages, PageSystemOverview, 0, true, true, false, false}),
+    [](const ::testing::TestParamInfo<RepaintCase>& info) { return info.param.name; });
+
+} // namespace
