@@ -89,3 +89,64 @@ expect_pixel() {
     got=$(pixel "$image" "$x" "$y")
     [ "$got" = "$want" ] || fail "pixel ($x, $y) of $(basename "$image") is $got, expected $want"
 }
+
+# --- pointer, keyboard and drawn-text helpers ---------------------------------
+# Positions are canvas units from the client origin the probe reported
+# (wait_for_window); one canvas unit is one pixel at 96 DPI.
+
+# Like start_app, with Wine's DrawText trace in LOG: one line for every label a
+# paint draws, so a frame that is on screen only briefly is still seen.
+start_app_tracing_text() {
+    WINEDEBUG=-all,+text wine "$E2E_BIN/Quillmarsh.exe" >/dev/null 2>"$1" &
+    APP_PID=$!
+}
+
+# How many times TEXT has been drawn so far, by the trace in LOG.
+drawn_count() {
+    local log=$1 text=$2
+    grep -cF "DrawTextExW L\"$text\"" "$log" || true
+}
+
+# Waits up to SECONDS until TEXT has been drawn at least COUNT times.
+wait_for_drawn() {
+    local log=$1 text=$2 count=$3 seconds=${4:-20} waited=0
+    while [ "$(drawn_count "$log" "$text")" -lt "$count" ]; do
+        [ $waited -lt $((seconds * 10)) ] || fail "\"$text\" was not drawn $count time(s)"
+        sleep 0.1
+        waited=$((waited + 1))
+    done
+}
+
+move_pointer() {
+    local ox oy
+    read -r ox oy <<<"$WINDOW_ORIGIN"
+    xdotool mousemove "$((ox + $1))" "$((oy + $2))"
+}
+
+# A left click at the canvas point (X, Y).
+click_at() {
+    move_pointer "$1" "$2"
+    sleep 0.2
+    xdotool click 1
+}
+
+# Presses and releases one key (an xdotool key name: Tab, Return, shift+Tab ...)
+# in the window that has the keyboard focus.
+press_key() {
+    xdotool key "$1"
+}
+
+# Takes screenshots for up to SECONDS until the client pixel (X, Y) is COLOUR;
+# prints the path of the last one.
+wait_for_pixel() {
+    local x=$1 y=$2 want=$3 seconds=${4:-10} name=${5:-wait} waited=0 shot
+    while :; do
+        shot=$(screenshot "$name")
+        [ "$(pixel "$shot" "$x" "$y")" = "$want" ] && break
+        [ $waited -lt $((seconds * 4)) ] || fail "pixel ($x, $y) did not turn $want (is $(pixel "$shot" "$x" "$y"))"
+        sleep 0.25
+        waited=$((waited + 1))
+    done
+    echo "$shot"
+}
+# --- end of pointer, keyboard and drawn-text helpers --------------------------
