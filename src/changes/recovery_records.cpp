@@ -36,7 +36,7 @@ int ReadRecoveryValue(int item, wchar_t* output) {
     const uint32_t result =
         os::GetUserRegistryValue(kRecoverySubkey, RecoveryValueName(item), os::kRestrictToSz, output, &size);
     if (result == os::kErrorFileNotFound || result == os::kErrorPathNotFound) {
-        output[0] = L'\0';
+        output[0] = L'\0'; // whatever the call left there is not a record
         return 0;
     }
     // The size must be exactly the text and one terminator: this rejects empty

@@ -82,8 +82,9 @@ int32_t ReadProcessorCap() {
         return -1;
     }
     uint32_t value = 0;
-    if (os::PowerReadAcValueIndex(active, kProcessorSettingsSubgroup, kProcessorThrottleMaximum, &value) != 0 ||
-        value > 100) {
+    const uint32_t read =
+        os::PowerReadAcValueIndex(active, kProcessorSettingsSubgroup, kProcessorThrottleMaximum, &value);
+    if (read != 0 || value > 100) {
         return -1;
     }
     return static_cast<int32_t>(value);
@@ -144,8 +145,9 @@ void SummariseDisplay(ScanResult& scan, os::DisplayMode* current) {
         CopyText(scan.displaySummary, sizeof scan.displaySummary / sizeof(wchar_t), kUnavailable);
         return;
     }
-    std::swprintf(scan.displaySummary, sizeof scan.displaySummary / sizeof(wchar_t), L"%lu x %lu    /    %lu Hz",
-                  static_cast<unsigned long>(current->width), static_cast<unsigned long>(current->height),
+    std::swprintf(scan.displaySummary, sizeof scan.displaySummary / sizeof(wchar_t),
+                  L"%lu x %lu    /    %lu Hz", static_cast<unsigned long>(current->width),
+                  static_cast<unsigned long>(current->height),
                   static_cast<unsigned long>(current->refreshRate));
 }
 
@@ -172,10 +174,11 @@ void AdviseOnRefreshRate(ScanResult& scan, const os::DisplayMode& current) {
     }
     const uint32_t highest = HighestListedRate(current);
     if (highest > current.refreshRate + 1) {
-        std::swprintf(scan.refreshAdvice, kAdviceUnits,
-                      L"%lu Hz active. Windows lists up to %lu Hz at this resolution. Check your monitor and cable "
-                      L"before switching.",
-                      static_cast<unsigned long>(current.refreshRate), static_cast<unsigned long>(highest));
+        std::swprintf(
+            scan.refreshAdvice, kAdviceUnits,
+            L"%lu Hz active. Windows lists up to %lu Hz at this resolution. Check your monitor and cable "
+            L"before switching.",
+            static_cast<unsigned long>(current.refreshRate), static_cast<unsigned long>(highest));
     } else {
         std::swprintf(scan.refreshAdvice, kAdviceUnits, L"%ls. No higher rate detected at this resolution.",
                       scan.displaySummary);

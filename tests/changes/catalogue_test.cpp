@@ -25,7 +25,8 @@ TEST(Catalogue, OnlyTheAppItemsNameAPackageOfThePublisher) {
 }
 
 TEST(Catalogue, ClearingForgetsTheInstalledFullNames) {
-    CopyText(catalogue[5].installedFullName, kPackageNameUnits, L"Microsoft.MicrosoftSolitaireCollection_1_x_8wekyb3d8bbwe");
+    CopyText(catalogue[5].installedFullName, kPackageNameUnits,
+             L"Microsoft.MicrosoftSolitaireCollection_1_x_8wekyb3d8bbwe");
     ClearInstalledFullNames();
     EXPECT_EQ(catalogue[5].installedFullName[0], L'\0');
 }
@@ -58,8 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FullNameCase{"Typical", Named(L"1.0.0.0_x64_"), true},
         FullNameCase{"Real", L"Microsoft.BingNews_4.55.62231.0_x64__8wekyb3d8bbwe", true},
-        FullNameCase{"ShortestAllowed", Named(L"1_x"), true},      // N + P + 5 units
-        FullNameCase{"OneUnitTooShort", Named(L"1_"), false},      // N + P + 4 units
+        FullNameCase{"ShortestAllowed", Named(L"1_x"), true}, // N + P + 5 units
+        FullNameCase{"OneUnitTooShort", Named(L"1_"), false}, // N + P + 4 units
         FullNameCase{"TwoUnderscoresOnly", std::wstring(kNews) + L"__" + kPublisher, false},
         FullNameCase{"Length239", OfLength(239), true}, FullNameCase{"Length240", OfLength(240), false},
         FullNameCase{"Space", Named(L"1.0.0.0 _x64_"), false},
@@ -67,11 +68,12 @@ INSTANTIATE_TEST_SUITE_P(
         FullNameCase{"EndsTheQuotedString",
                      Named(L"1.0.0.0_x64_';Remove-AppxPackage -Package 'Other_1.0.0.0_x64_"), false},
         FullNameCase{"NonAsciiLetter", Named(L"1.0.0.0_x\u00E964_"), false},
-        FullNameCase{"AnotherLetterAfterThePackageName",
-                     L"Microsoft.BingNewsX_1.0.0.0_x64__8wekyb3d8bbwe", false},
+        FullNameCase{"AnotherLetterAfterThePackageName", L"Microsoft.BingNewsX_1.0.0.0_x64__8wekyb3d8bbwe",
+                     false},
         FullNameCase{"PackageNameInOtherCase", L"microsoft.bingnews_1.0.0.0_x64__8wekyb3d8bbwe", false},
         FullNameCase{"AnotherPublisher", L"Microsoft.BingNews_1.0.0.0_x64__8wekyb3d8bbwf", false},
-        FullNameCase{"NoUnderscoreBeforeThePublisher", L"Microsoft.BingNews_1.0.0.0_x64-8wekyb3d8bbwe", false},
+        FullNameCase{"NoUnderscoreBeforeThePublisher", L"Microsoft.BingNews_1.0.0.0_x64-8wekyb3d8bbwe",
+                     false},
         FullNameCase{"Empty", L"", false}),
     [](const ::testing::TestParamInfo<FullNameCase>& info) { return std::string(info.param.name); });
 

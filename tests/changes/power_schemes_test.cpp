@@ -30,8 +30,10 @@ TEST(SchemeDisplayName, NamesOnlyTheExactStrings) {
     EXPECT_EQ(std::wstring(SchemeDisplayName(kBalancedScheme)), L"Balanced");
     EXPECT_EQ(std::wstring(SchemeDisplayName(kHighPerformanceScheme)), L"High performance");
     EXPECT_EQ(std::wstring(SchemeDisplayName(kPowerSaverScheme)), L"Power saver");
-    EXPECT_EQ(std::wstring(SchemeDisplayName(L"381B4222-F694-41F0-9685-FF5BB260DF2E")), L"Custom / manufacturer");
-    EXPECT_EQ(std::wstring(SchemeDisplayName(L"{381b4222-f694-41f0-9685-ff5bb260df2e}")), L"Custom / manufacturer");
+    EXPECT_EQ(std::wstring(SchemeDisplayName(L"381B4222-F694-41F0-9685-FF5BB260DF2E")),
+              L"Custom / manufacturer");
+    EXPECT_EQ(std::wstring(SchemeDisplayName(L"{381b4222-f694-41f0-9685-ff5bb260df2e}")),
+              L"Custom / manufacturer");
 }
 
 TEST(RestoreSchemeGuid, HighPerformanceSelectsItselfAndEverythingElsePowerSaver) {
@@ -57,9 +59,9 @@ TEST_F(PowerSchemesTest, AFailedActiveSchemeReadLeavesAnEmptyString) {
 
 struct ExistsCase {
     const char* name;
-    uint32_t failure;    // what PowerReadFriendlyName answers instead, 0 for none
-    uint32_t answer;     // the size query's own answer
-    uint32_t size;       // the size it reports
+    uint32_t failure; // what PowerReadFriendlyName answers instead, 0 for none
+    uint32_t answer;  // the size query's own answer
+    uint32_t size;    // the size it reports
     bool installed;
     bool exists;
 };
@@ -86,6 +88,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, SchemeExistsTest,
                                            ExistsCase{"NotInstalled", 0, 0, 18, false, false},
                                            ExistsCase{"NotImplemented", 120, 0, 18, true, false},
                                            ExistsCase{"FunctionMissing", 127, 0, 18, true, false}),
-                         [](const ::testing::TestParamInfo<ExistsCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<ExistsCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace

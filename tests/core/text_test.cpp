@@ -70,7 +70,10 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"TwoBytes", "\xC3\xA9", true, Units({0xE9})},
         DecodeCase{"ThreeBytes", "\xE2\x82\xAC", true, Units({0x20AC})},
         DecodeCase{"LastBmpCharacter", "\xEF\xBF\xBF", true, Units({0xFFFF})},
-        DecodeCase{"ByteOrderMarkIsKept", "\xEF\xBB\xBF" "a", true, Units({0xFEFF, 'a'})},
+        DecodeCase{"ByteOrderMarkIsKept",
+                   "\xEF\xBB\xBF"
+                   "a",
+                   true, Units({0xFEFF, 'a'})},
         DecodeCase{"FourBytesGiveASurrogatePair", "\xF0\x9F\x98\x80", true, Units({0xD83D, 0xDE00})},
         DecodeCase{"HighestCodePoint", "\xF4\x8F\xBF\xBF", true, Units({0xDBFF, 0xDFFF})},
         DecodeCase{"StrayContinuation", "a\x80", false, L""},
@@ -82,7 +85,10 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"AboveU10FFFF", "\xF4\x90\x80\x80", false, L""},
         DecodeCase{"LeadF5", "\xF5\x80\x80\x80", false, L""}, DecodeCase{"LeadFF", "\xFF", false, L""},
         DecodeCase{"TruncatedAtTheEnd", "ab\xE2\x82", false, L""},
-        DecodeCase{"LeadFollowedByAscii", "\xC2" "A", false, L""}),
+        DecodeCase{"LeadFollowedByAscii",
+                   "\xC2"
+                   "A",
+                   false, L""}),
     [](const ::testing::TestParamInfo<DecodeCase>& info) { return std::string(info.param.name); });
 
 TEST(DecodeUtf8Capacity, NeedsRoomForTheTerminator) {

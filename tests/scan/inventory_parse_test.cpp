@@ -31,9 +31,9 @@ class InventoryParseTest : public SystemTest {
 };
 
 TEST_F(InventoryParseTest, LineFeedsCarriageReturnsAndBlankLinesParseAlike) {
-    for (const std::string& output : {std::string("build=22631\ntype=1\ndone=1\n"),
-                                      std::string("build=22631\r\ntype=1\r\ndone=1\r\n"),
-                                      std::string("\r\n\r\nbuild=22631\r\n\r\n\ntype=1\r\r\ndone=1")}) {
+    for (const std::string& output :
+         {std::string("build=22631\ntype=1\ndone=1\n"), std::string("build=22631\r\ntype=1\r\ndone=1\r\n"),
+          std::string("\r\n\r\nbuild=22631\r\n\r\n\ntype=1\r\r\ndone=1")}) {
         appState.inventory.count = 0;
         Parse(output);
         EXPECT_EQ(appState.inventory.count, 3);
@@ -94,7 +94,7 @@ TEST_F(InventoryParseTest, Utf8TextIsConverted) {
 TEST_F(InventoryParseTest, LinesOfMoreThan2047UnitsAreSkippedWhole) {
     Parse("net=" + std::string(2043, 'n') + "\r\n" + "disk=" + std::string(2043, 'd') + "\r\n");
     EXPECT_EQ(Lookup(L"net"), std::wstring(511, L'n')); // 2,047 units: read
-    EXPECT_EQ(LookupInventory(L"disk"), kUnavailable); // 2,048 units: skipped
+    EXPECT_EQ(LookupInventory(L"disk"), kUnavailable);  // 2,048 units: skipped
 }
 
 TEST_F(InventoryParseTest, TheValueIsEverythingAfterTheFirstEqualsSign) {
@@ -127,7 +127,8 @@ TEST_F(InventoryParseTest, SeenAndPkgLinesGoToTheAppInventoryAndNeverCountToward
     ASSERT_EQ(packageLines.size(), 49u);
     EXPECT_EQ(packageLines[0], std::make_pair(PackageLine::Seen, std::wstring(L"Microsoft.App0")));
     EXPECT_EQ(packageLines[47], std::make_pair(PackageLine::Seen, std::wstring(L"Microsoft.App47")));
-    EXPECT_EQ(packageLines[48], std::make_pair(PackageLine::Pkg, std::wstring(L"Microsoft.Last_1_x64__8wekyb3d8bbwe")));
+    EXPECT_EQ(packageLines[48],
+              std::make_pair(PackageLine::Pkg, std::wstring(L"Microsoft.Last_1_x64__8wekyb3d8bbwe")));
 }
 
 TEST_F(InventoryParseTest, OnlyTheExactSeenAndPkgKeysAreAppLines) {

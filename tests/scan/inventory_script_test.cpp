@@ -30,11 +30,11 @@ TEST(InventoryScript, IsItsPiecesJoinedInOrder) {
 TEST(InventoryScript, EmitsItsKeysInOutputOrder) {
     const std::wstring script = InventoryScript;
     const wchar_t* const keys[] = {
-        L"emit 'os'",      L"emit 'build'",   L"emit 'type'",   L"emit 'vendor'", L"emit 'cpu'",
-        L"emit 'model'",   L"emit 'ram'",     L"emit 'desktop'", L"emit 'board'", L"emit ('gpu'",
-        L"emit 'gpus'",    L"emit 'disk'",    L"emit 'low'",    L"emit 'drives'", L"emit 'startup'",
-        L"emit 'bar'",     L"emit 'seen'",    L"emit 'pkg'",    L"emit 'apps'",   L"emit 'speed'",
-        L"emit 'sticks'",  L"emit 'cores'",   L"emit 'pagefile'", L"emit 'net'",  L"emit ('load'",
+        L"emit 'os'",      L"emit 'build'",  L"emit 'type'",     L"emit 'vendor'", L"emit 'cpu'",
+        L"emit 'model'",   L"emit 'ram'",    L"emit 'desktop'",  L"emit 'board'",  L"emit ('gpu'",
+        L"emit 'gpus'",    L"emit 'disk'",   L"emit 'low'",      L"emit 'drives'", L"emit 'startup'",
+        L"emit 'bar'",     L"emit 'seen'",   L"emit 'pkg'",      L"emit 'apps'",   L"emit 'speed'",
+        L"emit 'sticks'",  L"emit 'cores'",  L"emit 'pagefile'", L"emit 'net'",    L"emit ('load'",
         L"emit 'capture'", L"emit 'done' 1",
     };
     size_t previous = 0;

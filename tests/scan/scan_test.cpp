@@ -11,7 +11,8 @@
 
 namespace {
 
-constexpr os::Guid kCustomScheme{0xe9a42b02, 0xd5df, 0x448d, {0xaa, 0x00, 0x03, 0xf1, 0x47, 0x49, 0xeb, 0x61}};
+constexpr os::Guid kCustomScheme{
+    0xe9a42b02, 0xd5df, 0x448d, {0xaa, 0x00, 0x03, 0xf1, 0x47, 0x49, 0xeb, 0x61}};
 
 TEST_F(ScanTest, ATypicalEligiblePcIsReadCompletely) {
     RunScan();
@@ -36,7 +37,8 @@ TEST_F(ScanTest, ATypicalEligiblePcIsReadCompletely) {
         EXPECT_TRUE(IsValidPackageFullName(catalogue[item].installedFullName, catalogue[item].packageName,
                                            catalogue[item].publisherId));
     }
-    EXPECT_EQ(std::wstring(catalogue[3].installedFullName), L"Microsoft.BingNews_4.55.62231.0_x64__8wekyb3d8bbwe");
+    EXPECT_EQ(std::wstring(catalogue[3].installedFullName),
+              L"Microsoft.BingNews_4.55.62231.0_x64__8wekyb3d8bbwe");
     EXPECT_EQ(std::wstring(scan().displaySummary), L"1920 x 1080    /    60 Hz");
 }
 
@@ -53,7 +55,8 @@ TEST_F(ScanTest, OnlyReadsTheSystem) {
     std::vector<std::string> reads;
     std::copy_if(machine().calls.begin(), machine().calls.end(), std::back_inserter(reads),
                  [](const std::string& call) { return call.rfind("RegGetValueW", 0) == 0; });
-    EXPECT_EQ(reads, (std::vector<std::string>{"RegGetValueW Plan", "RegGetValueW Controls", "RegGetValueW Windows"}));
+    EXPECT_EQ(reads, (std::vector<std::string>{"RegGetValueW Plan", "RegGetValueW Controls",
+                                               "RegGetValueW Windows"}));
 }
 
 // --- processor kind and eligibility -----------------------------------------------
@@ -77,17 +80,16 @@ TEST_P(ProcessorKindTest, ComesFromTheExactVendorAndTheTwoX3dSpellings) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProcessorKindTest,
-    ::testing::Values(ProcessorCase{"Intel", L"GenuineIntel", L"Intel(R) Core(TM) i5-12400F", CpuKind::Intel},
-                      ProcessorCase{"IntelNamedX3D", L"GenuineIntel", L"Engineering X3D sample", CpuKind::Intel},
-                      ProcessorCase{"AmdX3D", L"AuthenticAMD", L"AMD Ryzen 7 7800X3D 8-Core Processor",
-                                    CpuKind::AmdX3d},
-                      ProcessorCase{"AmdLowerX3d", L"AuthenticAMD", L"AMD Ryzen 9 9950x3d", CpuKind::AmdX3d},
-                      ProcessorCase{"AmdMixedCaseX3d", L"AuthenticAMD", L"AMD Ryzen 7 5800X3d", CpuKind::Amd},
-                      ProcessorCase{"Amd", L"AuthenticAMD", L"AMD Ryzen 5 7600X 6-Core Processor", CpuKind::Amd},
-                      ProcessorCase{"VendorInLowerCase", L"genuineintel", L"Intel(R) Core(TM) i5", CpuKind::Unknown},
-                      ProcessorCase{"VendorWithATrailingBlank", L"AuthenticAMD ", L"AMD Ryzen 7 7800X3D",
-                                    CpuKind::Unknown},
-                      ProcessorCase{"OtherVendor", L"CentaurHauls", L"VIA Nano", CpuKind::Unknown}),
+    ::testing::Values(
+        ProcessorCase{"Intel", L"GenuineIntel", L"Intel(R) Core(TM) i5-12400F", CpuKind::Intel},
+        ProcessorCase{"IntelNamedX3D", L"GenuineIntel", L"Engineering X3D sample", CpuKind::Intel},
+        ProcessorCase{"AmdX3D", L"AuthenticAMD", L"AMD Ryzen 7 7800X3D 8-Core Processor", CpuKind::AmdX3d},
+        ProcessorCase{"AmdLowerX3d", L"AuthenticAMD", L"AMD Ryzen 9 9950x3d", CpuKind::AmdX3d},
+        ProcessorCase{"AmdMixedCaseX3d", L"AuthenticAMD", L"AMD Ryzen 7 5800X3d", CpuKind::Amd},
+        ProcessorCase{"Amd", L"AuthenticAMD", L"AMD Ryzen 5 7600X 6-Core Processor", CpuKind::Amd},
+        ProcessorCase{"VendorInLowerCase", L"genuineintel", L"Intel(R) Core(TM) i5", CpuKind::Unknown},
+        ProcessorCase{"VendorWithATrailingBlank", L"AuthenticAMD ", L"AMD Ryzen 7 7800X3D", CpuKind::Unknown},
+        ProcessorCase{"OtherVendor", L"CentaurHauls", L"VIA Nano", CpuKind::Unknown}),
     [](const ::testing::TestParamInfo<ProcessorCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ScanTest, TwoProcessorObjectsGiveUnknownAndNoEligibility) {
@@ -189,7 +191,8 @@ TEST_P(EarlyStopTest, KeepsOrResetsEachGroupOfResults) {
 }
 
 INSTANTIATE_TEST_SUITE_P(StopPoints, EarlyStopTest,
-                         ::testing::Values(StopAt::RunFails, StopAt::NoDoneLine, StopAt::NotEligible, StopAt::End));
+                         ::testing::Values(StopAt::RunFails, StopAt::NoDoneLine, StopAt::NotEligible,
+                                           StopAt::End));
 
 struct FailedRunCase {
     const char* name;
@@ -209,13 +212,14 @@ TEST_P(FailedRunTest, LeavesAnEmptyStoreAndNoEligibility) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FailedRunTest,
-    ::testing::Values(
-        FailedRunCase{"NoPowerShell", [](sim::Machine& m) { m.powerShell.installed = false; }},
-        FailedRunCase{"NonZeroExit", [](sim::Machine& m) { m.powerShell.exitCode = 2; }},
-        FailedRunCase{"NoProcessor", [](sim::Machine& m) { m.inventory.processors.clear(); }},
-        FailedRunCase{"OutputTooLong", [](sim::Machine& m) { m.powerShell.appendedOutput.assign(262144, 'x'); }},
-        FailedRunCase{"ProcessCannotStart",
-                      [](sim::Machine& m) { m.failingCalls["CreateProcessW(powershell.exe)"] = 2; }}),
+    ::testing::Values(FailedRunCase{"NoPowerShell", [](sim::Machine& m) { m.powerShell.installed = false; }},
+                      FailedRunCase{"NonZeroExit", [](sim::Machine& m) { m.powerShell.exitCode = 2; }},
+                      FailedRunCase{"NoProcessor", [](sim::Machine& m) { m.inventory.processors.clear(); }},
+                      FailedRunCase{"OutputTooLong",
+                                    [](sim::Machine& m) { m.powerShell.appendedOutput.assign(262144, 'x'); }},
+                      FailedRunCase{
+                          "ProcessCannotStart",
+                          [](sim::Machine& m) { m.failingCalls["CreateProcessW(powershell.exe)"] = 2; }}),
     [](const ::testing::TestParamInfo<FailedRunCase>& info) { return std::string(info.param.name); });
 
 // --- app inventory ----------------------------------------------------------------
@@ -267,12 +271,14 @@ TEST_P(AppInventoryTest, OffersAnAppSeenOnceWithAPassingFullName) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, AppInventoryTest,
     ::testing::Values(
-        AppCase{"Installed", {News()}, 1, 1, kNewsFullName},
-        AppCase{"NotInstalled", {}, 0, 0, L""},
-        AppCase{"InstalledTwice",
-                {News(), News(L"Microsoft.BingNews_4.56.1.0_x64__8wekyb3d8bbwe")}, 2, 0, L""},
+        AppCase{"Installed", {News()}, 1, 1, kNewsFullName}, AppCase{"NotInstalled", {}, 0, 0, L""},
+        AppCase{
+            "InstalledTwice", {News(), News(L"Microsoft.BingNews_4.56.1.0_x64__8wekyb3d8bbwe")}, 2, 0, L""},
         AppCase{"NameInAnotherCase",
-                {sim::StorePackage{L"microsoft.bingnews", kNewsFullName}}, 1, 1, kNewsFullName},
+                {sim::StorePackage{L"microsoft.bingnews", kNewsFullName}},
+                1,
+                1,
+                kNewsFullName},
         AppCase{"NonRemovable", {NewsWith(&sim::StorePackage::nonRemovable)}, 1, 0, L""},
         AppCase{"Framework", {NewsWith(&sim::StorePackage::isFramework)}, 1, 0, L""},
         AppCase{"DevelopmentMode", {NewsWith(&sim::StorePackage::isDevelopmentMode)}, 1, 0, L""},
@@ -280,7 +286,10 @@ INSTANTIATE_TEST_SUITE_P(
         AppCase{"StatusOkInAnotherCase", {NewsWithStatus(L"OK")}, 1, 1, kNewsFullName},
         AppCase{"FullNameOfAnotherPublisher", {News(L"Microsoft.BingNews_4.55.0.0_x64__contoso")}, 1, 0, L""},
         AppCase{"FullNameThatEndsTheQuotedString",
-                {News(L"Microsoft.BingNews_1';Remove-AppxPackage x;'_x64__8wekyb3d8bbwe")}, 1, 0, L""}),
+                {News(L"Microsoft.BingNews_1';Remove-AppxPackage x;'_x64__8wekyb3d8bbwe")},
+                1,
+                0,
+                L""}),
     [](const ::testing::TestParamInfo<AppCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ScanTest, WithoutTheAppsLineNoAppIsOffered) {
@@ -356,15 +365,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BalancedCase{"IntelDesktopOnPowerSaver", kIntel, kCore, false, sim::kPowerSaverSchemeGuid, true, 1},
         BalancedCase{"IntelLaptopOnPowerSaver", kIntel, kCore, true, sim::kPowerSaverSchemeGuid, true, 0},
-        BalancedCase{"IntelDesktopOnHighPerformance", kIntel, kCore, false, sim::kHighPerformanceSchemeGuid, true,
-                     0},
+        BalancedCase{"IntelDesktopOnHighPerformance", kIntel, kCore, false, sim::kHighPerformanceSchemeGuid,
+                     true, 0},
         BalancedCase{"AmdDesktopOnPowerSaver", kAmd, kRyzen, false, sim::kPowerSaverSchemeGuid, true, 1},
-        BalancedCase{"AmdDesktopOnHighPerformance", kAmd, kRyzen, false, sim::kHighPerformanceSchemeGuid, true, 0},
-        BalancedCase{"X3dDesktopOnHighPerformance", kAmd, kRyzenX3d, false, sim::kHighPerformanceSchemeGuid, true,
-                     1},
+        BalancedCase{"AmdDesktopOnHighPerformance", kAmd, kRyzen, false, sim::kHighPerformanceSchemeGuid,
+                     true, 0},
+        BalancedCase{"X3dDesktopOnHighPerformance", kAmd, kRyzenX3d, false, sim::kHighPerformanceSchemeGuid,
+                     true, 1},
         BalancedCase{"X3dDesktopOnPowerSaver", kAmd, kRyzenX3d, false, sim::kPowerSaverSchemeGuid, true, 1},
-        BalancedCase{"X3dLaptopOnHighPerformance", kAmd, kRyzenX3d, true, sim::kHighPerformanceSchemeGuid, true,
-                     0},
+        BalancedCase{"X3dLaptopOnHighPerformance", kAmd, kRyzenX3d, true, sim::kHighPerformanceSchemeGuid,
+                     true, 0},
         BalancedCase{"X3dDesktopOnBalanced", kAmd, kRyzenX3d, false, sim::kBalancedSchemeGuid, true, 0},
         BalancedCase{"X3dDesktopOnACustomPlan", kAmd, kRyzenX3d, false, kCustomScheme, true, 0},
         BalancedCase{"BalancedNotInstalled", kIntel, kCore, false, sim::kPowerSaverSchemeGuid, false, 0}),
@@ -406,13 +416,15 @@ TEST_P(ProcessorCapTest, IsTheActiveSchemesAcMaximumOrMinusOne) {
     EXPECT_EQ(scan().maxProcessorStateAc, c.cap);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ProcessorCapTest,
-    ::testing::Values(CapCase{"Full", 100, nullptr, 100}, CapCase{"Capped", 65, nullptr, 65},
-                      CapCase{"Zero", 0, nullptr, 0}, CapCase{"Above100", 101, nullptr, -1},
-                      CapCase{"ReadFails", 100, "PowerReadACValueIndex", -1},
-                      CapCase{"ActiveSchemeUnknown", 100, "PowerGetActiveScheme", -1}),
-    [](const ::testing::TestParamInfo<CapCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ProcessorCapTest,
+                         ::testing::Values(CapCase{"Full", 100, nullptr, 100},
+                                           CapCase{"Capped", 65, nullptr, 65}, CapCase{"Zero", 0, nullptr, 0},
+                                           CapCase{"Above100", 101, nullptr, -1},
+                                           CapCase{"ReadFails", 100, "PowerReadACValueIndex", -1},
+                                           CapCase{"ActiveSchemeUnknown", 100, "PowerGetActiveScheme", -1}),
+                         [](const ::testing::TestParamInfo<CapCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(ScanTest, AnUnknownActiveSchemeLeavesItEmptyAndOffersNoSwitch) {
     machine().failingCalls["PowerGetActiveScheme"] = 120;
@@ -451,10 +463,11 @@ INSTANTIATE_TEST_SUITE_P(
         PlanCase{"HighPerformanceWhileBalanced", kHighPerformanceScheme, sim::kBalancedSchemeGuid, 1},
         PlanCase{"PowerSaverWhileBalanced", kPowerSaverScheme, sim::kBalancedSchemeGuid, 1},
         PlanCase{"HighPerformanceWhilePowerSaver", kHighPerformanceScheme, sim::kPowerSaverSchemeGuid, 0},
-        PlanCase{"HighPerformanceWhileHighPerformance", kHighPerformanceScheme, sim::kHighPerformanceSchemeGuid,
-                 0},
+        PlanCase{"HighPerformanceWhileHighPerformance", kHighPerformanceScheme,
+                 sim::kHighPerformanceSchemeGuid, 0},
         PlanCase{"BalancedWhileBalanced", kBalancedScheme, sim::kBalancedSchemeGuid, 0},
-        PlanCase{"UpperCaseWhileBalanced", L"8C5E7FDA-E8BF-4A96-9A85-A6E23A8C635C", sim::kBalancedSchemeGuid, 0},
+        PlanCase{"UpperCaseWhileBalanced", L"8C5E7FDA-E8BF-4A96-9A85-A6E23A8C635C", sim::kBalancedSchemeGuid,
+                 0},
         PlanCase{"TooLongForTheBuffer", std::wstring(kHighPerformanceScheme) + std::wstring(28, L' '),
                  sim::kBalancedSchemeGuid, 0},
         PlanCase{"NoRecord", L"", sim::kBalancedSchemeGuid, 0}),
@@ -542,7 +555,8 @@ TEST_P(RefreshAdviceTest, NamesAHigherProgressiveRateAtTheSameResolution) {
     machine().currentDisplayMode = Mode(c.currentRate);
     machine().displayModes = c.modes;
     RunScan();
-    EXPECT_EQ(std::wstring(scan().displaySummary), L"1920 x 1080    /    " + std::to_wstring(c.currentRate) + L" Hz");
+    EXPECT_EQ(std::wstring(scan().displaySummary),
+              L"1920 x 1080    /    " + std::to_wstring(c.currentRate) + L" Hz");
     EXPECT_EQ(std::wstring(scan().refreshAdvice), c.advice);
 }
 
@@ -550,18 +564,28 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, RefreshAdviceTest,
     ::testing::Values(
         RefreshCase{"At60WithUpTo61", 60, {Mode(60), Mode(61)}, kNoHigherAt60},
-        RefreshCase{"At60With62", 60, {Mode(60), Mode(62)},
-                    L"60 Hz active. Windows lists up to 62 Hz at this resolution. Check your monitor and cable before "
+        RefreshCase{"At60With62",
+                    60,
+                    {Mode(60), Mode(62)},
+                    L"60 Hz active. Windows lists up to 62 Hz at this resolution. Check your monitor and "
+                    L"cable before "
                     L"switching."},
-        RefreshCase{"At60With144", 60, {Mode(60), Mode(144), Mode(120)},
-                    L"60 Hz active. Windows lists up to 144 Hz at this resolution. Check your monitor and cable "
-                    L"before switching."},
-        RefreshCase{"At60WithAnInterlaced144", 60, {Mode(60), Mode(144, 1920, 1080, 32, os::kDisplayInterlaced)},
+        RefreshCase{
+            "At60With144",
+            60,
+            {Mode(60), Mode(144), Mode(120)},
+            L"60 Hz active. Windows lists up to 144 Hz at this resolution. Check your monitor and cable "
+            L"before switching."},
+        RefreshCase{"At60WithAnInterlaced144",
+                    60,
+                    {Mode(60), Mode(144, 1920, 1080, 32, os::kDisplayInterlaced)},
                     kNoHigherAt60},
         RefreshCase{"At60With144AtAnotherResolution", 60, {Mode(60), Mode(144, 2560, 1440)}, kNoHigherAt60},
         RefreshCase{"At60With144AtAnotherDepth", 60, {Mode(60), Mode(144, 1920, 1080, 16)}, kNoHigherAt60},
         RefreshCase{"At60WithNoModesListed", 60, {}, kNoHigherAt60},
-        RefreshCase{"At144WithLowerRates", 144, {Mode(60), Mode(120), Mode(144)},
+        RefreshCase{"At144WithLowerRates",
+                    144,
+                    {Mode(60), Mode(120), Mode(144)},
                     L"1920 x 1080    /    144 Hz. No higher rate detected at this resolution."},
         RefreshCase{"HardwareDefault0", 0, {Mode(144)}, kCheckRate},
         RefreshCase{"HardwareDefault1", 1, {Mode(144)}, kCheckRate}),

@@ -27,11 +27,13 @@ bool Write(const char* call, int32_t* setting, int32_t value) {
 } // namespace
 
 bool GetClientAreaAnimation(int32_t* value) {
-    return Read("SystemParametersInfoW(SPI_GETCLIENTAREAANIMATION)", sim::machine().clientAreaAnimation, value);
+    return Read("SystemParametersInfoW(SPI_GETCLIENTAREAANIMATION)", sim::machine().clientAreaAnimation,
+                value);
 }
 
 bool SetClientAreaAnimation(int32_t value) {
-    return Write("SystemParametersInfoW(SPI_SETCLIENTAREAANIMATION)", &sim::machine().clientAreaAnimation, value);
+    return Write("SystemParametersInfoW(SPI_SETCLIENTAREAANIMATION)", &sim::machine().clientAreaAnimation,
+                 value);
 }
 
 bool GetMinimizeAnimation(int32_t* minAnimate) {

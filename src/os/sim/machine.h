@@ -68,15 +68,17 @@ struct RegistryValue {
 using RegistryValues = std::map<std::wstring, RegistryValue, RegistryNameLess>;
 
 // The standard Windows schemes.
-constexpr os::Guid kBalancedSchemeGuid{0x381b4222, 0xf694, 0x41f0, {0x96, 0x85, 0xff, 0x5b, 0xb2, 0x60, 0xdf, 0x2e}};
-constexpr os::Guid kHighPerformanceSchemeGuid{
+inline constexpr os::Guid kBalancedSchemeGuid{
+    0x381b4222, 0xf694, 0x41f0, {0x96, 0x85, 0xff, 0x5b, 0xb2, 0x60, 0xdf, 0x2e}};
+inline constexpr os::Guid kHighPerformanceSchemeGuid{
     0x8c5e7fda, 0xe8bf, 0x4a96, {0x9a, 0x85, 0xa6, 0xe2, 0x3a, 0x8c, 0x63, 0x5c}};
-constexpr os::Guid kPowerSaverSchemeGuid{0xa1841308, 0x3541, 0x4fab, {0xbc, 0x81, 0xf7, 0x15, 0x56, 0xf2, 0x0b, 0x4a}};
+inline constexpr os::Guid kPowerSaverSchemeGuid{
+    0xa1841308, 0x3541, 0x4fab, {0xbc, 0x81, 0xf7, 0x15, 0x56, 0xf2, 0x0b, 0x4a}};
 
 struct PowerScheme {
     os::Guid guid;
-    uint32_t friendlyNameSize; // bytes the friendly-name size query reports
-    uint32_t maxProcessorStateAc; // the Maximum processor state on AC power, per cent
+    uint32_t friendlyNameSize;    // bytes the friendly-name size query reports
+    uint32_t maxProcessorStateAc; // Maximum processor state on AC power, per cent
 };
 
 struct Processor {
@@ -123,7 +125,7 @@ struct InventoryFacts {
     std::vector<std::wstring> diskDrives{L"Samsung SSD 990 PRO 1TB"};
     int startupCommands = 6;
     std::vector<StorePackage> packages = TypicalStorePackages();
-    bool packageQueryFails = false;     // the package statement throws: no seen, pkg or apps lines
+    bool packageQueryFails = false; // the package statement throws: no seen, pkg or apps lines
     std::vector<std::wstring> memoryClockSpeeds{L"6000", L"6000"};
     int memorySticks = 2;
     int automaticPagefile = 1;
@@ -134,10 +136,10 @@ struct InventoryFacts {
 };
 
 struct PowerShellHost {
-    bool installed = true;           // false: no process starts
-    uint32_t exitCode = 0;           // what every run ends with
-    std::string appendedOutput;      // raw bytes written after the answer
-    bool outputReplaced = false;     // write replacementOutput instead of answering
+    bool installed = true;       // false: no process starts
+    uint32_t exitCode = 0;       // what every run ends with
+    std::string appendedOutput;  // raw bytes written after the answer
+    bool outputReplaced = false; // write replacementOutput instead of answering
     std::string replacementOutput;
     std::vector<std::wstring> commands; // every command text that started a process, in order
     std::wstring systemDirectory = L"C:\\Windows\\system32";
@@ -193,12 +195,12 @@ struct Machine {
     std::vector<PowerScheme> powerSchemes{
         {kBalancedSchemeGuid, 18, 100}, {kHighPerformanceSchemeGuid, 34, 100}, {kPowerSaverSchemeGuid, 24, 100}};
     os::Guid activeScheme = kBalancedSchemeGuid;
-    uint32_t friendlyNameSizeAnswer = 0;    // 0, or 234 (ERROR_MORE_DATA) as some builds answer
-    bool schemeSwitchIgnored = false;       // PowerSetActiveScheme answers 0 and changes nothing
+    uint32_t friendlyNameSizeAnswer = 0; // 0, or 234 (ERROR_MORE_DATA) as some builds answer
+    bool schemeSwitchIgnored = false;    // PowerSetActiveScheme answers 0 and changes nothing
 
     int32_t clientAreaAnimation = 1;
     int32_t minimizeAnimation = 1;
-    bool animationChangeIgnored = false;    // the set calls succeed and change nothing
+    bool animationChangeIgnored = false; // the set calls succeed and change nothing
 
     os::DisplayMode currentDisplayMode{1920, 1080, 32, 60, 0};
     std::vector<os::DisplayMode> displayModes{

@@ -9,7 +9,8 @@ namespace {
 constexpr uint32_t kErrorFileNotFound = 2;
 
 // The one setting the machine keeps per scheme: Maximum processor state.
-constexpr Guid kProcessorSubgroup{0x54533251, 0x82be, 0x4824, {0x96, 0xc1, 0x47, 0xb6, 0x0b, 0x74, 0x0d, 0x00}};
+constexpr Guid kProcessorSubgroup{
+    0x54533251, 0x82be, 0x4824, {0x96, 0xc1, 0x47, 0xb6, 0x0b, 0x74, 0x0d, 0x00}};
 constexpr Guid kThrottleMaximum{0xbc5038f7, 0x23e0, 0x4960, {0x96, 0xda, 0x33, 0xab, 0xaf, 0x59, 0x35, 0xec}};
 
 } // namespace
@@ -48,7 +49,8 @@ uint32_t PowerSetActiveScheme(const Guid& scheme) {
     return 0;
 }
 
-uint32_t PowerReadAcValueIndex(const Guid& scheme, const Guid& subgroup, const Guid& setting, uint32_t* value) {
+uint32_t PowerReadAcValueIndex(const Guid& scheme, const Guid& subgroup, const Guid& setting,
+                               uint32_t* value) {
     if (const uint32_t failure = sim::EnterCall("PowerReadACValueIndex")) {
         return failure;
     }

@@ -14,7 +14,8 @@ constexpr size_t kCommandLineUnits = 16000;
 // The quoted executable path, the options and the quoted text, as the runner
 // formats them, with the terminator.
 size_t CommandLineUnits(const wchar_t* commandText) {
-    const std::wstring executable = sim::machine().powerShell.systemDirectory + L"\\WindowsPowerShell\\v1.0\\powershell.exe";
+    const std::wstring executable =
+        sim::machine().powerShell.systemDirectory + L"\\WindowsPowerShell\\v1.0\\powershell.exe";
     const std::wstring options = L" -NoProfile -NonInteractive -Command ";
     return 1 + executable.size() + 1 + options.size() + 1 + std::wcslen(commandText) + 1 + 1;
 }

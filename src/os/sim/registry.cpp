@@ -30,8 +30,8 @@ sim::RegistryValues* ValuesOf(RegistryKey key) {
 
 } // namespace
 
-uint32_t GetUserRegistryValue(const wchar_t* subKey, const wchar_t* valueName, uint32_t restrictFlags, void* data,
-                              uint32_t* size) {
+uint32_t GetUserRegistryValue(const wchar_t* subKey, const wchar_t* valueName, uint32_t restrictFlags,
+                              void* data, uint32_t* size) {
     if (const uint32_t failure = sim::EnterCall("RegGetValueW", valueName)) {
         return failure;
     }

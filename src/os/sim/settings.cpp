@@ -153,8 +153,9 @@ std::vector<StorePackage> TypicalStorePackages() {
         const std::wstring full = fullName;
         packages.push_back(StorePackage{full.substr(0, full.find(L'_')), full});
     }
-    StorePackage shell{L"Microsoft.Windows.ShellExperienceHost",
-                       L"Microsoft.Windows.ShellExperienceHost_10.0.22621.3672_neutral_neutral_cw5n1h2txyewy"};
+    StorePackage shell{
+        L"Microsoft.Windows.ShellExperienceHost",
+        L"Microsoft.Windows.ShellExperienceHost_10.0.22621.3672_neutral_neutral_cw5n1h2txyewy"};
     shell.nonRemovable = true;
     packages.push_back(shell);
     return packages;
@@ -200,7 +201,8 @@ std::string InventoryOutput(const InventoryFacts& facts, bool* terminatingError)
         return out;
     }
     Emit(out, L"cpu",
-         Trim(facts.processors[0].name) + L"   /   " + std::to_wstring(facts.logicalProcessors) + L" threads");
+         Trim(facts.processors[0].name) + L"   /   " + std::to_wstring(facts.logicalProcessors) +
+             L" threads");
     Emit(out, L"model", facts.systemManufacturer + L" " + facts.systemModel);
     Emit(out, L"ram", facts.ram);
     if ((facts.pcSystemType == 1 || facts.pcSystemType == 3) && !facts.hasBattery) {
