@@ -1,7 +1,215 @@
 #include "scan/scan.h"
 
+#include <cwchar>
+
+#include "changes/animations.h"
+#include "changes/catalogue.h"
+#include "changes/power_schemes.h"
+#include "changes/recovery_records.h"
+#include "core/text.h"
+#include "os/display_modes.h"
+#include "os/power.h"
+#include "os/registry.h"
+#include "scan/inventory.h"
+#include "scan/powershell_runner.h"
+
+namespace {
+
+void ResetForScan(ScanResult& scan) {
+    for (int& seen : scan.seenCount) {
+        seen = 0;
+    }
+    scan.eligible = 0;
+    appState.inventory.count = 0;
+    for (int& offered : scan.changeOffered) {
+        offered = 0;
+    }
+    for (int& offered : scan.restoreOffered) {
+        offered = 0;
+    }
+    for (int item = kFirstAppItem; item < kCatalogueItemCount; ++item) {
+        catalogue[item].installedFullName[0] = L'\0';
+    }
+}
+
+// A "seen" line counts for every app it names, ignoring case; a "pkg" line offers
+// every app whose full-name check it passes, the last passing line winning.
+void TakePackageLine(PackageLine kind, const wchar_t* value) {
+    ScanResult& scan = appState.scan;
+    for (int item = kFirstAppItem; item < kCatalogueItemCount; ++item) {
+        CatalogueItem& app = catalogue[item];
+        if (kind == PackageLine::Seen) {
+            if (EqualsAsciiNoCase(value, app.packageName)) {
+                ++scan.seenCount[item];
+            }
+        } else if (IsValidPackageFullName(value, app.packageName, app.publisherId)) {
+            CopyText(app.installedFullName, kPackageNameUnits, value);
+            scan.changeOffered[item] = 1;
+        }
+    }
+}
+
+CpuKind ProcessorKind(const wchar_t* vendor, const wchar_t* cpu) {
+    if (std::wcscmp(vendor, L"GenuineIntel") == 0) {
+        return CpuKind::Intel;
+    }
+    if (std::wcscmp(vendor, L"AuthenticAMD") == 0) {
+        const bool x3d = std::wcsstr(cpu, L"X3D") != nullptr || std::wcsstr(cpu, L"x3d") != nullptr;
+        return x3d ? CpuKind::AmdX3d : CpuKind::Amd;
+    }
+    return CpuKind::Unknown; // another vendor, or several processor objects (no vendor line)
+}
+
+// An app is offered only when the package list was read to its end, its name
+// occurs once, and one of its full names passed the check.
+void CompleteAppInventory(ScanResult& scan) {
+    const bool listComplete = LookupInventoryNumber(L"apps") != 0;
+    for (int item = kFirstAppItem; item < kCatalogueItemCount; ++item) {
+        if (!listComplete || scan.seenCount[item] != 1) {
+            scan.changeOffered[item] = 0;
+        }
+    }
+}
+
+bool PassesEligibilityGate(const ScanResult& scan) {
+    return LookupInventoryNumber(L"build") >= 22000 && LookupInventoryNumber(L"type") == 1 &&
+           scan.cpuKind != CpuKind::Unknown;
+}
+
+int32_t ReadProcessorCap() {
+    os::Guid active{};
+    if (os::PowerGetActiveScheme(&active) != 0) {
+        return -1;
+    }
+    uint32_t value = 0;
+    const uint32_t read =
+        os::PowerReadAcValueIndex(active, kProcessorSettingsSubgroup, kProcessorThrottleMaximum, &value);
+    if (read != 0 || value > 100) {
+        return -1;
+    }
+    return static_cast<int32_t>(value);
+}
+
+// Desktops only: away from Power saver, or an X3D desktop away from High
+// performance, and only when Balanced is installed.
+bool OffersBalancedSwitch(const ScanResult& scan) {
+    if (LookupInventoryNumber(L"desktop") != 1 || scan.cpuKind == CpuKind::Unknown ||
+        !SchemeExists(kBalancedGuid)) {
+        return false;
+    }
+    if (std::wcscmp(scan.activeScheme, kPowerSaverScheme) == 0) {
+        return true;
+    }
+    return scan.cpuKind == CpuKind::AmdX3d && std::wcscmp(scan.activeScheme, kHighPerformanceScheme) == 0;
+}
+
+// A missing value, one of another type, or one longer than the buffer is absent.
+bool ReadSettingRecord(const wchar_t* name, wchar_t* text /* kSchemeStringUnits */) {
+    uint32_t size = kSchemeStringUnits * sizeof(wchar_t);
+    text[0] = L'\0';
+    if (os::GetUserRegistryValue(kRecoverySubkey, name, os::kRestrictToSz, text, &size) != 0) {
+        text[0] = L'\0';
+        return false;
+    }
+    text[kSchemeStringUnits - 1] = L'\0';
+    return true;
+}
+
+void EvaluateRecoveryValues(ScanResult& scan) {
+    wchar_t plan[kSchemeStringUnits];
+    if (ReadSettingRecord(RecoveryValueName(kPlanItem), plan) &&
+        (std::wcscmp(plan, kHighPerformanceScheme) == 0 || std::wcscmp(plan, kPowerSaverScheme) == 0) &&
+        std::wcscmp(scan.activeScheme, kBalancedScheme) == 0) {
+        CopyText(scan.rememberedPlan, kSchemeStringUnits, plan);
+        scan.restoreOffered[kPlanItem] = 1;
+    }
+    for (int item = kControlsAnimationItem; item <= kWindowAnimationItem; ++item) {
+        wchar_t saved[kSchemeStringUnits];
+        const bool present = ReadSettingRecord(RecoveryValueName(item), saved);
+        const int state = GetAnimationState(item);
+        scan.animationState[item] = state;
+        if (state == 1) {
+            scan.changeOffered[item] = 1;
+        }
+        if (present && std::wcscmp(saved, L"on") == 0 && state == 0) {
+            scan.restoreOffered[item] = 1;
+        }
+    }
+}
+
+// Fills displaySummary; the current mode is zeroed when it cannot be read.
+void SummariseDisplay(ScanResult& scan, os::DisplayMode* current) {
+    *current = os::DisplayMode{};
+    if (!os::GetCurrentDisplayMode(current)) {
+        *current = os::DisplayMode{};
+        CopyText(scan.displaySummary, sizeof scan.displaySummary / sizeof(wchar_t), kUnavailable);
+        return;
+    }
+    std::swprintf(scan.displaySummary, sizeof scan.displaySummary / sizeof(wchar_t),
+                  L"%lu x %lu    /    %lu Hz", static_cast<unsigned long>(current->width),
+                  static_cast<unsigned long>(current->height),
+                  static_cast<unsigned long>(current->refreshRate));
+}
+
+// The highest progressive rate Windows lists at the current resolution and colour
+// depth, never below the current rate.
+uint32_t HighestListedRate(const os::DisplayMode& current) {
+    uint32_t highest = current.refreshRate;
+    os::DisplayMode mode{};
+    for (uint32_t index = 0; os::GetDisplayMode(index, &mode); ++index) {
+        if (mode.width == current.width && mode.height == current.height &&
+            mode.bitsPerPixel == current.bitsPerPixel && (mode.displayFlags & os::kDisplayInterlaced) == 0 &&
+            mode.refreshRate > highest) {
+            highest = mode.refreshRate;
+        }
+    }
+    return highest;
+}
+
+void AdviseOnRefreshRate(ScanResult& scan, const os::DisplayMode& current) {
+    constexpr size_t kAdviceUnits = sizeof scan.refreshAdvice / sizeof(wchar_t);
+    CopyText(scan.refreshAdvice, kAdviceUnits, L"Check the primary display rate in Windows.");
+    if (current.refreshRate < 2) {
+        return; // 0 and 1 stand for the hardware default
+    }
+    const uint32_t highest = HighestListedRate(current);
+    if (highest > current.refreshRate + 1) {
+        std::swprintf(
+            scan.refreshAdvice, kAdviceUnits,
+            L"%lu Hz active. Windows lists up to %lu Hz at this resolution. Check your monitor and cable "
+            L"before switching.",
+            static_cast<unsigned long>(current.refreshRate), static_cast<unsigned long>(highest));
+    } else {
+        std::swprintf(scan.refreshAdvice, kAdviceUnits, L"%ls. No higher rate detected at this resolution.",
+                      scan.displaySummary);
+    }
+}
+
+} // namespace
+
 void RunScan() {
-    // The inventory run and its evaluation land with the system scan.
+    ScanResult& scan = appState.scan;
+    ResetForScan(scan);
+    if (!RunPowerShell(InventoryScript)) {
+        return; // the store stays empty; the rest keeps the previous scan's values
+    }
+    ParseInventoryOutput(TakePackageLine);
+    scan.cpuKind = ProcessorKind(LookupInventory(L"vendor"), LookupInventory(L"cpu"));
+    CompleteAppInventory(scan);
+    if (LookupInventoryNumber(L"done") == 0) {
+        return; // the script did not reach its end
+    }
+    if (!PassesEligibilityGate(scan)) {
+        return;
+    }
+    scan.eligible = 1;
+    GetActiveSchemeString(scan.activeScheme);
+    scan.maxProcessorStateAc = ReadProcessorCap();
+    scan.changeOffered[kPlanItem] = OffersBalancedSwitch(scan) ? 1 : 0;
+    EvaluateRecoveryValues(scan);
+    os::DisplayMode current{};
+    SummariseDisplay(scan, &current);
+    AdviseOnRefreshRate(scan, current);
 }
 
 const wchar_t* CpuKindName(CpuKind kind) {

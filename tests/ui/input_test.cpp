@@ -180,6 +180,7 @@ TEST_F(InputTest, OtherKeysDoNothing) {
 TEST(InputThroughTheWindow, AClickOnTryAgainStartsTheScanAgain) {
     sim::Reset();
     ResetAppState();
+    sim::machine().powerShell.installed = false; // the scan finds nothing
     ASSERT_EQ(RunQuillmarsh(), 0);
     sim::RunPendingThreads();
     sim::PumpPostedMessages();

@@ -5,10 +5,13 @@
 
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "os/display_modes.h"
 #include "os/os_types.h"
+#include "os/power.h"
 #include "os/thread.h"
 #include "os/window.h"
 
@@ -49,6 +52,99 @@ struct PendingThread {
     os::WorkerBody body;
     int task;
 };
+
+// --- system settings: registry, power, animation, display modes, PowerShell ------
+// Registry names compare without regard to ASCII case, as Windows compares them.
+struct RegistryNameLess {
+    bool operator()(const std::wstring& left, const std::wstring& right) const;
+};
+
+// REG_SZ data is kept as this build's wchar_t units with their terminator, the
+// way the program writes them.
+struct RegistryValue {
+    uint32_t type = 0;
+    std::vector<uint8_t> data;
+};
+using RegistryValues = std::map<std::wstring, RegistryValue, RegistryNameLess>;
+
+// The standard Windows schemes.
+inline constexpr os::Guid kBalancedSchemeGuid{
+    0x381b4222, 0xf694, 0x41f0, {0x96, 0x85, 0xff, 0x5b, 0xb2, 0x60, 0xdf, 0x2e}};
+inline constexpr os::Guid kHighPerformanceSchemeGuid{
+    0x8c5e7fda, 0xe8bf, 0x4a96, {0x9a, 0x85, 0xa6, 0xe2, 0x3a, 0x8c, 0x63, 0x5c}};
+inline constexpr os::Guid kPowerSaverSchemeGuid{
+    0xa1841308, 0x3541, 0x4fab, {0xbc, 0x81, 0xf7, 0x15, 0x56, 0xf2, 0x0b, 0x4a}};
+
+struct PowerScheme {
+    os::Guid guid;
+    uint32_t friendlyNameSize;    // bytes the friendly-name size query reports
+    uint32_t maxProcessorStateAc; // Maximum processor state on AC power, per cent
+};
+
+struct Processor {
+    std::wstring manufacturer;
+    std::wstring name; // as CIM reports it, blanks included
+    int cores;
+};
+
+struct VideoController {
+    std::wstring name;
+    std::wstring driverVersion;
+};
+
+// One of the user's main Store packages.
+struct StorePackage {
+    std::wstring name;
+    std::wstring fullName;
+    bool nonRemovable = false;
+    bool isFramework = false;
+    bool isDevelopmentMode = false;
+    std::wstring status = L"Ok";
+};
+
+// The seven optional Microsoft apps, the game bar, a calculator and a system app.
+std::vector<StorePackage> TypicalStorePackages();
+
+// What the inventory script finds on this PC. Texts that the script only
+// formats for display are kept ready-made.
+struct InventoryFacts {
+    std::wstring caption = L"Microsoft Windows 11 Pro";
+    std::wstring buildNumber = L"22631";
+    std::wstring productType = L"1"; // 1 workstation, 2 domain controller, 3 server
+    std::vector<Processor> processors{{L"GenuineIntel", L"Intel(R) Core(TM) i7-14700K  ", 20}};
+    int logicalProcessors = 28;
+    std::wstring systemManufacturer = L"Micro-Star International Co., Ltd.";
+    std::wstring systemModel = L"MS-7E06";
+    std::wstring ram = L"31.8 GB usable     24.6 GB available";
+    int pcSystemType = 1; // 1 desktop, 2 mobile, 3 workstation
+    bool hasBattery = false;
+    std::vector<std::wstring> baseBoards{L"Micro-Star International Co., Ltd. PRO Z790-A WIFI (MS-7E06)"};
+    std::vector<VideoController> videoControllers{{L"NVIDIA GeForce RTX 4070", L"32.0.15.6094"}};
+    std::vector<std::wstring> fixedDisks{L"C: 412 of 931 GB free"};
+    bool systemDriveLow = false;
+    std::vector<std::wstring> diskDrives{L"Samsung SSD 990 PRO 1TB"};
+    int startupCommands = 6;
+    std::vector<StorePackage> packages = TypicalStorePackages();
+    bool packageQueryFails = false; // the package statement throws: no seen, pkg or apps lines
+    std::vector<std::wstring> memoryClockSpeeds{L"6000", L"6000"};
+    int memorySticks = 2;
+    int automaticPagefile = 1;
+    std::vector<std::wstring> networkAdapters{L"Ethernet   /   2.5 Gbps"};
+    std::vector<std::wstring> loads{L"chrome     /     1.2% CPU     /     412 MB private RAM"};
+    std::vector<std::wstring> captureProcesses;
+    bool reachesEnd = true; // false: no "done" line, the run still ends with PowerShellHost::exitCode
+};
+
+struct PowerShellHost {
+    bool installed = true;       // false: no process starts
+    uint32_t exitCode = 0;       // what every run ends with
+    std::string appendedOutput;  // raw bytes written after the answer
+    bool outputReplaced = false; // write replacementOutput instead of answering
+    std::string replacementOutput;
+    std::vector<std::wstring> commands; // every command text that started a process, in order
+    std::wstring systemDirectory = L"C:\\Windows\\system32";
+};
+// --- end of system settings types --------------------------------------------------
 
 struct Machine {
     // The Windows calls made, by name, in order.
@@ -104,6 +200,31 @@ struct Machine {
     intptr_t shellResult = 42; // what ShellExecuteW returns; 32 or less is a failure
     bool shiftDown = false;
     // --- end of message boxes, cursor, shell execution and the Shift key -----
+    // --- system settings: registry, power, animation, display modes, PowerShell --
+    // A call named here answers its code instead of working (a bool call fails).
+    std::map<std::string, uint32_t> failingCalls;
+
+    std::map<std::wstring, RegistryValues, RegistryNameLess> registry; // HKCU subkey -> values
+    std::vector<std::wstring> registryHandles; // subkey per handle handed out
+    int openRegistryKeys = 0;
+
+    std::vector<PowerScheme> powerSchemes{
+        {kBalancedSchemeGuid, 18, 100}, {kHighPerformanceSchemeGuid, 34, 100}, {kPowerSaverSchemeGuid, 24, 100}};
+    os::Guid activeScheme = kBalancedSchemeGuid;
+    uint32_t friendlyNameSizeAnswer = 0; // 0, or 234 (ERROR_MORE_DATA) as some builds answer
+    bool schemeSwitchIgnored = false;    // PowerSetActiveScheme answers 0 and changes nothing
+
+    int32_t clientAreaAnimation = 1;
+    int32_t minimizeAnimation = 1;
+    bool animationChangeIgnored = false; // the set calls succeed and change nothing
+
+    os::DisplayMode currentDisplayMode{1920, 1080, 32, 60, 0};
+    std::vector<os::DisplayMode> displayModes{
+        {1280, 720, 32, 60, 0}, {1920, 1080, 32, 60, 0}, {1920, 1080, 32, 120, 0}, {1920, 1080, 32, 144, 0}};
+
+    InventoryFacts inventory;
+    PowerShellHost powerShell;
+    // --- end of system settings ----------------------------------------------------
 };
 
 Machine& machine();
@@ -123,5 +244,29 @@ void RunPendingThreads();
 
 // Delivers the posted messages in order until none is left or quit was posted.
 void PumpPostedMessages();
+
+// --- system settings helpers -------------------------------------------------------
+// Logs the call (with a detail such as a value name) and returns the code a test
+// told calls of that name to answer, 0 when they work.
+uint32_t EnterCall(const std::string& name, const std::wstring& detail = std::wstring());
+
+void PutRegistryValue(const std::wstring& subKey, const std::wstring& name, uint32_t type,
+                      std::vector<uint8_t> data);
+void PutRegistryString(const std::wstring& subKey, const std::wstring& name, const std::wstring& text);
+void PutRegistryDword(const std::wstring& subKey, const std::wstring& name, uint32_t value);
+// Null when the value does not exist.
+const RegistryValue* FindRegistryValue(const std::wstring& subKey, const std::wstring& name);
+// The REG_SZ text up to its first NUL; empty when absent or of another type.
+std::wstring RegistryString(const std::wstring& subKey, const std::wstring& name);
+
+bool SameGuid(const os::Guid& left, const os::Guid& right);
+PowerScheme* FindPowerScheme(const os::Guid& guid);
+void RemovePowerScheme(const os::Guid& guid);
+
+// The bytes the inventory script would write on this machine (UTF-8, CR LF), and
+// whether a terminating error ended it (which gives a non-zero exit code).
+std::string InventoryOutput(const InventoryFacts& facts, bool* terminatingError);
+std::string EncodeUtf8(const std::wstring& text);
+// --- end of system settings helpers ------------------------------------------------
 
 } // namespace sim

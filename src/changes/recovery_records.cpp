@@ -1,0 +1,86 @@
+#include "changes/recovery_records.h"
+
+#include <cwchar>
+
+#include "changes/catalogue.h"
+#include "changes/power_schemes.h"
+#include "os/registry.h"
+
+const wchar_t* const kRecoveryStateLabels[8] = {
+    L"", L"Restore", L"Already set", L"Skipped", L"Verified", L"Retry", L"Store", L"Check log",
+};
+
+namespace {
+
+bool AcceptsText(int item, const wchar_t* text) {
+    if (IsAppItem(item)) {
+        return IsValidPackageFullName(text, catalogue[item].packageName, catalogue[item].publisherId);
+    }
+    if (item == kPlanItem) {
+        // A saved Balanced or custom scheme is never restored.
+        return std::wcscmp(text, kHighPerformanceScheme) == 0 || std::wcscmp(text, kPowerSaverScheme) == 0;
+    }
+    return std::wcscmp(text, L"on") == 0;
+}
+
+} // namespace
+
+const wchar_t* RecoveryValueName(int item) {
+    static const wchar_t* const kSettingNames[kSettingsItemCount] = {L"Plan", L"Controls", L"Windows"};
+    return item < kSettingsItemCount ? kSettingNames[item] : catalogue[item].packageName;
+}
+
+int ReadRecoveryValue(int item, wchar_t* output) {
+    output[0] = L'\0';
+    uint32_t size = kRecoveryValueUnits * sizeof(wchar_t);
+    const uint32_t result =
+        os::GetUserRegistryValue(kRecoverySubkey, RecoveryValueName(item), os::kRestrictToSz, output, &size);
+    if (result == os::kErrorFileNotFound || result == os::kErrorPathNotFound) {
+        output[0] = L'\0'; // whatever the call left there is not a record
+        return 0;
+    }
+    // The size must be exactly the text and one terminator: this rejects empty
+    // values and values with embedded NULs.
+    const size_t length = result == 0 ? wcsnlen(output, kRecoveryValueUnits) : 0;
+    const bool wellFormed = result == 0 && size != 0 && output[0] != L'\0' && length < kRecoveryValueUnits &&
+                            size == (length + 1) * sizeof(wchar_t);
+    if (!wellFormed || !AcceptsText(item, output)) {
+        output[0] = L'\0';
+        return -1;
+    }
+    return 1;
+}
+
+bool WriteRecoveryValue(int item, const wchar_t* text) {
+    os::RegistryKey key = nullptr;
+    if (os::CreateUserRegistryKey(kRecoverySubkey, &key) != 0) {
+        return false;
+    }
+    const wchar_t* name = RecoveryValueName(item);
+    const uint32_t result =
+        text != nullptr
+            ? os::SetRegistryValue(key, name, os::kRegSz, text,
+                                   static_cast<uint32_t>((std::wcslen(text) + 1) * sizeof(wchar_t)))
+            : os::DeleteRegistryValue(key, name);
+    os::CloseRegistryKey(key);
+    return result == 0;
+}
+
+bool RecoveryValueMatchesEntry(int item) {
+    wchar_t saved[kRecoveryValueUnits];
+    return ReadRecoveryValue(item, saved) == 1 &&
+           std::wcscmp(saved, appState.recoveryEntries[item].savedValue) == 0;
+}
+
+bool DeleteRecoveryValueIfEquals(int item, const wchar_t* text) {
+    wchar_t saved[kRecoveryValueUnits];
+    if (ReadRecoveryValue(item, saved) != 1 || std::wcscmp(saved, text) != 0) {
+        return false;
+    }
+    return WriteRecoveryValue(item, nullptr);
+}
+
+const wchar_t* RecoveryStateLabel(RecoveryState state) {
+    const int index = static_cast<int>(state);
+    return index >= 0 && index < 8 ? kRecoveryStateLabels[index] : kRecoveryStateLabels[0];
+}

@@ -1,0 +1,34 @@
+// Recovery records: one REG_SZ value per catalogue item under
+// HKEY_CURRENT_USER\Software\Quillmarsh\Recovery, written before a change so that
+// it can be undone later, also after a restart. The BrowserSession value in the
+// same key belongs to Gaming Mode and is never touched here.
+#pragma once
+
+#include "core/app_state.h"
+
+constexpr wchar_t kRecoverySubkey[] = L"Software\\Quillmarsh\\Recovery";
+constexpr int kRecoveryValueUnits = kPackageNameUnits; // values are read into 240 units
+
+// "Plan", "Controls", "Windows", or the item's package name.
+const wchar_t* RecoveryValueName(int item);
+
+// 1: a valid record, its text in output (kRecoveryValueUnits). 0: no record (no
+// value, or no key yet). -1: a record exists but cannot be used (another type, too
+// long, empty, an embedded NUL, or a text the item does not accept). output is
+// empty unless the result is 1.
+int ReadRecoveryValue(int item, wchar_t* output);
+
+// Writes text as the item's value, creating the key when needed; with a null text,
+// deletes the value (which reports failure when there is none).
+bool WriteRecoveryValue(int item, const wchar_t* text);
+
+// The record is valid and still holds the entry's savedValue exactly.
+bool RecoveryValueMatchesEntry(int item);
+
+// Deletes the record only when it is valid and holds exactly text; otherwise
+// returns false without touching the registry.
+bool DeleteRecoveryValueIfEquals(int item, const wchar_t* text);
+
+// "", "Restore", "Already set", "Skipped", "Verified", "Retry", "Store", "Check log".
+extern const wchar_t* const kRecoveryStateLabels[8];
+const wchar_t* RecoveryStateLabel(RecoveryState state);

@@ -1,0 +1,24 @@
+#include "os/display_modes.h"
+
+#include "os/sim/machine.h"
+
+namespace os {
+
+bool GetCurrentDisplayMode(DisplayMode* mode) {
+    if (sim::EnterCall("EnumDisplaySettingsW(ENUM_CURRENT_SETTINGS)") != 0) {
+        return false;
+    }
+    *mode = sim::machine().currentDisplayMode;
+    return true;
+}
+
+bool GetDisplayMode(uint32_t index, DisplayMode* mode) {
+    const std::vector<DisplayMode>& modes = sim::machine().displayModes;
+    if (sim::EnterCall("EnumDisplaySettingsW") != 0 || index >= modes.size()) {
+        return false;
+    }
+    *mode = modes[index];
+    return true;
+}
+
+} // namespace os

@@ -1,0 +1,66 @@
+#include "os/power.h"
+
+#include "os/sim/machine.h"
+
+namespace os {
+
+namespace {
+
+constexpr uint32_t kErrorFileNotFound = 2;
+
+// The one setting the machine keeps per scheme: Maximum processor state.
+constexpr Guid kProcessorSubgroup{
+    0x54533251, 0x82be, 0x4824, {0x96, 0xc1, 0x47, 0xb6, 0x0b, 0x74, 0x0d, 0x00}};
+constexpr Guid kThrottleMaximum{0xbc5038f7, 0x23e0, 0x4960, {0x96, 0xda, 0x33, 0xab, 0xaf, 0x59, 0x35, 0xec}};
+
+} // namespace
+
+uint32_t PowerGetActiveScheme(Guid* scheme) {
+    if (const uint32_t failure = sim::EnterCall("PowerGetActiveScheme")) {
+        return failure;
+    }
+    *scheme = sim::machine().activeScheme;
+    return 0;
+}
+
+uint32_t PowerReadFriendlyNameSize(const Guid& scheme, uint32_t* size) {
+    if (const uint32_t failure = sim::EnterCall("PowerReadFriendlyName")) {
+        return failure;
+    }
+    const sim::PowerScheme* installed = sim::FindPowerScheme(scheme);
+    if (installed == nullptr) {
+        return kErrorFileNotFound;
+    }
+    *size = installed->friendlyNameSize;
+    return sim::machine().friendlyNameSizeAnswer;
+}
+
+uint32_t PowerSetActiveScheme(const Guid& scheme) {
+    if (const uint32_t failure = sim::EnterCall("PowerSetActiveScheme")) {
+        return failure;
+    }
+    sim::Machine& m = sim::machine();
+    if (sim::FindPowerScheme(scheme) == nullptr) {
+        return kErrorFileNotFound;
+    }
+    if (!m.schemeSwitchIgnored) {
+        m.activeScheme = scheme;
+    }
+    return 0;
+}
+
+uint32_t PowerReadAcValueIndex(const Guid& scheme, const Guid& subgroup, const Guid& setting,
+                               uint32_t* value) {
+    if (const uint32_t failure = sim::EnterCall("PowerReadACValueIndex")) {
+        return failure;
+    }
+    const sim::PowerScheme* installed = sim::FindPowerScheme(scheme);
+    if (installed == nullptr || !sim::SameGuid(subgroup, kProcessorSubgroup) ||
+        !sim::SameGuid(setting, kThrottleMaximum)) {
+        return kErrorFileNotFound;
+    }
+    *value = installed->maxProcessorStateAc;
+    return 0;
+}
+
+} // namespace os

@@ -1,0 +1,107 @@
+#include "os/registry.h"
+
+#include <cstring>
+
+#include "os/sim/machine.h"
+
+namespace os {
+
+namespace {
+
+constexpr uint32_t kErrorInvalidHandle = 6;
+constexpr uint32_t kErrorUnsupportedType = 1630;
+constexpr uint32_t kRestrictToDword = 0x00000010; // RRF_RT_REG_DWORD
+
+bool TypeAllowed(uint32_t type, uint32_t restrictFlags) {
+    return (type == kRegSz && (restrictFlags & kRestrictToSz) != 0) ||
+           (type == kRegBinary && (restrictFlags & kRestrictToBinary) != 0) ||
+           (type == kRegDword && (restrictFlags & kRestrictToDword) != 0);
+}
+
+// The values of the key behind a handle, or null for a handle never handed out.
+sim::RegistryValues* ValuesOf(RegistryKey key) {
+    sim::Machine& m = sim::machine();
+    const uintptr_t token = reinterpret_cast<uintptr_t>(key);
+    if (token == 0 || token > m.registryHandles.size()) {
+        return nullptr;
+    }
+    return &m.registry[m.registryHandles[token - 1]];
+}
+
+} // namespace
+
+uint32_t GetUserRegistryValue(const wchar_t* subKey, const wchar_t* valueName, uint32_t restrictFlags,
+                              void* data, uint32_t* size) {
+    if (const uint32_t failure = sim::EnterCall("RegGetValueW", valueName)) {
+        return failure;
+    }
+    const sim::RegistryValue* value = sim::FindRegistryValue(subKey, valueName);
+    if (value == nullptr) {
+        return kErrorFileNotFound;
+    }
+    if (!TypeAllowed(value->type, restrictFlags)) {
+        return kErrorUnsupportedType;
+    }
+    std::vector<uint8_t> bytes = value->data;
+    const bool terminated = bytes.size() >= sizeof(wchar_t) &&
+                            std::memcmp(&bytes[bytes.size() - sizeof(wchar_t)], L"", sizeof(wchar_t)) == 0;
+    if (value->type == kRegSz && !terminated) {
+        bytes.resize(bytes.size() + sizeof(wchar_t), 0); // RegGetValueW terminates strings itself
+    }
+    const uint32_t needed = static_cast<uint32_t>(bytes.size());
+    if (data == nullptr) {
+        *size = needed;
+        return 0;
+    }
+    if (*size < needed) {
+        *size = needed;
+        return kErrorMoreData;
+    }
+    std::memcpy(data, bytes.data(), needed);
+    *size = needed;
+    return 0;
+}
+
+uint32_t CreateUserRegistryKey(const wchar_t* subKey, RegistryKey* key) {
+    if (const uint32_t failure = sim::EnterCall("RegCreateKeyExW", subKey)) {
+        return failure;
+    }
+    sim::Machine& m = sim::machine();
+    m.registry[subKey]; // created when missing
+    m.registryHandles.push_back(subKey);
+    ++m.openRegistryKeys;
+    *key = reinterpret_cast<RegistryKey>(static_cast<uintptr_t>(m.registryHandles.size()));
+    return 0;
+}
+
+uint32_t SetRegistryValue(RegistryKey key, const wchar_t* valueName, uint32_t type, const void* data,
+                          uint32_t size) {
+    if (const uint32_t failure = sim::EnterCall("RegSetValueExW", valueName)) {
+        return failure;
+    }
+    sim::RegistryValues* values = ValuesOf(key);
+    if (values == nullptr) {
+        return kErrorInvalidHandle;
+    }
+    const uint8_t* bytes = static_cast<const uint8_t*>(data);
+    (*values)[valueName] = sim::RegistryValue{type, std::vector<uint8_t>(bytes, bytes + size)};
+    return 0;
+}
+
+uint32_t DeleteRegistryValue(RegistryKey key, const wchar_t* valueName) {
+    if (const uint32_t failure = sim::EnterCall("RegDeleteValueW", valueName)) {
+        return failure;
+    }
+    sim::RegistryValues* values = ValuesOf(key);
+    if (values == nullptr) {
+        return kErrorInvalidHandle;
+    }
+    return values->erase(valueName) == 1 ? 0 : kErrorFileNotFound;
+}
+
+void CloseRegistryKey(RegistryKey) {
+    sim::EnterCall("RegCloseKey");
+    --sim::machine().openRegistryKeys;
+}
+
+} // namespace os

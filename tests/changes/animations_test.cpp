@@ -1,0 +1,56 @@
+#include "changes/animations.h"
+
+#include "support/system_test.h"
+
+namespace {
+
+using AnimationsTest = SystemTest;
+
+struct SettingCase {
+    int item;
+    const char* getCall;
+    const char* setCall;
+    int32_t sim::Machine::*setting;
+};
+
+class AnimationSettingTest : public AnimationsTest, public ::testing::WithParamInterface<SettingCase> {};
+
+TEST_P(AnimationSettingTest, ReportsOnOffAndNotReportedApart) {
+    const SettingCase& c = GetParam();
+    machine().*c.setting = 1;
+    EXPECT_EQ(GetAnimationState(c.item), 1);
+    machine().*c.setting = 7; // any value other than 0 is on
+    EXPECT_EQ(GetAnimationState(c.item), 1);
+    machine().*c.setting = 0;
+    EXPECT_EQ(GetAnimationState(c.item), 0);
+    machine().failingCalls[c.getCall] = 87;
+    EXPECT_EQ(GetAnimationState(c.item), -1);
+}
+
+TEST_P(AnimationSettingTest, SetsTheSettingAndReportsWhatWindowsAnswered) {
+    const SettingCase& c = GetParam();
+    EXPECT_TRUE(SetAnimationState(c.item, false));
+    EXPECT_EQ(machine().*c.setting, 0);
+    EXPECT_TRUE(SetAnimationState(c.item, true));
+    EXPECT_EQ(machine().*c.setting, 1);
+    machine().failingCalls[c.setCall] = 87;
+    EXPECT_FALSE(SetAnimationState(c.item, false));
+    EXPECT_EQ(machine().*c.setting, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Items, AnimationSettingTest,
+                         ::testing::Values(SettingCase{1, "SystemParametersInfoW(SPI_GETCLIENTAREAANIMATION)",
+                                                       "SystemParametersInfoW(SPI_SETCLIENTAREAANIMATION)",
+                                                       &sim::Machine::clientAreaAnimation},
+                                           SettingCase{2, "SystemParametersInfoW(SPI_GETANIMATION)",
+                                                       "SystemParametersInfoW(SPI_SETANIMATION)",
+                                                       &sim::Machine::minimizeAnimation}));
+
+TEST_F(AnimationsTest, OtherItemsHaveNoAnimationState) {
+    EXPECT_EQ(GetAnimationState(0), -1);
+    EXPECT_EQ(GetAnimationState(3), -1);
+    EXPECT_FALSE(SetAnimationState(0, true));
+    EXPECT_TRUE(machine().calls.empty());
+}
+
+} // namespace

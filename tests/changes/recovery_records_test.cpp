@@ -1,0 +1,199 @@
+#include "changes/recovery_records.h"
+
+#include <algorithm>
+#include <string>
+
+#include "changes/power_schemes.h"
+#include "os/registry.h"
+#include "support/system_test.h"
+
+namespace {
+
+const std::wstring kKey = kRecoverySubkey;
+const std::wstring kNewsFullName = L"Microsoft.BingNews_4.55.62231.0_x64__8wekyb3d8bbwe";
+
+class RecoveryRecordsTest : public SystemTest {
+  protected:
+    int CallCount(const std::string& entry) {
+        return static_cast<int>(std::count(machine().calls.begin(), machine().calls.end(), entry));
+    }
+};
+
+// A full name for item 3 of exactly length units.
+std::wstring NewsFullNameOfLength(size_t length) {
+    const std::wstring head = L"Microsoft.BingNews_1.0.0.0_x64_";
+    const std::wstring tail = L"_8wekyb3d8bbwe";
+    return head + std::wstring(length - head.size() - tail.size(), L'a') + tail;
+}
+
+TEST_F(RecoveryRecordsTest, ValueNamesAreThePlanTheTwoSettingsAndThePackageNames) {
+    EXPECT_EQ(std::wstring(RecoveryValueName(0)), L"Plan");
+    EXPECT_EQ(std::wstring(RecoveryValueName(1)), L"Controls");
+    EXPECT_EQ(std::wstring(RecoveryValueName(2)), L"Windows");
+    EXPECT_EQ(std::wstring(RecoveryValueName(3)), L"Microsoft.BingNews");
+    EXPECT_EQ(std::wstring(RecoveryValueName(9)), L"Microsoft.Todos");
+}
+
+enum class Stored { Text, Dword, Binary };
+
+struct ReadCase {
+    const char* name;
+    int item;
+    Stored stored;
+    std::wstring text;
+    int result;
+};
+
+class ReadRecoveryValueTest : public RecoveryRecordsTest, public ::testing::WithParamInterface<ReadCase> {};
+
+TEST_P(ReadRecoveryValueTest, AcceptsOnlyWhatTheItemWrites) {
+    const ReadCase& c = GetParam();
+    const std::wstring name = RecoveryValueName(c.item);
+    if (c.stored == Stored::Text) {
+        sim::PutRegistryString(kKey, name, c.text);
+    } else if (c.stored == Stored::Dword) {
+        sim::PutRegistryDword(kKey, name, 1);
+    } else {
+        sim::PutRegistryValue(kKey, name, os::kRegBinary, {'o', 0, 'n', 0, 0, 0});
+    }
+    wchar_t out[kRecoveryValueUnits];
+    EXPECT_EQ(ReadRecoveryValue(c.item, out), c.result);
+    EXPECT_EQ(std::wstring(out), c.result == 1 ? c.text : L"");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadRecoveryValueTest,
+    ::testing::Values(ReadCase{"PlanHighPerformance", 0, Stored::Text, kHighPerformanceScheme, 1},
+                      ReadCase{"PlanPowerSaver", 0, Stored::Text, kPowerSaverScheme, 1},
+                      ReadCase{"PlanBalanced", 0, Stored::Text, kBalancedScheme, -1},
+                      ReadCase{"PlanUpperCase", 0, Stored::Text, L"8C5E7FDA-E8BF-4A96-9A85-A6E23A8C635C", -1},
+                      ReadCase{"PlanBraced", 0, Stored::Text, L"{8c5e7fda-e8bf-4a96-9a85-a6e23a8c635c}", -1},
+                      ReadCase{"PlanCustom", 0, Stored::Text, L"e9a42b02-d5df-448d-aa00-03f14749eb61", -1},
+                      ReadCase{"PlanAsBinary", 0, Stored::Binary, L"", -1},
+                      ReadCase{"ControlsOn", 1, Stored::Text, L"on", 1},
+                      ReadCase{"ControlsOnCapitalised", 1, Stored::Text, L"On", -1},
+                      ReadCase{"ControlsOnWithATrailingBlank", 1, Stored::Text, L"on ", -1},
+                      ReadCase{"ControlsEmbeddedNul", 1, Stored::Text, std::wstring(L"on\0x", 4), -1},
+                      ReadCase{"ControlsEmpty", 1, Stored::Text, L"", -1},
+                      ReadCase{"ControlsAsDword", 1, Stored::Dword, L"", -1},
+                      ReadCase{"WindowsOn", 2, Stored::Text, L"on", 1},
+                      ReadCase{"WindowsOff", 2, Stored::Text, L"off", -1},
+                      ReadCase{"AppFullName", 3, Stored::Text, kNewsFullName, 1},
+                      ReadCase{"AppFullNameOf239Units", 3, Stored::Text, NewsFullNameOfLength(239), 1},
+                      ReadCase{"AppFullNameOf240Units", 3, Stored::Text, NewsFullNameOfLength(240), -1},
+                      ReadCase{"AppFullNameOfAnotherApp", 4, Stored::Text, kNewsFullName, -1},
+                      ReadCase{"AppFullNameWithAQuote", 3, Stored::Text,
+                               L"Microsoft.BingNews_1'_x64__8wekyb3d8bbwe", -1},
+                      ReadCase{"AppAsDword", 3, Stored::Dword, L"", -1}),
+    [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
+
+TEST_F(RecoveryRecordsTest, WithoutTheKeyEveryReadFindsNoRecord) {
+    wchar_t out[kRecoveryValueUnits];
+    for (int item = 0; item < kCatalogueItemCount; ++item) {
+        EXPECT_EQ(ReadRecoveryValue(item, out), 0) << item;
+    }
+    sim::PutRegistryString(kKey, L"Windows", L"on");
+    EXPECT_EQ(ReadRecoveryValue(1, out), 0); // the key exists, the value does not
+}
+
+TEST_F(RecoveryRecordsTest, ReadFailuresOtherThanMissingMakeTheRecordUnusable) {
+    sim::PutRegistryString(kKey, L"Controls", L"on");
+    wchar_t out[kRecoveryValueUnits];
+    machine().failingCalls["RegGetValueW"] = os::kErrorAccessDenied;
+    EXPECT_EQ(ReadRecoveryValue(1, out), -1);
+    machine().failingCalls["RegGetValueW"] = os::kErrorPathNotFound;
+    EXPECT_EQ(ReadRecoveryValue(1, out), 0);
+}
+
+TEST_F(RecoveryRecordsTest, TheFirstWriteCreatesTheKeyWithAStringAndItsTerminator) {
+    ASSERT_TRUE(WriteRecoveryValue(0, kPowerSaverScheme));
+    const sim::RegistryValue* value = sim::FindRegistryValue(kKey, L"Plan");
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->type, os::kRegSz);
+    EXPECT_EQ(value->data.size(), (std::wstring(kPowerSaverScheme).size() + 1) * sizeof(wchar_t));
+    EXPECT_EQ(sim::RegistryString(kKey, L"Plan"), kPowerSaverScheme);
+    EXPECT_EQ(machine().openRegistryKeys, 0);
+    wchar_t out[kRecoveryValueUnits];
+    EXPECT_EQ(ReadRecoveryValue(0, out), 1);
+}
+
+TEST_F(RecoveryRecordsTest, WritingNothingDeletesAndAMissingValueReportsFailure) {
+    sim::PutRegistryString(kKey, L"Windows", L"on");
+    EXPECT_TRUE(WriteRecoveryValue(2, nullptr));
+    EXPECT_EQ(sim::FindRegistryValue(kKey, L"Windows"), nullptr);
+    EXPECT_FALSE(WriteRecoveryValue(2, nullptr));
+    EXPECT_EQ(machine().openRegistryKeys, 0);
+}
+
+TEST_F(RecoveryRecordsTest, AKeyThatCannotBeOpenedWritesNothing) {
+    machine().failingCalls["RegCreateKeyExW"] = os::kErrorAccessDenied;
+    EXPECT_FALSE(WriteRecoveryValue(1, L"on"));
+    EXPECT_EQ(sim::FindRegistryValue(kKey, L"Controls"), nullptr);
+    EXPECT_EQ(CallCount("RegSetValueExW Controls"), 0);
+}
+
+TEST_F(RecoveryRecordsTest, AFailedSetStillClosesTheKey) {
+    machine().failingCalls["RegSetValueExW"] = os::kErrorAccessDenied;
+    EXPECT_FALSE(WriteRecoveryValue(1, L"on"));
+    EXPECT_EQ(machine().openRegistryKeys, 0);
+}
+
+TEST_F(RecoveryRecordsTest, MatchingTheEntryNeedsAValidRecordWithTheSameText) {
+    CopyText(appState.recoveryEntries[3].savedValue, kPackageNameUnits, kNewsFullName.c_str());
+    EXPECT_FALSE(RecoveryValueMatchesEntry(3)); // no record
+    sim::PutRegistryString(kKey, L"Microsoft.BingNews", kNewsFullName);
+    EXPECT_TRUE(RecoveryValueMatchesEntry(3));
+    sim::PutRegistryString(kKey, L"Microsoft.BingNews", L"Microsoft.BingNews_4.56.0.0_x64__8wekyb3d8bbwe");
+    EXPECT_FALSE(RecoveryValueMatchesEntry(3));
+    sim::PutRegistryDword(kKey, L"Microsoft.BingNews", 1);
+    EXPECT_FALSE(RecoveryValueMatchesEntry(3));
+}
+
+TEST_F(RecoveryRecordsTest, DeleteIfEqualsRemovesOnlyTheExpectedRecord) {
+    sim::PutRegistryString(kKey, L"Plan", kHighPerformanceScheme);
+    EXPECT_FALSE(DeleteRecoveryValueIfEquals(0, kPowerSaverScheme));
+    EXPECT_EQ(sim::RegistryString(kKey, L"Plan"), kHighPerformanceScheme);
+    EXPECT_TRUE(DeleteRecoveryValueIfEquals(0, kHighPerformanceScheme));
+    EXPECT_EQ(sim::FindRegistryValue(kKey, L"Plan"), nullptr);
+    EXPECT_EQ(CallCount("RegDeleteValueW Plan"), 1);
+
+    // Gone already: no delete is attempted.
+    EXPECT_FALSE(DeleteRecoveryValueIfEquals(0, kHighPerformanceScheme));
+    EXPECT_EQ(CallCount("RegDeleteValueW Plan"), 1);
+}
+
+TEST_F(RecoveryRecordsTest, DeleteIfEqualsLeavesAnUnusableRecordAlone) {
+    sim::PutRegistryString(kKey, L"Controls", std::wstring(L"on\0x", 4));
+    EXPECT_FALSE(DeleteRecoveryValueIfEquals(1, L"on"));
+    EXPECT_NE(sim::FindRegistryValue(kKey, L"Controls"), nullptr);
+    EXPECT_EQ(CallCount("RegDeleteValueW Controls"), 0);
+}
+
+TEST_F(RecoveryRecordsTest, DeleteIfEqualsReportsAFailedDelete) {
+    sim::PutRegistryString(kKey, L"Windows", L"on");
+    machine().failingCalls["RegDeleteValueW"] = os::kErrorAccessDenied;
+    EXPECT_FALSE(DeleteRecoveryValueIfEquals(2, L"on"));
+    EXPECT_NE(sim::FindRegistryValue(kKey, L"Windows"), nullptr);
+}
+
+TEST_F(RecoveryRecordsTest, TheBrowserSessionValueIsNeverTouched) {
+    const std::vector<uint8_t> session = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+    sim::PutRegistryValue(kKey, L"BrowserSession", os::kRegBinary, session);
+    wchar_t out[kRecoveryValueUnits];
+    for (int item = 0; item < kCatalogueItemCount; ++item) {
+        ReadRecoveryValue(item, out);
+        WriteRecoveryValue(item, L"on");
+        RecoveryValueMatchesEntry(item);
+        DeleteRecoveryValueIfEquals(item, L"on");
+        WriteRecoveryValue(item, nullptr);
+    }
+    const sim::RegistryValue* value = sim::FindRegistryValue(kKey, L"BrowserSession");
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->type, os::kRegBinary);
+    EXPECT_EQ(value->data, session);
+    for (const std::string& call : machine().calls) {
+        EXPECT_EQ(call.find("BrowserSession"), std::string::npos) << call;
+    }
+}
+
+} // namespace

@@ -1,0 +1,55 @@
+#include "scan/inventory.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(InventoryScript, IsOneLineOf3025CharactersWithoutADoubleQuote) {
+    const std::wstring script = InventoryScript;
+    EXPECT_EQ(script.size(), 3025u);
+    EXPECT_EQ(script.find(L'"'), std::wstring::npos);
+    EXPECT_EQ(script.find_first_of(L"\r\n"), std::wstring::npos);
+}
+
+TEST(InventoryScript, IsItsPiecesJoinedInOrder) {
+    std::wstring joined;
+    for (int i = 0; i < kInventoryScriptPieceCount; ++i) {
+        const std::wstring piece = kInventoryScriptPieces[i];
+        if (i + 1 < kInventoryScriptPieceCount) {
+            EXPECT_EQ(piece.back(), L';') << "piece " << i + 1;
+        }
+        joined += piece;
+    }
+    EXPECT_EQ(joined, InventoryScript);
+    EXPECT_EQ(std::wstring(kInventoryScriptPieces[0]), L"$ErrorActionPreference='Stop';");
+    EXPECT_EQ(std::wstring(kInventoryScriptPieces[kInventoryScriptPieceCount - 1]), L"emit 'done' 1");
+}
+
+TEST(InventoryScript, EmitsItsKeysInOutputOrder) {
+    const std::wstring script = InventoryScript;
+    const wchar_t* const keys[] = {
+        L"emit 'os'",      L"emit 'build'",  L"emit 'type'",     L"emit 'vendor'", L"emit 'cpu'",
+        L"emit 'model'",   L"emit 'ram'",    L"emit 'desktop'",  L"emit 'board'",  L"emit ('gpu'",
+        L"emit 'gpus'",    L"emit 'disk'",   L"emit 'low'",      L"emit 'drives'", L"emit 'startup'",
+        L"emit 'bar'",     L"emit 'seen'",   L"emit 'pkg'",      L"emit 'apps'",   L"emit 'speed'",
+        L"emit 'sticks'",  L"emit 'cores'",  L"emit 'pagefile'", L"emit 'net'",    L"emit ('load'",
+        L"emit 'capture'", L"emit 'done' 1",
+    };
+    size_t previous = 0;
+    for (const wchar_t* key : keys) {
+        const size_t at = script.find(key);
+        ASSERT_NE(at, std::wstring::npos) << "missing: " << std::string(key, key + std::wcslen(key));
+        EXPECT_GT(at, previous) << std::string(key, key + std::wcslen(key));
+        previous = at;
+    }
+}
+
+TEST(InventoryScript, NeverListsTheProgramItself) {
+    const std::wstring script = InventoryScript;
+    EXPECT_NE(script.find(L"-notin ('powershell','Quillmarsh','WmiPrvSE')"), std::wstring::npos);
+    EXPECT_NE(script.find(L"[\\r\\n]"), std::wstring::npos); // the regex, not the control characters
+}
+
+} // namespace
