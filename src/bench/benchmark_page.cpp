@@ -11,3 +11,8 @@ void PaintBenchmarkPage() {
     // land with the benchmark pages.
     appState.pageCount = kBenchmarkSubPages;
 }
+
+bool HandleBenchmarkCommand(CommandId /*id*/) {
+    // The record, import and cancel commands land with the benchmark pages.
+    return false;
+}

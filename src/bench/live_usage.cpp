@@ -9,3 +9,9 @@ void CloseGpuCounterQuery() {}
 void SampleLiveUsage() {
     // Sampling lands with the sampler.
 }
+
+void StartUsageCapture(int /*target*/) {
+    // Lands with the sampler.
+}
+
+void CancelUsageCapture() {}

@@ -4,8 +4,8 @@ void PaintGamingPage() {
     // The browser list and the session panel land with the Gaming Mode page.
 }
 
-bool HandleGamingBenchmarkCommand(CommandId /*id*/) {
-    // The Gaming Mode and Benchmark commands land with their pages; until then
-    // the dispatcher treats them as ids without an effect.
+bool HandleGamingCommand(CommandId /*id*/) {
+    // The Gaming Mode commands land with their page; until then the dispatcher
+    // treats them as ids without an effect.
     return false;
 }

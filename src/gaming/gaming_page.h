@@ -1,4 +1,4 @@
-// The Gaming Mode page and the commands of the Gaming Mode and Benchmark pages.
+// The Gaming Mode page and its commands.
 #pragma once
 
 #include "core/commands.h"
@@ -6,5 +6,5 @@
 // Paints the Gaming session page body and registers its areas.
 void PaintGamingPage();
 
-// Carries out CommandIds 50 to 70; returns whether it handled the id.
-bool HandleGamingBenchmarkCommand(CommandId id);
+// Carries out CommandIds 50 to 62; returns whether it handled the id.
+bool HandleGamingCommand(CommandId id);

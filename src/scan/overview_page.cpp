@@ -11,3 +11,7 @@ void PaintOverviewPage() {
     // with the overview.
     appState.pageCount = kOverviewSubPages;
 }
+
+void OpenTaskManager() {
+    // Lands with the overview's performance checks.
+}

@@ -4,3 +4,6 @@
 
 // Paints the body of the current sub-page and sets pageCount to 4.
 void PaintOverviewPage();
+
+// CommandId 70: opens Taskmgr.exe from the system directory; nothing is reported.
+void OpenTaskManager();

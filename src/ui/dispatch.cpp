@@ -3,7 +3,7 @@
 #include "core/app_state.h"
 #include "core/start_task.h"
 #include "gaming/browsers.h"
-#include "gaming/gaming_page.h"
+#include "ui/page_commands.h"
 #include "os/dialogs.h"
 #include "os/shell.h"
 #include "os/window.h"
