@@ -146,6 +146,15 @@ struct PowerShellHost {
 };
 // --- end of system settings types --------------------------------------------------
 
+// --- live usage: system times, memory status, the GPU engine counter ---------------
+// One instance of the GPU engine counter, as the counter array reports it.
+struct GpuEngineItem {
+    std::wstring name; // "pid_1234_luid_0x00000000_0x0000D1A2_phys_0_eng_0_engtype_3D"
+    uint32_t status;   // PDH_CSTATUS_*: 0 valid, 1 new, error codes above
+    double value;      // per cent
+};
+// --- end of live usage types ---------------------------------------------------------
+
 struct Machine {
     // The Windows calls made, by name, in order.
     std::vector<std::string> calls;
@@ -225,6 +234,21 @@ struct Machine {
     InventoryFacts inventory;
     PowerShellHost powerShell;
     // --- end of system settings ----------------------------------------------------
+    // --- live usage: system times, memory status, the GPU engine counter -----------
+    // What GetSystemTimes answers, in 100 ns units; the kernel time includes idle.
+    uint64_t idleTime = 0;
+    uint64_t kernelTime = 0;
+    uint64_t userTime = 0;
+    uint64_t totalPhysicalMemory = 34359738368ull;     // 32 GiB
+    uint64_t availablePhysicalMemory = 21474836480ull; // 20 GiB
+    // false: the GPU engine counter cannot be added, as under Wine.
+    bool gpuCounterExists = true;
+    std::vector<GpuEngineItem> gpuEngineItems;
+    int64_t gpuArraySizeAnswer = -1; // 0 or more: the size the array query reports instead
+    uint32_t gpuArrayFillResult = 0; // not 0: what the call with a buffer answers instead
+    int openPdhQueries = 0;
+    std::vector<std::wstring> pdhCounterPaths; // every path added, in order
+    // --- end of live usage ---------------------------------------------------------
 };
 
 Machine& machine();
@@ -268,5 +292,11 @@ void RemovePowerScheme(const os::Guid& guid);
 std::string InventoryOutput(const InventoryFacts& facts, bool* terminatingError);
 std::string EncodeUtf8(const std::wstring& text);
 // --- end of system settings helpers ------------------------------------------------
+
+// --- live usage helpers ---------------------------------------------------------------
+// Lets the processors run: busy and idle time in 100 ns units, the idle time
+// counted in the kernel time as Windows counts it.
+void RunProcessors(uint64_t busy, uint64_t idle);
+// --- end of live usage helpers --------------------------------------------------------
 
 } // namespace sim

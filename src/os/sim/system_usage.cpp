@@ -1,0 +1,51 @@
+#include "os/system_usage.h"
+
+#include <cwchar>
+
+#include "os/sim/machine.h"
+
+namespace sim {
+
+void RunProcessors(uint64_t busy, uint64_t idle) {
+    Machine& m = machine();
+    m.idleTime += idle;
+    m.kernelTime += idle;
+    m.userTime += busy;
+}
+
+} // namespace sim
+
+namespace os {
+
+bool ReadSystemTimes(SystemTimes* times) {
+    if (sim::EnterCall("GetSystemTimes") != 0) {
+        return false;
+    }
+    const sim::Machine& m = sim::machine();
+    *times = SystemTimes{m.idleTime, m.kernelTime, m.userTime};
+    return true;
+}
+
+bool ReadMemoryStatus(MemoryStatus* status) {
+    if (sim::EnterCall("GlobalMemoryStatusEx") != 0) {
+        return false;
+    }
+    const sim::Machine& m = sim::machine();
+    *status = MemoryStatus{m.totalPhysicalMemory, m.availablePhysicalMemory};
+    return true;
+}
+
+uint32_t ReadSystemDirectory(wchar_t* buffer, uint32_t capacity) {
+    if (sim::EnterCall("GetSystemDirectoryW") != 0) {
+        return 0;
+    }
+    const std::wstring& directory = sim::machine().powerShell.systemDirectory;
+    const uint32_t length = static_cast<uint32_t>(directory.size());
+    if (length >= capacity) {
+        return length + 1; // the units needed, terminator included
+    }
+    std::wmemcpy(buffer, directory.c_str(), length + 1);
+    return length;
+}
+
+} // namespace os
