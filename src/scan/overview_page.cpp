@@ -1,17 +1,288 @@
 #include "scan/overview_page.h"
 
+#include <cwchar>
+
+#include "changes/catalogue.h"
+#include "changes/power_schemes.h"
 #include "core/app_state.h"
+#include "core/canvas.h"
+#include "core/palette.h"
+#include "os/shell.h"
+#include "os/system_usage.h"
+#include "scan/inventory.h"
 
 namespace {
+
 constexpr int kOverviewSubPages = 4;
+
+bool Available(double value) {
+    return value >= 0;
 }
 
+// --- live usage -------------------------------------------------------------------
+
+constexpr int kCardSegments = 20;
+
+// Each segment stands for 5 per cent, rounded to the nearest segment.
+int LitSegments(double value) {
+    return value > 0 ? static_cast<int>((value + 2.5) / 5) : 0;
+}
+
+void DrawUsageCard(int x, const wchar_t* label, double value, uint32_t accent) {
+    // The border shows only along the bottom edge, below the body.
+    FillRoundRect(x, 202, 276, 87, 20, palette::Border);
+    FillRoundRect(x, 201, 276, 86, 20, palette::PanelFill);
+    FillRoundRect(x + 17, 222, 9, 9, 9, accent);
+    DrawLabel(x + 34, 207, 125, 39, kFontButton, palette::SecondaryText, label, kTextSingleLine);
+    if (Available(value)) {
+        wchar_t text[32];
+        std::swprintf(text, 32, L"%.1f%%", value);
+        DrawLabel(x + 154, 206, 112, 42, kFontLarge, palette::PrimaryText, text, kTextCentred);
+    } else {
+        DrawLabel(x + 154, 206, 112, 42, kFontSmall, palette::PrimaryText, L"Unavailable", kTextCentred);
+    }
+    const int lit = LitSegments(value);
+    for (int i = 0; i < kCardSegments; ++i) {
+        FillRoundRect(x + 18 + 12 * i, 257, 9, 13, 4, i < lit ? accent : palette::Border);
+    }
+}
+
+const wchar_t* PagefileText() {
+    const wchar_t* pagefile = LookupInventory(L"pagefile");
+    if (std::wcscmp(pagefile, L"1") == 0) {
+        return L"automatic";
+    }
+    return std::wcscmp(pagefile, L"0") == 0 ? L"manual" : L"unknown";
+}
+
+void DrawDetailsPanel() {
+    FillRoundRect(32, 298, 856, 138, 18, palette::PanelFill);
+    wchar_t text[400];
+    std::swprintf(text, 400, L"%ls cores    /    %ls", LookupInventory(L"cores"), LookupInventory(L"cpu"));
+    DrawInfoRow(296, L"Processor", text);
+    DrawInfoRow(330, L"Graphics", LookupInventory(L"gpu0"));
+    std::swprintf(text, 400, L"%ls modules    /    Reported speed  %ls    /    Page file  %ls",
+                  LookupInventory(L"sticks"), LookupInventory(L"speed"), PagefileText());
+    DrawInfoRow(364, L"Memory", text);
+    DrawInfoRow(398, L"Network link", LookupInventory(L"net"));
+}
+
+// The first message that applies; an unavailable (negative) figure meets no threshold.
+const wchar_t* SuggestedNextStep() {
+    const LiveUsage& usage = appState.liveUsage;
+    if (usage.ram >= 90) {
+        return L"Memory use is high. Save work and close unused apps before testing again.";
+    }
+    if (usage.gpu3d >= 95) {
+        return L"High 3D load. Try lowering render resolution in the same scene and compare frame times.";
+    }
+    if (usage.cpu >= 85) {
+        return L"High CPU use. Check background apps and test Gaming Mode.";
+    }
+    if (appState.scan.changeOffered[kPlanItem]) {
+        return L"Review Balanced under Performance. Your current desktop plan may be worth changing.";
+    }
+    if (LookupInventoryNumber(L"low") != 0) {
+        return L"Low system drive space. Use Gaming checks to review storage.";
+    }
+    return L"Use Benchmark during a repeatable game scene. A single reading cannot identify a bottleneck.";
+}
+
+void DrawSuggestion() {
+    FillRoundRect(32, 447, 856, 88, 16, palette::SelectedFill);
+    FillRoundRect(49, 464, 8, 8, 8, palette::Accent);
+    DrawLabel(67, 454, 790, 28, kFontButton, palette::Accent, L"Suggested next step", kTextSingleLine);
+    DrawLabel(50, 486, 816, 45, kFontBody, palette::PrimaryText, SuggestedNextStep(), kTextWrapped);
+}
+
+void PaintLiveUsage() {
+    const LiveUsage& usage = appState.liveUsage;
+    DrawUsageCard(32, L"CPU", usage.cpu, palette::Accent);
+    DrawUsageCard(322, L"GPU 3D", usage.gpu3d, palette::GpuAccent);
+    DrawUsageCard(612, L"RAM in use", usage.ram, palette::RamAccent);
+    DrawDetailsPanel();
+    DrawSuggestion();
+    DrawButton(32, 550, 182, 36, L"Gaming checks", cmd::GamingChecks, false);
+    DrawButton(224, 550, 202, 36, L"Performance checks", cmd::PerformanceChecks, false);
+}
+
+// --- hardware details -------------------------------------------------------------
+
+enum class RowSource { Inventory, DisplaySummary, PowerPlan };
+
+struct HardwareRow {
+    const wchar_t* label;
+    RowSource source;
+    const wchar_t* key;  // for RowSource::Inventory
+    int32_t minimumGpus; // shown when gpus reads as at least this
+};
+
+// The third and fourth adapters come after the power plan.
+constexpr HardwareRow kHardwareRows[] = {
+    {L"Processor", RowSource::Inventory, L"cpu", 0},
+    {L"Graphics 1", RowSource::Inventory, L"gpu0", 0},
+    {L"Graphics 2", RowSource::Inventory, L"gpu1", 2},
+    {L"Memory", RowSource::Inventory, L"ram", 0},
+    {L"Motherboard", RowSource::Inventory, L"board", 0},
+    {L"Physical drives", RowSource::Inventory, L"drives", 0},
+    {L"Free space", RowSource::Inventory, L"disk", 0},
+    {L"Primary display", RowSource::DisplaySummary, nullptr, 0},
+    {L"System", RowSource::Inventory, L"model", 0},
+    {L"Windows", RowSource::Inventory, L"os", 0},
+    {L"Power plan", RowSource::PowerPlan, nullptr, 0},
+    {L"Graphics 3", RowSource::Inventory, L"gpu2", 3},
+    {L"Graphics 4", RowSource::Inventory, L"gpu3", 4},
+};
+
+const wchar_t* HardwareValue(const HardwareRow& row) {
+    switch (row.source) {
+    case RowSource::DisplaySummary:
+        return appState.scan.displaySummary;
+    case RowSource::PowerPlan:
+        return SchemeDisplayName(appState.scan.activeScheme);
+    case RowSource::Inventory:
+        break;
+    }
+    return LookupInventory(row.key);
+}
+
+void PaintHardwareDetails() {
+    const int32_t gpus = LookupInventoryNumber(L"gpus");
+    int slot = 0;
+    for (const HardwareRow& row : kHardwareRows) {
+        if (gpus < row.minimumGpus) {
+            continue;
+        }
+        const int y = 198 + 27 * slot++;
+        DrawLabel(36, y, 151, 27, kFontSmall, palette::SecondaryText, row.label, kTextSingleLine);
+        DrawLabel(190, y, 696, 27, kFontBody, palette::PrimaryText, HardwareValue(row), kTextSingleLine);
+    }
+}
+
+// --- gaming checks ----------------------------------------------------------------
+
+const wchar_t* GameModeText() {
+    switch (appState.scan.cpuKind) {
+    case CpuKind::AmdX3d:
+        return std::wcscmp(LookupInventory(L"bar"), L"0") == 0
+                   ? L"Game Bar was not detected. Check game recognition on dual-CCD X3D systems."
+                   : L"X3D detected. Review Game Mode and keep Game Bar for game recognition.";
+    case CpuKind::Intel:
+        return L"Review Game Mode. Leave hybrid core scheduling and affinity to Windows.";
+    default:
+        return L"Check Game Mode before playing. Keep AMD chipset drivers up to date.";
+    }
+}
+
+void PaintGamingChecks() {
+    const bool severalAdapters = LookupInventoryNumber(L"gpus") >= 2;
+    wchar_t startupText[180];
+    std::swprintf(startupText, 180,
+                  L"%ls startup entries reported. Review launchers and helpers you rarely use.",
+                  LookupInventory(L"startup"));
+    const wchar_t* const labels[] = {L"Game Mode",    L"Captures",       L"Startup apps",
+                                     L"Refresh rate", L"GPU preference", L"Storage"};
+    const wchar_t* const texts[] = {
+        GameModeText(),
+        L"Review background capture if you use OBS or NVIDIA Replay. Keep clips you rely on.",
+        startupText,
+        appState.scan.refreshAdvice,
+        severalAdapters ? L"Multiple adapters detected. Check which GPU each game uses."
+                        : L"Leave graphics selection automatic unless a game uses the wrong adapter.",
+        LookupInventoryNumber(L"low") != 0
+            ? L"Under 20 GB free on the system drive. Check space before a large update."
+            : LookupInventory(L"disk"),
+    };
+    for (int i = 0; i < 6; ++i) {
+        const int y = 205 + 59 * i;
+        DrawButton(32, y - 3, 166, 46, labels[i], cmd::FirstShortcut + i, false);
+        DrawLabel(216, y, 668, 44, kFontBody, palette::PrimaryText, texts[i], kTextWrapped);
+    }
+}
+
+// --- performance checks -----------------------------------------------------------
+
+void DrawProcessorCapRow() {
+    const int32_t cap = appState.scan.maxProcessorStateAc;
+    if (cap < 0) {
+        DrawInfoRow(199, L"Power plan", L"CPU limit unavailable");
+        return;
+    }
+    wchar_t text[200];
+    std::swprintf(text, 200, L"Maximum processor state on AC   /   %d%%     %ls", cap,
+                  cap < 100 ? L"Check for an intentional cap." : L"No cap detected here.");
+    DrawInfoRow(199, L"Power plan", text);
+}
+
+const wchar_t* GraphicsAdvice() {
+    if (std::wcsstr(LookupInventory(L"gpu0"), L"NVIDIA") ||
+        std::wcsstr(LookupInventory(L"gpu1"), L"NVIDIA")) {
+        return L"Try Reflex in supported games. Compare frame times before using Boost.";
+    }
+    if (LookupInventoryNumber(L"gpus") >= 2) {
+        return L"Check the preferred adapter for each game.";
+    }
+    return L"Check windowed optimisations for DX10 and DX11 games.";
+}
+
+const wchar_t* SchedulingAdvice() {
+    switch (appState.scan.cpuKind) {
+    case CpuKind::AmdX3d:
+        return L"Keep Game Bar and review AMD chipset drivers on dual-CCD models.";
+    case CpuKind::Intel:
+        return L"Keep Windows scheduling enabled. Leave core affinity automatic.";
+    default:
+        return L"Check AMD chipset drivers. Leave boost and affinity under Windows control.";
+    }
+}
+
+void PaintPerformanceChecks() {
+    DrawProcessorCapRow();
+    DrawInfoRow(233, L"Graphics", GraphicsAdvice());
+    DrawInfoRow(267, L"Scheduling", SchedulingAdvice());
+    const wchar_t* capture = LookupInventory(L"capture");
+    DrawInfoRow(301, L"Capture apps", capture[0] != L'\0' ? capture : L"No common capture apps detected");
+    DrawLabel(36, 351, 848, 34, kFontButton, palette::Accent,
+              L"Highest CPU use at scan time    /    Individual processes", kTextSingleLine);
+    for (int i = 0; i < 5; ++i) {
+        wchar_t key[8];
+        std::swprintf(key, 8, L"load%d", i);
+        DrawLabel(36, 388 + 29 * i, 840, 29, kFontBody, palette::PrimaryText, LookupInventory(key),
+                  kTextSingleLine);
+    }
+    DrawButton(32, 550, 170, 36, L"Task Manager", cmd::TaskManager, false);
+}
+
+} // namespace
+
 void PaintOverviewPage() {
-    // The frame's pager pages through the four sub-pages; their contents land
-    // with the overview.
     appState.pageCount = kOverviewSubPages;
+    switch (appState.pageIndex) {
+    case 0:
+        PaintLiveUsage();
+        break;
+    case 1:
+        PaintHardwareDetails();
+        break;
+    case 2:
+        PaintGamingChecks();
+        break;
+    case 3:
+        PaintPerformanceChecks();
+        break;
+    default:
+        break;
+    }
 }
 
 void OpenTaskManager() {
-    // Lands with the overview's performance checks.
+    constexpr uint32_t kPathUnits = 260;
+    wchar_t directory[kPathUnits];
+    const uint32_t length = os::ReadSystemDirectory(directory, kPathUnits);
+    if (length == 0 || length >= kPathUnits) {
+        return; // no directory, no Task Manager; nothing is reported
+    }
+    wchar_t path[kPathUnits + 16];
+    std::swprintf(path, kPathUnits + 16, L"%ls\\Taskmgr.exe", directory);
+    os::OpenWithShell(appState.mainWindow, path); // a failure shows nothing
 }
