@@ -515,7 +515,7 @@ INSTANTIATE_TEST_SUITE_P(
 // --- performance checks ----------------------------------------------------------------
 
 class CapRowTest : public OverviewTest,
-                         public ::testing::WithParamInterface<std::pair<int, const wchar_t*>> {};
+                   public ::testing::WithParamInterface<std::pair<int, const wchar_t*>> {};
 
 TEST_P(CapRowTest, TheCapRowNamesACapBelowOneHundred) {
     appState.scan.maxProcessorStateAc = GetParam().first;
