@@ -197,7 +197,7 @@ TEST_F(FrameTest, TheCurrentTabIsAnAccentPillAndAHoveredTabADarkBluePill) {
 
 TEST_F(FrameTest, TheHeaderAreasComeFirstAndTheTabsInTabOrder) {
     Paint();
-    EXPECT_EQ(AreaIds(), std::vector<int>({10, 2, 0, 1, 4, 5, 3, 12}));
+    EXPECT_EQ(AreaIds(), std::vector<int>({10, 2, 0, 1, 4, 5, 3, 14, 71, 12}));
     const HitArea& firstTab = appState.hitAreas[1];
     EXPECT_EQ(std::vector<int>({firstTab.left, firstTab.top, firstTab.right, firstTab.bottom}),
               std::vector<int>({32, 70, 168, 110}));
