@@ -108,3 +108,7 @@ use_plain_wine() {
     "$E2E_ROOT/tools/wine/install-standins.sh" --remove
     export WINEDLLOVERRIDES=$QUILLMARSH_PLAIN_DLLOVERRIDES
 }
+
+# Every journey starts with the stand-ins in place on a fresh default profile, so
+# what an earlier journey changed or removed does not carry over.
+use_profile x3d-desktop
