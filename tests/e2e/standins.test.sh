@@ -49,6 +49,7 @@ lacks_line "pkg=$(full_name Microsoft.WindowsStore)"
 
 echo "X3D desktop: check, remove, remove again and register again"
 news=$(full_name Microsoft.BingNews)
+weather=$(full_name Microsoft.BingWeather)
 check_app Microsoft.BingNews
 expect 0 'Present\r' "check of an installed app"
 before=$(sha256sum <"$STANDIN_PROFILE")
@@ -118,6 +119,16 @@ inventory
 expect 0 'build=22631\r' "an inventory that stops early with failed package queries"
 check_app Microsoft.BingNews
 expect 1 '' "a check whose package query fails"
+
+echo "a removal that leaves the package (exit 3) or throws (exit 1)"
+printf '[packages]\n%s installed copy sticky\n%s installed copy locked\n' "$news" "$weather" \
+    >"$E2E_OUT/stubborn.profile"
+use_profile "$E2E_OUT/stubborn.profile"
+remove_app Microsoft.BingNews "$news"
+expect 3 '' "removal of a package that stays"
+remove_app Microsoft.BingWeather "$weather"
+expect 1 '' "removal that throws"
+! grep -q removed "$STANDIN_PROFILE" || fail "a failed removal changed the profile"
 
 echo "plain Wine has no PowerShell and its own powrprof; use_profile brings the stand-ins back"
 use_plain_wine

@@ -13,11 +13,15 @@
 namespace {
 
 constexpr os::Guid kBalanced = {0x381b4222, 0xf694, 0x41f0, {0x96, 0x85, 0xff, 0x5b, 0xb2, 0x60, 0xdf, 0x2e}};
-constexpr os::Guid kHighPerformance = {0x8c5e7fda, 0xe8bf, 0x4a96, {0x9a, 0x85, 0xa6, 0xe2, 0x3a, 0x8c, 0x63, 0x5c}};
-constexpr os::Guid kPowerSaver = {0xa1841308, 0x3541, 0x4fab, {0xbc, 0x81, 0xf7, 0x15, 0x56, 0xf2, 0x0b, 0x4a}};
+constexpr os::Guid kHighPerformance = {
+    0x8c5e7fda, 0xe8bf, 0x4a96, {0x9a, 0x85, 0xa6, 0xe2, 0x3a, 0x8c, 0x63, 0x5c}};
+constexpr os::Guid kPowerSaver = {
+    0xa1841308, 0x3541, 0x4fab, {0xbc, 0x81, 0xf7, 0x15, 0x56, 0xf2, 0x0b, 0x4a}};
 constexpr os::Guid kNotInstalled = {0x12345678, 0x1234, 0x1234, {1, 2, 3, 4, 5, 6, 7, 8}};
-constexpr os::Guid kProcessorSubgroup = {0x54533251, 0x82be, 0x4824, {0x96, 0xc1, 0x47, 0xb6, 0x0b, 0x74, 0x0d, 0x00}};
-constexpr os::Guid kProcessorMaximum = {0xbc5038f7, 0x23e0, 0x4960, {0x96, 0xda, 0x33, 0xab, 0xaf, 0x59, 0x35, 0xec}};
+constexpr os::Guid kProcessorSubgroup = {
+    0x54533251, 0x82be, 0x4824, {0x96, 0xc1, 0x47, 0xb6, 0x0b, 0x74, 0x0d, 0x00}};
+constexpr os::Guid kProcessorMaximum = {
+    0xbc5038f7, 0x23e0, 0x4960, {0x96, 0xda, 0x33, 0xab, 0xaf, 0x59, 0x35, 0xec}};
 
 constexpr char kProfile[] = "# power schemes for the Windows suite\n"
                             "[power]\n"
@@ -37,7 +41,8 @@ std::wstring TemporaryPath(const wchar_t* name) {
 
 std::string ReadFileText(const std::wstring& path) {
     std::string text;
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE file =
+        CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         return text;
     }
@@ -106,7 +111,8 @@ TEST_F(Win32Power, SwitchesToAnInstalledSchemeAndRefusesAMissingOne) {
     os::Guid active{};
     ASSERT_EQ(os::PowerGetActiveScheme(&active), 0u);
     EXPECT_TRUE(Same(active, kBalanced));
-    EXPECT_NE(ReadFileText(profilePath_).find("\nactive=381b4222-f694-41f0-9685-ff5bb260df2e\n"), std::string::npos);
+    EXPECT_NE(ReadFileText(profilePath_).find("\nactive=381b4222-f694-41f0-9685-ff5bb260df2e\n"),
+              std::string::npos);
 
     EXPECT_NE(os::PowerSetActiveScheme(kPowerSaver), 0u);
     ASSERT_EQ(os::PowerGetActiveScheme(&active), 0u);
@@ -132,7 +138,8 @@ TEST(Win32PowrprofWithoutStandIn, AnswersAsWineDoesOrAsAMissingDll) {
     uint32_t cap = 0;
     // Wine's own powrprof does not implement the scheme queries and lacks
     // PowerReadACValueIndex; calling that one directly would end the process.
-    EXPECT_EQ(os::PowerGetActiveScheme(&active), missing ? os::kErrorProcNotFound : ERROR_CALL_NOT_IMPLEMENTED);
+    EXPECT_EQ(os::PowerGetActiveScheme(&active),
+              missing ? os::kErrorProcNotFound : ERROR_CALL_NOT_IMPLEMENTED);
     EXPECT_EQ(os::PowerReadFriendlyNameSize(kBalanced, &size),
               missing ? os::kErrorProcNotFound : ERROR_CALL_NOT_IMPLEMENTED);
     EXPECT_EQ(os::PowerReadAcValueIndex(kBalanced, kProcessorSubgroup, kProcessorMaximum, &cap),

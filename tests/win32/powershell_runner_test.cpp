@@ -126,7 +126,8 @@ TEST_F(PowerShellRunner, Stores262143BytesAndFailsOnMoreEvenWithExitCodeZero) {
 
 TEST_F(PowerShellRunner, LeavesAChildWithTooMuchOutputToEndOnItsOwn) {
     // The pause lets the runner read the process id before the flood.
-    EXPECT_FALSE(os::RunPowerShellCommand(L"#standin pid sleep=200 print=300000 exit=0", output, sizeof output));
+    EXPECT_FALSE(
+        os::RunPowerShellCommand(L"#standin pid sleep=200 print=300000 exit=0", output, sizeof output));
     HANDLE child = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, ChildProcessId());
     ASSERT_NE(child, nullptr);
     // It lost its reader and lingers a second before it ends with its own code.
@@ -140,7 +141,8 @@ TEST_F(PowerShellRunner, LeavesAChildWithTooMuchOutputToEndOnItsOwn) {
 
 TEST_F(PowerShellRunner, GivesUpAtTheTimeLimitAndLeavesTheChildRunning) {
     const ULONGLONG start = GetTickCount64();
-    EXPECT_FALSE(os::win32::RunPowerShellCommandWithin(L"#standin pid sleep=20000", output, sizeof output, 500));
+    EXPECT_FALSE(
+        os::win32::RunPowerShellCommandWithin(L"#standin pid sleep=20000", output, sizeof output, 500));
     const ULONGLONG elapsed = GetTickCount64() - start;
     EXPECT_GE(elapsed, 500u);
     EXPECT_LT(elapsed, 5000u);
@@ -148,7 +150,8 @@ TEST_F(PowerShellRunner, GivesUpAtTheTimeLimitAndLeavesTheChildRunning) {
 
     HANDLE child = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, ChildProcessId());
     ASSERT_NE(child, nullptr);
-    EXPECT_EQ(WaitForSingleObject(child, 0), static_cast<DWORD>(WAIT_TIMEOUT)) << "the runner ended the child";
+    EXPECT_EQ(WaitForSingleObject(child, 0), static_cast<DWORD>(WAIT_TIMEOUT))
+        << "the runner ended the child";
     TerminateProcess(child, 0); // the test's own clean-up
     CloseHandle(child);
 }

@@ -56,7 +56,8 @@ void WriteLine(const std::string& line) {
 [[noreturn]] void Fail(const std::string& message) {
     const std::string text = "standin powershell: " + message + "\r\n";
     DWORD written = 0;
-    WriteFile(GetStdHandle(STD_ERROR_HANDLE), text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    WriteFile(GetStdHandle(STD_ERROR_HANDLE), text.data(), static_cast<DWORD>(text.size()), &written,
+              nullptr);
     Exit(kTerminatingError);
 }
 
@@ -142,7 +143,8 @@ void EmitPackageLines(const Profile& profile) {
     const std::vector<Package> packages = standin::ReadPackages(profile);
     bool bar = false;
     for (const Package& package : packages) {
-        bar |= package.installed && standin::EqualsIgnoringAsciiCase(package.name, "Microsoft.XboxGamingOverlay");
+        bar |= package.installed &&
+               standin::EqualsIgnoringAsciiCase(package.name, "Microsoft.XboxGamingOverlay");
     }
     WriteLine(bar ? "bar=1" : "bar=0");
     for (const Package& package : packages) {
@@ -183,7 +185,8 @@ void EmitPackageLines(const Profile& profile) {
         // Add-AppxPackage -RegisterByFamilyName -MainPackage: only a kept local copy can come back.
         bool registered = false;
         for (const Package& package : standin::ReadPackages(profile)) {
-            if (!package.installed && package.localCopy && standin::EqualsIgnoringAsciiCase(package.family, family)) {
+            if (!package.installed && package.localCopy &&
+                standin::EqualsIgnoringAsciiCase(package.family, family)) {
                 standin::SetPackageInstalled(&profile, package, true);
                 registered = true;
                 break;
@@ -199,7 +202,8 @@ void EmitPackageLines(const Profile& profile) {
         WriteLine("Missing");
         Exit(0);
     }
-    if (found.size() == 1 && found[0].family == family && standin::EqualsIgnoringAsciiCase(found[0].status, "Ok")) {
+    if (found.size() == 1 && found[0].family == family &&
+        standin::EqualsIgnoringAsciiCase(found[0].status, "Ok")) {
         WriteLine("Present");
         Exit(0);
     }
@@ -242,7 +246,8 @@ std::string ReadStandardInput() {
     HANDLE reader = CreateThread(
         nullptr, 0,
         [](void*) -> DWORD {
-            read.ok = ReadFile(GetStdHandle(STD_INPUT_HANDLE), read.bytes, sizeof read.bytes, &read.count, nullptr);
+            read.ok =
+                ReadFile(GetStdHandle(STD_INPUT_HANDLE), read.bytes, sizeof read.bytes, &read.count, nullptr);
             return 0;
         },
         nullptr, 0, nullptr);
@@ -284,8 +289,8 @@ std::string ReadStandardInput() {
         } else if (standin::ReadSetting(word, "stderr", &value)) {
             const std::string bytes(std::strtoul(value.c_str(), nullptr, 10), 'e');
             DWORD written = 0;
-            WriteFile(GetStdHandle(STD_ERROR_HANDLE), bytes.data(), static_cast<DWORD>(bytes.size()), &written,
-                      nullptr);
+            WriteFile(GetStdHandle(STD_ERROR_HANDLE), bytes.data(), static_cast<DWORD>(bytes.size()),
+                      &written, nullptr);
         } else if (standin::ReadSetting(word, "sleep", &value)) {
             Sleep(std::strtoul(value.c_str(), nullptr, 10));
         } else if (word == "report") {
@@ -332,7 +337,8 @@ int wmain() {
     std::vector<std::wstring> captures;
     if (MatchTemplate(kAppRegisterScript, 0, text, 0, &captures) && captures[0] == captures[2] &&
         captures[0] == captures[4]) {
-        AnswerRegister(standin::ToUtf8(captures[0]), standin::ToUtf8(captures[1]), _wtoi(captures[3].c_str()));
+        AnswerRegister(standin::ToUtf8(captures[0]), standin::ToUtf8(captures[1]),
+                       _wtoi(captures[3].c_str()));
     }
     captures.clear();
     if (MatchTemplate(kAppRemoveScript, 0, text, 0, &captures) && captures[0] == captures[2]) {

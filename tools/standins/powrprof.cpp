@@ -19,8 +19,10 @@ namespace {
 using standin::Profile;
 
 // {54533251-82BE-4824-96C1-47B60B740D00} and {BC5038F7-23E0-4960-96DA-33ABAF5935EC}.
-constexpr GUID kProcessorSubgroup = {0x54533251, 0x82be, 0x4824, {0x96, 0xc1, 0x47, 0xb6, 0x0b, 0x74, 0x0d, 0x00}};
-constexpr GUID kProcessorMaximum = {0xbc5038f7, 0x23e0, 0x4960, {0x96, 0xda, 0x33, 0xab, 0xaf, 0x59, 0x35, 0xec}};
+constexpr GUID kProcessorSubgroup = {
+    0x54533251, 0x82be, 0x4824, {0x96, 0xc1, 0x47, 0xb6, 0x0b, 0x74, 0x0d, 0x00}};
+constexpr GUID kProcessorMaximum = {
+    0xbc5038f7, 0x23e0, 0x4960, {0x96, 0xda, 0x33, 0xab, 0xaf, 0x59, 0x35, 0xec}};
 
 struct Scheme {
     GUID guid;
@@ -41,8 +43,9 @@ bool ParseGuid(const std::string& text, GUID* guid) {
     unsigned long data1 = 0;
     unsigned int data2 = 0, data3 = 0, bytes[8];
     int consumed = 0;
-    if (std::sscanf(text.c_str(), "%8lx-%4x-%4x-%2x%2x-%2x%2x%2x%2x%2x%2x%n", &data1, &data2, &data3, &bytes[0],
-                    &bytes[1], &bytes[2], &bytes[3], &bytes[4], &bytes[5], &bytes[6], &bytes[7], &consumed) != 11 ||
+    if (std::sscanf(text.c_str(), "%8lx-%4x-%4x-%2x%2x-%2x%2x%2x%2x%2x%2x%n", &data1, &data2, &data3,
+                    &bytes[0], &bytes[1], &bytes[2], &bytes[3], &bytes[4], &bytes[5], &bytes[6], &bytes[7],
+                    &consumed) != 11 ||
         consumed != 36 || text.size() != 36) {
         return false;
     }
@@ -58,8 +61,9 @@ bool ParseGuid(const std::string& text, GUID* guid) {
 std::string FormatGuid(const GUID& guid) {
     char text[40];
     std::snprintf(text, sizeof text, "%08lx-%04x-%04x-%02x%02x-%02x%02x%02x%02x%02x%02x",
-                  static_cast<unsigned long>(guid.Data1), guid.Data2, guid.Data3, guid.Data4[0], guid.Data4[1],
-                  guid.Data4[2], guid.Data4[3], guid.Data4[4], guid.Data4[5], guid.Data4[6], guid.Data4[7]);
+                  static_cast<unsigned long>(guid.Data1), guid.Data2, guid.Data3, guid.Data4[0],
+                  guid.Data4[1], guid.Data4[2], guid.Data4[3], guid.Data4[4], guid.Data4[5], guid.Data4[6],
+                  guid.Data4[7]);
     return text;
 }
 
@@ -83,7 +87,8 @@ bool LoadPower(PowerProfile* power) {
             Scheme scheme{};
             const size_t cap = value.find(" cap=");
             const size_t name = value.find(" name=");
-            if (cap == std::string::npos || name == std::string::npos || !ParseGuid(value.substr(0, 36), &scheme.guid)) {
+            if (cap == std::string::npos || name == std::string::npos ||
+                !ParseGuid(value.substr(0, 36), &scheme.guid)) {
                 continue;
             }
             scheme.cap = std::strtoul(value.c_str() + cap + 5, nullptr, 10);
@@ -149,8 +154,9 @@ __declspec(dllexport) DWORD WINAPI PowerSetActiveScheme(HKEY, const GUID* scheme
 }
 
 // Scheme names only: with no buffer it reports the size; a short buffer gives ERROR_MORE_DATA.
-__declspec(dllexport) DWORD WINAPI PowerReadFriendlyName(HKEY, const GUID* scheme, const GUID* subgroup,
-                                                         const GUID* setting, UCHAR* buffer, DWORD* bufferSize) {
+__declspec(dllexport) DWORD WINAPI
+    PowerReadFriendlyName(HKEY, const GUID* scheme, const GUID* subgroup, const GUID* setting, UCHAR* buffer,
+                          DWORD* bufferSize) {
     PowerProfile power;
     if (!bufferSize) {
         return ERROR_INVALID_PARAMETER;
@@ -177,8 +183,8 @@ __declspec(dllexport) DWORD WINAPI PowerReadFriendlyName(HKEY, const GUID* schem
 }
 
 // Only the maximum processor state of the processor subgroup.
-__declspec(dllexport) DWORD WINAPI PowerReadACValueIndex(HKEY, const GUID* scheme, const GUID* subgroup,
-                                                         const GUID* setting, DWORD* value) {
+__declspec(dllexport) DWORD WINAPI
+    PowerReadACValueIndex(HKEY, const GUID* scheme, const GUID* subgroup, const GUID* setting, DWORD* value) {
     PowerProfile power;
     if (!value || !subgroup || !setting) {
         return ERROR_INVALID_PARAMETER;

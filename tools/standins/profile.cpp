@@ -18,7 +18,8 @@ std::wstring ProfilePath() {
 }
 
 bool ReadWholeFile(const std::wstring& path, std::string* contents) {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE file =
+        CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         return false;
     }
@@ -80,8 +81,9 @@ bool SaveProfile(const Profile& profile) {
         return false;
     }
     DWORD written = 0;
-    const bool ok = WriteFile(file, contents.data(), static_cast<DWORD>(contents.size()), &written, nullptr) &&
-                    written == contents.size();
+    const bool ok =
+        WriteFile(file, contents.data(), static_cast<DWORD>(contents.size()), &written, nullptr) &&
+        written == contents.size();
     CloseHandle(file);
     if (!ok) {
         DeleteFileW(temporary.c_str());

@@ -38,12 +38,12 @@ struct Package {
     std::string name;   // the text before the first "_"
     std::string family; // name, "_", publisher id (the text after the last "_")
     bool installed = false;
-    bool localCopy = false;   // "copy": it can be registered again after removal
+    bool localCopy = false; // "copy": it can be registered again after removal
     bool nonRemovable = false;
     bool framework = false;
     bool developmentMode = false;
-    bool sticky = false;      // removal reports success but the package stays
-    bool locked = false;      // removal throws
+    bool sticky = false; // removal reports success but the package stays
+    bool locked = false; // removal throws
     std::string status = "Ok";
 };
 

@@ -7,7 +7,7 @@ namespace os {
 namespace {
 constexpr UINT kStoreAndBroadcast = SPIF_UPDATEINIFILE | SPIF_SENDCHANGE;
 static_assert(sizeof(ANIMATIONINFO) == 8, "ANIMATIONINFO is passed with cbSize 8");
-}
+} // namespace
 
 bool GetClientAreaAnimation(int32_t* value) {
     BOOL on = FALSE;

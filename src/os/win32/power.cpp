@@ -16,7 +16,8 @@ static_assert(sizeof(Guid) == sizeof(GUID), "os::Guid is laid out as a Windows G
 constexpr wchar_t kPowrprof[] = L"powrprof.dll";
 
 using PowerGetActiveSchemeFunction = DWORD(WINAPI*)(HKEY, GUID**);
-using PowerReadFriendlyNameFunction = DWORD(WINAPI*)(HKEY, const GUID*, const GUID*, const GUID*, UCHAR*, DWORD*);
+using PowerReadFriendlyNameFunction = DWORD(WINAPI*)(HKEY, const GUID*, const GUID*, const GUID*, UCHAR*,
+                                                     DWORD*);
 using PowerSetActiveSchemeFunction = DWORD(WINAPI*)(HKEY, const GUID*);
 using PowerReadACValueIndexFunction = DWORD(WINAPI*)(HKEY, const GUID*, const GUID*, const GUID*, DWORD*);
 
@@ -27,7 +28,8 @@ const GUID* AsGuid(const Guid& guid) {
 } // namespace
 
 uint32_t PowerGetActiveScheme(Guid* scheme) {
-    const auto getActive = win32::BindSystem32<PowerGetActiveSchemeFunction>(kPowrprof, "PowerGetActiveScheme");
+    const auto getActive =
+        win32::BindSystem32<PowerGetActiveSchemeFunction>(kPowrprof, "PowerGetActiveScheme");
     if (!getActive) {
         return kErrorProcNotFound;
     }
@@ -45,7 +47,8 @@ uint32_t PowerGetActiveScheme(Guid* scheme) {
 }
 
 uint32_t PowerReadFriendlyNameSize(const Guid& scheme, uint32_t* size) {
-    const auto readName = win32::BindSystem32<PowerReadFriendlyNameFunction>(kPowrprof, "PowerReadFriendlyName");
+    const auto readName =
+        win32::BindSystem32<PowerReadFriendlyNameFunction>(kPowrprof, "PowerReadFriendlyName");
     if (!readName) {
         return kErrorProcNotFound;
     }
@@ -56,15 +59,18 @@ uint32_t PowerReadFriendlyNameSize(const Guid& scheme, uint32_t* size) {
 }
 
 uint32_t PowerSetActiveScheme(const Guid& scheme) {
-    const auto setActive = win32::BindSystem32<PowerSetActiveSchemeFunction>(kPowrprof, "PowerSetActiveScheme");
+    const auto setActive =
+        win32::BindSystem32<PowerSetActiveSchemeFunction>(kPowrprof, "PowerSetActiveScheme");
     if (!setActive) {
         return kErrorProcNotFound;
     }
     return setActive(nullptr, AsGuid(scheme));
 }
 
-uint32_t PowerReadAcValueIndex(const Guid& scheme, const Guid& subgroup, const Guid& setting, uint32_t* value) {
-    const auto readAc = win32::BindSystem32<PowerReadACValueIndexFunction>(kPowrprof, "PowerReadACValueIndex");
+uint32_t PowerReadAcValueIndex(const Guid& scheme, const Guid& subgroup, const Guid& setting,
+                               uint32_t* value) {
+    const auto readAc =
+        win32::BindSystem32<PowerReadACValueIndexFunction>(kPowrprof, "PowerReadACValueIndex");
     if (!readAc) {
         return kErrorProcNotFound;
     }

@@ -62,7 +62,8 @@ DWORD CollectOutput(HANDLE pipe, HANDLE process, char* output, size_t capacity, 
 
 } // namespace
 
-bool RunPowerShellCommandWithin(const wchar_t* commandText, char* output, size_t capacity, uint64_t timeLimitMs) {
+bool RunPowerShellCommandWithin(const wchar_t* commandText, char* output, size_t capacity,
+                                uint64_t timeLimitMs) {
     if (capacity == 0) {
         return false; // not even the terminator fits
     }
@@ -78,9 +79,9 @@ bool RunPowerShellCommandWithin(const wchar_t* commandText, char* output, size_t
         return false;
     }
     wchar_t commandLine[kCommandLineUnits];
-    const int lineLength = swprintf(commandLine, kCommandLineUnits,
-                                    L"\"%ls\" -NoProfile -NonInteractive -Command \"%ls\"", executablePath,
-                                    commandText);
+    const int lineLength =
+        swprintf(commandLine, kCommandLineUnits, L"\"%ls\" -NoProfile -NonInteractive -Command \"%ls\"",
+                 executablePath, commandText);
     if (lineLength < 0 || lineLength >= kCommandLineUnits) {
         return false;
     }

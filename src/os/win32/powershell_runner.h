@@ -10,6 +10,7 @@ namespace os::win32 {
 
 constexpr uint64_t kPowerShellTimeLimitMs = 90000;
 
-bool RunPowerShellCommandWithin(const wchar_t* commandText, char* output, size_t capacity, uint64_t timeLimitMs);
+bool RunPowerShellCommandWithin(const wchar_t* commandText, char* output, size_t capacity,
+                                uint64_t timeLimitMs);
 
 } // namespace os::win32

@@ -4,10 +4,11 @@
 
 namespace os {
 
-uint32_t GetUserRegistryValue(const wchar_t* subKey, const wchar_t* valueName, uint32_t restrictFlags, void* data,
-                              uint32_t* size) {
+uint32_t GetUserRegistryValue(const wchar_t* subKey, const wchar_t* valueName, uint32_t restrictFlags,
+                              void* data, uint32_t* size) {
     DWORD bytes = *size;
-    const LSTATUS result = RegGetValueW(HKEY_CURRENT_USER, subKey, valueName, restrictFlags, nullptr, data, &bytes);
+    const LSTATUS result =
+        RegGetValueW(HKEY_CURRENT_USER, subKey, valueName, restrictFlags, nullptr, data, &bytes);
     *size = bytes;
     return static_cast<uint32_t>(result);
 }
