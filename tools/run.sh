@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# Builds Quillmarsh.exe and starts it under Wine in a private prefix. On $DISPLAY
-# it runs until you close it; with no display it starts a private Xvfb, waits for
-# the first paint, saves a screenshot, prints its path and closes the program.
+# Builds Quillmarsh.exe and starts it under Wine in a private prefix, with the
+# Wine stand-ins on the machine profile QUILLMARSH_PROFILE (x3d-desktop unless
+# set; see README.md). On $DISPLAY it runs until you close it; with no display it
+# starts a private Xvfb, waits for the first paint, saves a screenshot, prints its
+# path and closes the program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/setup.sh
 quillmarsh_install_missing
 
 cmake --preset windows >/dev/null
-cmake --build --preset windows -j "$(nproc)" --target Quillmarsh quillmarsh_probe
+cmake --build --preset windows -j "$(nproc)" --target Quillmarsh quillmarsh_probe standin_powershell standin_powrprof
 exe=$PWD/build/windows/bin/Quillmarsh.exe
 echo "Built $exe"
 

@@ -150,3 +150,25 @@ wait_for_pixel() {
     echo "$shot"
 }
 # --- end of pointer, keyboard and drawn-text helpers --------------------------
+# --- Wine stand-ins (tools/standins): machine profiles and plain Wine ---
+# The profile both stand-ins read and write, and the stand-in PowerShell's path.
+STANDIN_PROFILE=$WINEPREFIX/drive_c/quillmarsh-standins/profile.txt
+STANDIN_POWERSHELL='C:\windows\system32\WindowsPowerShell\v1.0\powershell.exe'
+
+# Installs the stand-ins with a fresh copy of the machine profile NAME (a name from
+# tools/standins/profiles: x3d-desktop, intel-laptop, build-19045; or a file path).
+# Undoes use_plain_wine.
+use_profile() {
+    QUILLMARSH_PROFILE=$1 QUILLMARSH_STANDINS=$E2E_BIN/standins "$E2E_ROOT/tools/wine/install-standins.sh" --fresh
+    export WINEDLLOVERRIDES="$QUILLMARSH_PLAIN_DLLOVERRIDES;powrprof=n"
+}
+
+# Plain Wine: no PowerShell and Wine's own powrprof, until use_profile runs.
+use_plain_wine() {
+    "$E2E_ROOT/tools/wine/install-standins.sh" --remove
+    export WINEDLLOVERRIDES=$QUILLMARSH_PLAIN_DLLOVERRIDES
+}
+
+# Every journey starts with the stand-ins in place on a fresh default profile, so
+# what an earlier journey changed or removed does not carry over.
+use_profile x3d-desktop

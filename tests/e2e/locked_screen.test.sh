@@ -3,6 +3,7 @@
 # nothing, so after the busy screen the window shows "Changes are locked".
 # "Try again" scans again; Tab moves the keyboard focus onto "Try again".
 source "$(dirname "$0")/lib.sh" "$1"
+use_plain_wine
 
 # Points of the locked screen, in canvas units.
 TRY_AGAIN_FILL="281 380"      # "Try again", filled

@@ -4,8 +4,10 @@ QUILLMARSH_ROOT=${QUILLMARSH_ROOT:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." &
 export WINEPREFIX=${QUILLMARSH_WINEPREFIX:-$QUILLMARSH_ROOT/build/wine-prefix}
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEARCH=win64
-# No Mono or Gecko installer prompts.
-export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+# No Mono or Gecko installer prompts; the stand-in powrprof.dll (tools/standins)
+# instead of Wine's own. Plain Wine, without the stand-ins, uses the first part only.
+QUILLMARSH_PLAIN_DLLOVERRIDES="mscoree,mshtml="
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-$QUILLMARSH_PLAIN_DLLOVERRIDES;powrprof=n}
 
 # Starts Xvfb on a free display and exports DISPLAY; stop_private_xvfb ends it.
 start_private_xvfb() {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Makes the private Wine prefix once: boots it, turns off the crash dialog and
-# sets 96 DPI. Safe to run again and from several processes at once.
+# sets 96 DPI. Safe to run again and from several processes at once. Every run
+# then installs the built stand-ins and the machine profile (install-standins.sh).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
 
@@ -14,3 +15,6 @@ if [ ! -f "$WINEPREFIX/.quillmarsh-ready" ]; then
     wineserver -w
     touch "$WINEPREFIX/.quillmarsh-ready"
 fi
+
+# --- Wine stand-ins (tools/standins), refreshed on every run ---
+QUILLMARSH_PREFIX_LOCK_HELD=1 "$(dirname "${BASH_SOURCE[0]}")/install-standins.sh"

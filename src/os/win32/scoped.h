@@ -44,6 +44,22 @@ class ScopedRegKey {
     HKEY key_ = nullptr;
 };
 
+// Memory that Windows allocated for the caller and that is released with LocalFree.
+class ScopedLocalMemory {
+  public:
+    explicit ScopedLocalMemory(void* memory) : memory_(memory) {}
+    ~ScopedLocalMemory() {
+        if (memory_) {
+            LocalFree(memory_);
+        }
+    }
+    ScopedLocalMemory(const ScopedLocalMemory&) = delete;
+    ScopedLocalMemory& operator=(const ScopedLocalMemory&) = delete;
+
+  private:
+    void* memory_;
+};
+
 // A GDI object created for one step and deleted after it.
 class ScopedGdiObject {
   public:

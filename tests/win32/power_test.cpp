@@ -1,0 +1,150 @@
+// The power adapter against the stand-in powrprof.dll in System32 (chosen over
+// Wine's own with WINEDLLOVERRIDES=powrprof=n), pointed at a profile of the test's
+// own; and, in runs of their own, against Wine's own powrprof and a missing one.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "os/power.h"
+
+namespace {
+
+constexpr os::Guid kBalanced = {0x381b4222, 0xf694, 0x41f0, {0x96, 0x85, 0xff, 0x5b, 0xb2, 0x60, 0xdf, 0x2e}};
+constexpr os::Guid kHighPerformance = {
+    0x8c5e7fda, 0xe8bf, 0x4a96, {0x9a, 0x85, 0xa6, 0xe2, 0x3a, 0x8c, 0x63, 0x5c}};
+constexpr os::Guid kPowerSaver = {
+    0xa1841308, 0x3541, 0x4fab, {0xbc, 0x81, 0xf7, 0x15, 0x56, 0xf2, 0x0b, 0x4a}};
+constexpr os::Guid kNotInstalled = {0x12345678, 0x1234, 0x1234, {1, 2, 3, 4, 5, 6, 7, 8}};
+constexpr os::Guid kProcessorSubgroup = {
+    0x54533251, 0x82be, 0x4824, {0x96, 0xc1, 0x47, 0xb6, 0x0b, 0x74, 0x0d, 0x00}};
+constexpr os::Guid kProcessorMaximum = {
+    0xbc5038f7, 0x23e0, 0x4960, {0x96, 0xda, 0x33, 0xab, 0xaf, 0x59, 0x35, 0xec}};
+
+constexpr char kProfile[] = "# power schemes for the Windows suite\n"
+                            "[power]\n"
+                            "scheme=381b4222-f694-41f0-9685-ff5bb260df2e cap=100 name=Balanced\n"
+                            "scheme=8c5e7fda-e8bf-4a96-9a85-a6e23a8c635c cap=85 name=High performance\n"
+                            "active=8c5e7fda-e8bf-4a96-9a85-a6e23a8c635c\n";
+
+bool Same(const os::Guid& a, const os::Guid& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+std::wstring TemporaryPath(const wchar_t* name) {
+    wchar_t folder[MAX_PATH];
+    GetTempPathW(MAX_PATH, folder);
+    return std::wstring(folder) + name;
+}
+
+std::string ReadFileText(const std::wstring& path) {
+    std::string text;
+    HANDLE file =
+        CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return text;
+    }
+    char buffer[4096];
+    DWORD read = 0;
+    while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0) {
+        text.append(buffer, read);
+    }
+    CloseHandle(file);
+    return text;
+}
+
+class Win32Power : public testing::Test {
+  protected:
+    void SetUp() override {
+        profilePath_ = TemporaryPath(L"quillmarsh-power-suite.profile");
+        HANDLE file = CreateFileW(profilePath_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        DWORD written = 0;
+        WriteFile(file, kProfile, sizeof kProfile - 1, &written, nullptr);
+        CloseHandle(file);
+        SetEnvironmentVariableW(L"QUILLMARSH_STANDIN_PROFILE", profilePath_.c_str());
+    }
+    void TearDown() override {
+        SetEnvironmentVariableW(L"QUILLMARSH_STANDIN_PROFILE", nullptr);
+        DeleteFileW(profilePath_.c_str());
+    }
+    std::wstring profilePath_;
+};
+
+TEST_F(Win32Power, ReadsTheActiveSchemeAndItsProcessorCap) {
+    os::Guid active{};
+    ASSERT_EQ(os::PowerGetActiveScheme(&active), 0u);
+    EXPECT_TRUE(Same(active, kHighPerformance));
+
+    uint32_t cap = 0;
+    EXPECT_EQ(os::PowerReadAcValueIndex(active, kProcessorSubgroup, kProcessorMaximum, &cap), 0u);
+    EXPECT_EQ(cap, 85u);
+    EXPECT_NE(os::PowerReadAcValueIndex(active, kProcessorSubgroup, kNotInstalled, &cap), 0u);
+}
+
+TEST_F(Win32Power, AsksOnlyForTheSizeOfASchemeName) {
+    struct Case {
+        os::Guid scheme;
+        bool installed;
+        uint32_t size;
+    } cases[] = {
+        {kBalanced, true, 2 * (8 + 1)},
+        {kHighPerformance, true, 2 * (16 + 1)},
+        {kPowerSaver, false, 0},
+    };
+    for (const Case& c : cases) {
+        uint32_t size = 0;
+        const uint32_t result = os::PowerReadFriendlyNameSize(c.scheme, &size);
+        if (c.installed) {
+            EXPECT_TRUE(result == 0 || result == 234) << result;
+            EXPECT_EQ(size, c.size);
+        } else {
+            EXPECT_FALSE((result == 0 || result == 234) && size != 0) << result;
+        }
+    }
+}
+
+TEST_F(Win32Power, SwitchesToAnInstalledSchemeAndRefusesAMissingOne) {
+    ASSERT_EQ(os::PowerSetActiveScheme(kBalanced), 0u);
+    os::Guid active{};
+    ASSERT_EQ(os::PowerGetActiveScheme(&active), 0u);
+    EXPECT_TRUE(Same(active, kBalanced));
+    EXPECT_NE(ReadFileText(profilePath_).find("\nactive=381b4222-f694-41f0-9685-ff5bb260df2e\n"),
+              std::string::npos);
+
+    EXPECT_NE(os::PowerSetActiveScheme(kPowerSaver), 0u);
+    ASSERT_EQ(os::PowerGetActiveScheme(&active), 0u);
+    EXPECT_TRUE(Same(active, kBalanced));
+}
+
+TEST_F(Win32Power, AMissingProfileIsAFailedCall) {
+    DeleteFileW(profilePath_.c_str());
+    os::Guid active{};
+    EXPECT_NE(os::PowerGetActiveScheme(&active), 0u);
+}
+
+// Runs only where CTest starts the suite without the stand-in (windows.powrprof-*
+// tests): with Wine's own powrprof, or with none at all.
+TEST(Win32PowrprofWithoutStandIn, AnswersAsWineDoesOrAsAMissingDll) {
+    wchar_t expected[32] = L"";
+    if (!GetEnvironmentVariableW(L"QUILLMARSH_POWRPROF_EXPECTED", expected, 32)) {
+        GTEST_SKIP() << "needs a run without the stand-in powrprof.dll";
+    }
+    const bool missing = std::wstring(expected) == L"missing";
+    os::Guid active{};
+    uint32_t size = 0;
+    uint32_t cap = 0;
+    // Wine's own powrprof does not implement the scheme queries and lacks
+    // PowerReadACValueIndex; calling that one directly would end the process.
+    EXPECT_EQ(os::PowerGetActiveScheme(&active),
+              missing ? os::kErrorProcNotFound : ERROR_CALL_NOT_IMPLEMENTED);
+    EXPECT_EQ(os::PowerReadFriendlyNameSize(kBalanced, &size),
+              missing ? os::kErrorProcNotFound : ERROR_CALL_NOT_IMPLEMENTED);
+    EXPECT_EQ(os::PowerReadAcValueIndex(kBalanced, kProcessorSubgroup, kProcessorMaximum, &cap),
+              os::kErrorProcNotFound);
+    EXPECT_EQ(os::PowerSetActiveScheme(kBalanced), missing ? os::kErrorProcNotFound : 0u);
+}
+
+} // namespace

@@ -1,0 +1,106 @@
+// The recovery record functions against Wine's real registry, on the program's own
+// key (the Windows suite runs in the private test prefix).
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "changes/catalogue.h"
+#include "changes/recovery_records.h"
+
+namespace {
+
+constexpr int kPlan = 0;
+constexpr int kControls = 1;
+constexpr int kNews = 3; // Microsoft.BingNews
+
+class Win32RecoveryRecords : public testing::Test {
+  protected:
+    void SetUp() override { RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Quillmarsh"); }
+    void TearDown() override { RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Quillmarsh"); }
+
+    static void RawWrite(const wchar_t* name, DWORD type, const void* data, DWORD size) {
+        HKEY key = nullptr;
+        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kRecoverySubkey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
+                                  nullptr),
+                  ERROR_SUCCESS);
+        ASSERT_EQ(RegSetValueExW(key, name, 0, type, static_cast<const BYTE*>(data), size), ERROR_SUCCESS);
+        RegCloseKey(key);
+    }
+    static bool KeyExists() {
+        HKEY key = nullptr;
+        if (RegOpenKeyExW(HKEY_CURRENT_USER, kRecoverySubkey, 0, KEY_READ, &key) != ERROR_SUCCESS) {
+            return false;
+        }
+        RegCloseKey(key);
+        return true;
+    }
+};
+
+TEST_F(Win32RecoveryRecords, TheFirstWriteCreatesTheKeyAndEveryReadBeforeIsNoRecord) {
+    wchar_t text[kRecoveryValueUnits];
+    for (int item = 0; item < kCatalogueItemCount; ++item) {
+        EXPECT_EQ(ReadRecoveryValue(item, text), 0) << item;
+    }
+    EXPECT_FALSE(KeyExists());
+
+    ASSERT_TRUE(WriteRecoveryValue(kControls, L"on"));
+    EXPECT_TRUE(KeyExists());
+    ASSERT_EQ(ReadRecoveryValue(kControls, text), 1);
+    EXPECT_STREQ(text, L"on");
+}
+
+TEST_F(Win32RecoveryRecords, DeletingAMissingValueReportsFailure) {
+    ASSERT_TRUE(WriteRecoveryValue(kControls, L"on"));
+    EXPECT_FALSE(WriteRecoveryValue(kPlan, nullptr));
+    EXPECT_FALSE(DeleteRecoveryValueIfEquals(kPlan, L"8c5e7fda-e8bf-4a96-9a85-a6e23a8c635c"));
+    EXPECT_TRUE(WriteRecoveryValue(kControls, nullptr));
+    EXPECT_FALSE(WriteRecoveryValue(kControls, nullptr));
+}
+
+TEST_F(Win32RecoveryRecords, OnlyStringValuesOfTheRightShapeAreRecords) {
+    const DWORD number = 1;
+    RawWrite(L"Plan", REG_DWORD, &number, sizeof number);
+    RawWrite(L"Controls", REG_BINARY, "o\0n\0\0\0", 6);
+    RawWrite(L"Windows", REG_SZ, L"on\0x", 10); // an embedded NUL
+    const std::wstring longName = std::wstring(L"Microsoft.BingNews_") + std::wstring(206, L'1') + L"_8wekyb3d8bbwe";
+    ASSERT_EQ(longName.size(), 239u);
+    const std::wstring tooLong = longName + L"x";
+    RawWrite(L"Microsoft.BingNews", REG_SZ, tooLong.c_str(), static_cast<DWORD>(2 * (tooLong.size() + 1)));
+
+    wchar_t text[kRecoveryValueUnits];
+    EXPECT_EQ(ReadRecoveryValue(kPlan, text), -1);
+    EXPECT_EQ(ReadRecoveryValue(kControls, text), -1);
+    EXPECT_EQ(ReadRecoveryValue(2, text), -1);
+    EXPECT_EQ(ReadRecoveryValue(kNews, text), -1);
+    // A record the user cannot use is never deleted by a matching delete.
+    EXPECT_FALSE(DeleteRecoveryValueIfEquals(kPlan, L"1"));
+
+    // 239 units is the longest that fits.
+    ASSERT_TRUE(WriteRecoveryValue(kNews, longName.c_str()));
+    ASSERT_EQ(ReadRecoveryValue(kNews, text), 1);
+    EXPECT_EQ(std::wstring(text), longName);
+}
+
+TEST_F(Win32RecoveryRecords, TheGamingSessionValueIsNeverTouched) {
+    const unsigned char session[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+    RawWrite(L"BrowserSession", REG_BINARY, session, sizeof session);
+
+    for (int item = 0; item < kCatalogueItemCount; ++item) {
+        WriteRecoveryValue(item, item < 3 ? L"on" : L"x");
+        WriteRecoveryValue(item, nullptr);
+        DeleteRecoveryValueIfEquals(item, L"on");
+    }
+
+    unsigned char stored[32] = {};
+    DWORD size = sizeof stored;
+    ASSERT_EQ(RegGetValueW(HKEY_CURRENT_USER, kRecoverySubkey, L"BrowserSession", RRF_RT_REG_BINARY, nullptr, stored,
+                           &size),
+              ERROR_SUCCESS);
+    ASSERT_EQ(size, sizeof session);
+    EXPECT_EQ(std::memcmp(stored, session, sizeof session), 0);
+}
+
+} // namespace

@@ -1,0 +1,139 @@
+// The registry adapter against Wine's real registry, in a key of its own that
+// holds what the recovery key holds: REG_SZ records and the REG_BINARY BrowserSession.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "os/registry.h"
+
+namespace {
+
+constexpr wchar_t kTestKey[] = L"Software\\Quillmarsh\\Win32Suite\\Recovery";
+constexpr uint32_t kRecordBufferBytes = 480;
+
+class Win32Registry : public testing::Test {
+  protected:
+    void SetUp() override { RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Quillmarsh\\Win32Suite"); }
+    void TearDown() override { RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Quillmarsh\\Win32Suite"); }
+
+    static uint32_t Write(const wchar_t* name, uint32_t type, const void* data, uint32_t size) {
+        os::RegistryKey key = nullptr;
+        uint32_t result = os::CreateUserRegistryKey(kTestKey, &key);
+        if (result == 0) {
+            result = os::SetRegistryValue(key, name, type, data, size);
+            os::CloseRegistryKey(key);
+        }
+        return result;
+    }
+    static uint32_t WriteText(const wchar_t* name, const wchar_t* text) {
+        return Write(name, os::kRegSz, text, static_cast<uint32_t>(2 * (wcslen(text) + 1)));
+    }
+    static uint32_t Delete(const wchar_t* name) {
+        os::RegistryKey key = nullptr;
+        uint32_t result = os::CreateUserRegistryKey(kTestKey, &key);
+        if (result == 0) {
+            result = os::DeleteRegistryValue(key, name);
+            os::CloseRegistryKey(key);
+        }
+        return result;
+    }
+    static uint32_t ReadText(const wchar_t* name, wchar_t* text, uint32_t* size) {
+        *size = kRecordBufferBytes;
+        return os::GetUserRegistryValue(kTestKey, name, os::kRestrictToSz, text, size);
+    }
+};
+
+TEST_F(Win32Registry, ReadsAsNotFoundUntilTheFirstWriteCreatesTheKey) {
+    wchar_t text[240];
+    uint32_t size = 0;
+    const uint32_t absent = ReadText(L"Plan", text, &size);
+    EXPECT_TRUE(absent == os::kErrorFileNotFound || absent == os::kErrorPathNotFound) << absent;
+
+    os::RegistryKey key = nullptr;
+    ASSERT_EQ(os::CreateUserRegistryKey(kTestKey, &key), 0u);
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(os::SetRegistryValue(key, L"Controls", os::kRegSz, L"on", 6), 0u);
+    os::CloseRegistryKey(key);
+
+    HKEY opened = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, kTestKey, 0, KEY_READ, &opened), ERROR_SUCCESS);
+    RegCloseKey(opened);
+    ASSERT_EQ(ReadText(L"Controls", text, &size), 0u);
+    EXPECT_EQ(size, 6u);
+    EXPECT_STREQ(text, L"on");
+    EXPECT_EQ(ReadText(L"Windows", text, &size), os::kErrorFileNotFound);
+}
+
+TEST_F(Win32Registry, OpensTheKeyForSettingValuesOnly) {
+    os::RegistryKey key = nullptr;
+    ASSERT_EQ(os::CreateUserRegistryKey(kTestKey, &key), 0u);
+    DWORD type = 0;
+    DWORD size = 0;
+    EXPECT_EQ(RegQueryValueExW(static_cast<HKEY>(key), L"Plan", nullptr, &type, nullptr, &size),
+              ERROR_ACCESS_DENIED);
+    os::CloseRegistryKey(key);
+}
+
+TEST_F(Win32Registry, DeletingAValueThatIsGoneFails) {
+    ASSERT_EQ(WriteText(L"Plan", L"8c5e7fda-e8bf-4a96-9a85-a6e23a8c635c"), 0u);
+    EXPECT_EQ(Delete(L"Plan"), 0u);
+    EXPECT_EQ(Delete(L"Plan"), os::kErrorFileNotFound);
+}
+
+TEST_F(Win32Registry, TheStringRestrictionRefusesOtherTypes) {
+    const DWORD dword = 1;
+    const BYTE binary[6] = {'o', 0, 'n', 0, 0, 0}; // "on" as bytes, but not a string value
+    ASSERT_EQ(Write(L"Controls", os::kRegDword, &dword, sizeof dword), 0u);
+    ASSERT_EQ(Write(L"Windows", os::kRegBinary, binary, sizeof binary), 0u);
+    for (const wchar_t* name : {L"Controls", L"Windows"}) {
+        wchar_t text[240];
+        uint32_t size = 0;
+        const uint32_t result = ReadText(name, text, &size);
+        EXPECT_NE(result, 0u) << name;
+        EXPECT_NE(result, os::kErrorFileNotFound) << name;
+        EXPECT_NE(result, os::kErrorPathNotFound) << name;
+    }
+    BYTE read[16];
+    uint32_t size = sizeof read;
+    EXPECT_EQ(os::GetUserRegistryValue(kTestKey, L"Windows", os::kRestrictToBinary, read, &size), 0u);
+    EXPECT_EQ(size, sizeof binary);
+}
+
+TEST_F(Win32Registry, ReportsTheFullSizeOfLongValuesAndEmbeddedNuls) {
+    wchar_t longText[301];
+    wmemset(longText, L'a', 300);
+    longText[300] = L'\0';
+    ASSERT_EQ(WriteText(L"Microsoft.BingNews", longText), 0u);
+    wchar_t text[240];
+    uint32_t size = 0;
+    EXPECT_EQ(ReadText(L"Microsoft.BingNews", text, &size), os::kErrorMoreData);
+
+    const wchar_t withNul[] = L"on\0x"; // five units with the final terminator
+    ASSERT_EQ(Write(L"Controls", os::kRegSz, withNul, sizeof withNul), 0u);
+    ASSERT_EQ(ReadText(L"Controls", text, &size), 0u);
+    EXPECT_EQ(size, sizeof withNul);
+    EXPECT_STREQ(text, L"on");
+}
+
+TEST_F(Win32Registry, RecordWritesAndDeletesLeaveBrowserSessionAlone) {
+    BYTE session[32];
+    for (int i = 0; i < 32; ++i) {
+        session[i] = static_cast<BYTE>(i * 7);
+    }
+    ASSERT_EQ(Write(L"BrowserSession", os::kRegBinary, session, sizeof session), 0u);
+    EXPECT_EQ(WriteText(L"Plan", L"a1841308-3541-4fab-bc81-f71556f20b4a"), 0u);
+    EXPECT_EQ(Delete(L"Plan"), 0u);
+    EXPECT_EQ(Delete(L"Windows"), os::kErrorFileNotFound);
+
+    BYTE read[4096];
+    uint32_t size = sizeof read;
+    ASSERT_EQ(os::GetUserRegistryValue(kTestKey, L"BrowserSession", os::kRestrictToBinary, read, &size), 0u);
+    ASSERT_EQ(size, sizeof session);
+    EXPECT_EQ(std::memcmp(read, session, sizeof session), 0);
+    wchar_t text[240];
+    EXPECT_NE(ReadText(L"BrowserSession", text, &size), 0u); // not a string value
+}
+
+} // namespace
