@@ -145,6 +145,26 @@ struct PowerShellHost {
     std::wstring systemDirectory = L"C:\\Windows\\system32";
 };
 // --- end of system settings types --------------------------------------------------
+// --- open-file dialog and files ----------------------------------------------------
+struct OpenFileDialogRecord {
+    os::WindowHandle owner;
+    std::vector<std::wstring> filter; // description, pattern, ... up to the empty text
+    uint32_t pathUnits;
+    uint32_t flags;
+    std::wstring initialPath;
+};
+
+struct File {
+    std::string bytes;
+    size_t readErrorAt = SIZE_MAX; // a read that reaches this offset fails there
+};
+
+struct OpenedFile {
+    const File* file;
+    size_t position;
+    bool failed;
+};
+// --- end of open-file dialog and files ---------------------------------------------
 
 struct Machine {
     // The Windows calls made, by name, in order.
@@ -225,6 +245,15 @@ struct Machine {
     InventoryFacts inventory;
     PowerShellHost powerShell;
     // --- end of system settings ----------------------------------------------------
+    // --- open-file dialog and files ------------------------------------------------
+    std::vector<OpenFileDialogRecord> openFileDialogs;
+    // The paths the user chooses, one per dialog; with none left the dialog is
+    // cancelled.
+    std::deque<std::wstring> openFileChoices;
+    std::map<std::wstring, File> files; // by path, exactly as the dialog returns it
+    std::map<int, OpenedFile> openedFiles; // by handle token; closing removes the entry
+    int nextFileToken = 1;
+    // --- end of open-file dialog and files -----------------------------------------
 };
 
 Machine& machine();
