@@ -141,15 +141,11 @@ void WideApplicationName(const char* name, wchar_t* output, size_t capacity) {
 
 void PaintCaptureLines() {
     for (int slot = 0; slot < 2; ++slot) {
-        const FrameCapture& capture = appState.frameCaptures[slot];
-        if (!Holds(capture)) {
+        if (!Holds(appState.frameCaptures[slot])) {
             continue;
         }
-        wchar_t name[256];
-        WideApplicationName(capture.applicationName, name, 256);
         wchar_t text[256];
-        std::swprintf(text, 256, L"%ls    /    %d intervals    /    %.1f s    /    %.90ls", kSlotNames[slot],
-                      capture.intervalCount, capture.durationSeconds, name);
+        FormatCaptureLine(slot, text, 256);
         DrawLabel(36, 402 + 29 * slot, 845, 28, kFontBody, palette::PrimaryText, text, kTextSingleLine);
     }
 }
@@ -199,24 +195,35 @@ void FormatCell(wchar_t* text, double value, const wchar_t* suffix) {
 
 } // namespace
 
-void PaintComparisonRow(int y, const wchar_t* label, double before, double after, const wchar_t* suffix) {
-    FillRoundRect(32, y, 856, 49, 12, palette::PanelFill);
-    DrawLabel(48, y, 260, 49, kFontButton, palette::PrimaryText, label, kTextSingleLine);
-    wchar_t beforeText[100];
-    wchar_t afterText[100];
-    wchar_t differenceText[100];
-    FormatCell(beforeText, before, suffix);
-    FormatCell(afterText, after, suffix);
+ComparisonCells FormatComparisonCells(double before, double after, const wchar_t* suffix) {
+    ComparisonCells cells;
+    FormatCell(cells.before, before, suffix);
+    FormatCell(cells.after, after, suffix);
     if (before < 0 || after < 0) {
-        CopyText(differenceText, 100, kDash);
+        CopyText(cells.difference, 100, kDash);
     } else {
         // The difference of two percentages is in percentage points.
         const wchar_t* differenceSuffix = std::wcscmp(suffix, L"%") == 0 ? L" pp" : suffix;
-        std::swprintf(differenceText, 100, L"%+.2f%ls", after - before, differenceSuffix);
+        std::swprintf(cells.difference, 100, L"%+.2f%ls", after - before, differenceSuffix);
     }
-    DrawLabel(312, y, 180, 49, kFontButton, palette::PrimaryText, beforeText, kTextCentred);
-    DrawLabel(500, y, 180, 49, kFontButton, palette::PrimaryText, afterText, kTextCentred);
-    DrawLabel(688, y, 180, 49, kFontButton, palette::Accent, differenceText, kTextCentred);
+    return cells;
+}
+
+void FormatCaptureLine(int slot, wchar_t* text, size_t units) {
+    const FrameCapture& capture = appState.frameCaptures[slot];
+    wchar_t name[256];
+    WideApplicationName(capture.applicationName, name, 256);
+    std::swprintf(text, units, L"%ls    /    %d intervals    /    %.1f s    /    %.90ls", kSlotNames[slot],
+                  capture.intervalCount, capture.durationSeconds, name);
+}
+
+void PaintComparisonRow(int y, const wchar_t* label, double before, double after, const wchar_t* suffix) {
+    FillRoundRect(32, y, 856, 49, 12, palette::PanelFill);
+    DrawLabel(48, y, 260, 49, kFontButton, palette::PrimaryText, label, kTextSingleLine);
+    const ComparisonCells cells = FormatComparisonCells(before, after, suffix);
+    DrawLabel(312, y, 180, 49, kFontButton, palette::PrimaryText, cells.before, kTextCentred);
+    DrawLabel(500, y, 180, 49, kFontButton, palette::PrimaryText, cells.after, kTextCentred);
+    DrawLabel(688, y, 180, 49, kFontButton, palette::Accent, cells.difference, kTextCentred);
 }
 
 void PaintBenchmarkPage() {
