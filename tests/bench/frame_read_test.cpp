@@ -369,6 +369,51 @@ TEST(FrameSource, LinesSpanningReadsGiveTheSameFigures) {
     }
 }
 
+// Lines that lie whole in one read are split where they lie; lines that span
+// reads are copied first. Both must read every file alike.
+TEST(FrameSource, LinesInOneReadAndAcrossReadsAreReadAlike) {
+    const std::string padded = kPaddedHeader + kPaddedRows;
+    const std::vector<std::string> files = {
+        Capture(120),
+        Capture(100) + "game.exe,4120,0x1A2B,\"16\n\"\n" + Rows(5, "16"), // an LF inside quotes
+        Capture(100) + "game.exe,4120,0x1A2B,\"16\r\"\n",                // a CR inside quotes
+        Capture(100) + "game.exe,4120,0x1A2B,16\rjunk,x\n",                // text after a CR
+        Capture(100) + std::string("game.exe,4120,0x1A2B,16\0junk\n", 29), // a NUL inside a line
+        Capture(100) + std::string("game.exe,4120,0x1A2B,\"16\0\"\n", 27),
+        padded + "\r" + std::string(20000, ' ') + "\n" + RowOfLength(50),    // a blank line over 16,383 bytes
+        padded + "\r" + std::string(16382, ' ') + "game.exe,4120,0x1A2B,16,x\n", // its second piece is a row
+        padded + RowOfLength(16382) + RowOfLength(16383),
+        padded + RowOfLength(70000),
+        Capture(100) + "\"game.exe\",4120,0x1A2B,\"1\"\"6\"\n",
+    };
+    for (size_t i = 0; i < files.size(); ++i) {
+        FrameCapture whole;
+        const FrameImportResult expected = Read(files[i], &whole);
+        for (size_t step : {1, 7, 4096}) {
+            Trickle trickle{files[i], 0, step, SIZE_MAX};
+            FrameCapture pieces;
+            ASSERT_EQ(ReadFrameCapture(ByteSource{ReadTrickle, &trickle}, &pieces), expected) << i << " " << step;
+            if (expected == kAccepted) {
+                EXPECT_EQ(pieces.intervalCount, whole.intervalCount) << i;
+                EXPECT_EQ(pieces.averageFps, whole.averageFps) << i;
+            }
+        }
+    }
+    // What fgets makes of them.
+    FrameCapture capture;
+    EXPECT_EQ(Read(files[1], &capture), kFormat);
+    EXPECT_EQ(Read(files[2], &capture), kFormat); // "16\r" is not a number
+    EXPECT_EQ(Read(files[3], &capture), kAccepted);
+    EXPECT_EQ(capture.intervalCount, 101);
+    EXPECT_EQ(Read(files[4], &capture), kAccepted);
+    EXPECT_EQ(Read(files[5], &capture), kFormat);
+    EXPECT_EQ(Read(files[6], &capture), kFormat); // the second piece holds one field
+    EXPECT_EQ(Read(files[7], &capture), kAccepted);
+    EXPECT_EQ(capture.intervalCount, 100);
+    EXPECT_EQ(Read(files[8], &capture), kFormat);
+    EXPECT_EQ(Read(files[10], &capture), kFormat); // "1"6" is no number
+}
+
 TEST(FrameSource, AReadErrorRefusesTheFileWithTheFormatMessage) {
     const std::string bytes = Capture(300);
     // After 300 good rows; a line half read when the error comes is dropped,
