@@ -5,6 +5,8 @@ QUILLMARSH_PACKAGES=(
     cmake ninja-build g++ googletest libgtest-dev libgmock-dev libbenchmark-dev python3
     g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64
     wine64 xvfb xdotool x11-utils imagemagick
+    # frame-time import: libFuzzer with clang, and pandas for the side-by-side benchmark
+    clang libclang-rt-14-dev python3-pandas
 )
 
 quillmarsh_missing_packages() {

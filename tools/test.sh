@@ -19,6 +19,11 @@ ctest --preset native -j "$jobs"
 echo "== test: native under AddressSanitizer and UndefinedBehaviorSanitizer"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset native-sanitize -j "$jobs"
 
+# --- fuzzing: the frame-time import and the inventory parser, bounded time ------
+echo "== fuzz: libFuzzer targets, 10 s each, side by side"
+bash tools/fuzz.sh 10
+# --- end of fuzzing -----------------------------------------------------------
+
 echo "== test: Windows suite and end-to-end journeys under Wine"
 source tools/wine/env.sh
 tools/wine/prepare-prefix.sh

@@ -1,18 +1,258 @@
 #include "bench/benchmark_page.h"
 
+#include <cstring>
+#include <cwchar>
+
+#include "bench/frame_import.h"
+#include "bench/live_usage.h"
 #include "core/app_state.h"
+#include "core/canvas.h"
+#include "core/palette.h"
+#include "core/text.h"
 
 namespace {
+
 constexpr int kBenchmarkSubPages = 2;
+constexpr int kSamplesPerCapture = 30;
+constexpr wchar_t kDash[] = L"\u2014";
+constexpr wchar_t kPartialCapture[] = L"Partial capture    /    Missing readings may affect comparisons";
+constexpr const wchar_t* kSlotNames[] = {L"Before", L"After"};
+
+bool CaptureRuns() {
+    return appState.usageCaptureTarget >= 0;
+}
+
+// --- usage comparison ----------------------------------------------------------------
+
+bool Recorded(const UsageCapture& capture) {
+    return capture.sampleTicks > 0;
+}
+
+bool Partial(const UsageCapture& capture) {
+    return capture.cpuReadings < kSamplesPerCapture || capture.gpuReadings < kSamplesPerCapture ||
+           capture.ramReadings < kSamplesPerCapture;
+}
+
+double Mean(double sum, int32_t readings) {
+    return readings == 0 ? -1.0 : sum / readings;
+}
+
+void UsageStatusText(wchar_t* text, size_t units) {
+    const UsageCapture& before = appState.storedCaptures[0];
+    const UsageCapture& after = appState.storedCaptures[1];
+    if (CaptureRuns()) {
+        if (appState.captureCountdown > 0) {
+            std::swprintf(text, units, L"Switch to the game    /    Starting in %d s", appState.captureCountdown);
+        } else {
+            std::swprintf(text, units, L"%ls    /    %d of 30 samples", kSlotNames[appState.usageCaptureTarget],
+                          appState.captureAccumulator.sampleTicks);
+        }
+        return;
+    }
+    const wchar_t* status = L"Comparison complete";
+    if (!Recorded(before)) {
+        status = L"Record a baseline before changing settings";
+    } else if (Partial(before)) {
+        status = kPartialCapture;
+    } else if (!Recorded(after)) {
+        status = L"Baseline ready    /    Make a change and repeat the same scene";
+    } else if (Partial(after)) {
+        status = kPartialCapture;
+    }
+    CopyText(text, units, status);
+}
+
+void PaintReadingCounts() {
+    for (int slot = 0; slot < 2; ++slot) {
+        const UsageCapture& capture = appState.storedCaptures[slot];
+        if (!Recorded(capture)) {
+            continue;
+        }
+        wchar_t text[256];
+        std::swprintf(text, 256, L"%ls     CPU %d/30     GPU %d/30     RAM %d/30", kSlotNames[slot], capture.cpuReadings,
+                      capture.gpuReadings, capture.ramReadings);
+        DrawLabel(50, 461 + 27 * slot, 812, 27, kFontBody, palette::PrimaryText, text, kTextSingleLine);
+    }
+}
+
+void PaintUsageComparison() {
+    const UsageCapture& before = appState.storedCaptures[0];
+    const UsageCapture& after = appState.storedCaptures[1];
+    PaintComparisonRow(234, L"CPU usage", Mean(before.cpuSum, before.cpuReadings), Mean(after.cpuSum, after.cpuReadings),
+                       L"%");
+    PaintComparisonRow(289, L"Busiest 3D engine", Mean(before.gpuSum, before.gpuReadings),
+                       Mean(after.gpuSum, after.gpuReadings), L"%");
+    PaintComparisonRow(344, L"RAM in use", Mean(before.ramSum, before.ramReadings), Mean(after.ramSum, after.ramReadings),
+                       L"%");
+    FillRoundRect(32, 414, 856, 112, 16, palette::SelectedFill);
+    wchar_t status[256];
+    UsageStatusText(status, 256);
+    DrawLabel(50, 424, 812, 35, kFontButton, palette::Accent, status, kTextSingleLine);
+    if (Recorded(before) && !CaptureRuns()) {
+        PaintReadingCounts();
+    } else {
+        DrawLabel(50, 462, 812, 56, kFontBody, palette::PrimaryText,
+                  L"10 seconds to switch windows, then 30 one-second samples. Lower usage alone does not mean "
+                  L"higher FPS. Next opens the frame-time comparison.",
+                  kTextWrapped);
+    }
+    if (CaptureRuns()) {
+        DrawButton(32, 608, 210, 46, L"Cancel sample", cmd::CancelSample, false);
+    } else {
+        DrawButton(32, 608, 198, 46, L"Record Before", cmd::RecordBefore, false);
+        DrawButton(245, 608, 198, 46, L"Record After", Recorded(before) ? cmd::RecordAfter : cmd::None, true);
+    }
+}
+
+// --- frame-time comparison -----------------------------------------------------------
+
+bool Holds(const FrameCapture& capture) {
+    return capture.intervalCount > 0;
+}
+
+double FrameFigure(const FrameCapture& capture, double figure) {
+    return Holds(capture) ? figure : -1.0;
+}
+
+// UTF-8 as MultiByteToWideChar reads it without MB_ERR_INVALID_CHARS: a byte
+// that starts no valid sequence becomes U+FFFD. 255 bytes never need more than
+// 255 units.
+void WideApplicationName(const char* name, wchar_t* output, size_t capacity) {
+    size_t written = 0;
+    const size_t length = std::strlen(name);
+    for (size_t at = 0; at < length && written + 1 < capacity;) {
+        const unsigned char lead = static_cast<unsigned char>(name[at]);
+        const size_t sequence = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+        wchar_t units[3];
+        size_t count = 0;
+        if (at + sequence <= length && DecodeUtf8(name + at, sequence, units, 3, &count) &&
+            written + count + 1 <= capacity) {
+            for (size_t i = 0; i < count; ++i) {
+                output[written++] = units[i];
+            }
+            at += sequence;
+        } else {
+            output[written++] = L'\uFFFD';
+            ++at;
+        }
+    }
+    output[written] = L'\0';
+}
+
+void PaintCaptureLines() {
+    for (int slot = 0; slot < 2; ++slot) {
+        if (!Holds(appState.frameCaptures[slot])) {
+            continue;
+        }
+        wchar_t text[256];
+        FormatCaptureLine(slot, text, 256);
+        DrawLabel(36, 402 + 29 * slot, 845, 28, kFontBody, palette::PrimaryText, text, kTextSingleLine);
+    }
+}
+
+void PaintFrameStatus() {
+    const FrameCapture& before = appState.frameCaptures[0];
+    const FrameCapture& after = appState.frameCaptures[1];
+    const wchar_t* text = L"Use a single game and swap chain. Higher FPS and lower frame times are better.";
+    uint32_t colour = palette::SecondaryText;
+    if (appState.frameImportRejected) {
+        text = Holds(before) ? L"Import rejected. Showing previously accepted data."
+                             : L"Import rejected. No capture loaded.";
+        colour = palette::Warning;
+    } else if (Holds(after) && (before.averageFps * 0.97 > after.averageFps ||
+                                before.onePercentLowFps * 0.97 > after.onePercentLowFps)) {
+        text = L"FPS or 1% low fell by over 3%. Repeat the scene before deciding whether to restore.";
+        colour = palette::Warning;
+    }
+    DrawLabel(36, 468, 840, 32, kFontBody, colour, text, kTextSingleLine);
+}
+
+void PaintFrameComparison() {
+    const FrameCapture& before = appState.frameCaptures[0];
+    const FrameCapture& after = appState.frameCaptures[1];
+    PaintComparisonRow(234, L"Average FPS", FrameFigure(before, before.averageFps),
+                       FrameFigure(after, after.averageFps), L"");
+    PaintComparisonRow(289, L"1% low FPS", FrameFigure(before, before.onePercentLowFps),
+                       FrameFigure(after, after.onePercentLowFps), L"");
+    PaintComparisonRow(344, L"99th percentile frame", FrameFigure(before, before.percentile99FrameMs),
+                       FrameFigure(after, after.percentile99FrameMs), L" ms");
+    PaintCaptureLines();
+    PaintFrameStatus();
+    DrawLabel(36, 500, 840, 32, kFontBody, palette::SecondaryText,
+              L"1% low uses the mean duration of the slowest 1% of frames. New Before files clear After.",
+              kTextSingleLine);
+    DrawButton(32, 608, 198, 46, L"Import Before", cmd::ImportBefore, false);
+    DrawButton(245, 608, 198, 46, L"Import After", Holds(before) ? cmd::ImportAfter : cmd::None, true);
+}
+
+void FormatCell(wchar_t* text, double value, const wchar_t* suffix) {
+    if (value < 0) {
+        CopyText(text, 100, kDash);
+    } else {
+        std::swprintf(text, 100, L"%.2f%ls", value, suffix);
+    }
+}
+
+} // namespace
+
+ComparisonCells FormatComparisonCells(double before, double after, const wchar_t* suffix) {
+    ComparisonCells cells;
+    FormatCell(cells.before, before, suffix);
+    FormatCell(cells.after, after, suffix);
+    if (before < 0 || after < 0) {
+        CopyText(cells.difference, 100, kDash);
+    } else {
+        // The difference of two percentages is in percentage points.
+        const wchar_t* differenceSuffix = std::wcscmp(suffix, L"%") == 0 ? L" pp" : suffix;
+        std::swprintf(cells.difference, 100, L"%+.2f%ls", after - before, differenceSuffix);
+    }
+    return cells;
+}
+
+void FormatCaptureLine(int slot, wchar_t* text, size_t units) {
+    const FrameCapture& capture = appState.frameCaptures[slot];
+    wchar_t name[256];
+    WideApplicationName(capture.applicationName, name, 256);
+    std::swprintf(text, units, L"%ls    /    %d intervals    /    %.1f s    /    %.90ls", kSlotNames[slot],
+                  capture.intervalCount, capture.durationSeconds, name);
+}
+
+void PaintComparisonRow(int y, const wchar_t* label, double before, double after, const wchar_t* suffix) {
+    FillRoundRect(32, y, 856, 49, 12, palette::PanelFill);
+    DrawLabel(48, y, 260, 49, kFontButton, palette::PrimaryText, label, kTextSingleLine);
+    const ComparisonCells cells = FormatComparisonCells(before, after, suffix);
+    DrawLabel(312, y, 180, 49, kFontButton, palette::PrimaryText, cells.before, kTextCentred);
+    DrawLabel(500, y, 180, 49, kFontButton, palette::PrimaryText, cells.after, kTextCentred);
+    DrawLabel(688, y, 180, 49, kFontButton, palette::Accent, cells.difference, kTextCentred);
 }
 
 void PaintBenchmarkPage() {
-    // The frame's pager pages between usage and frame times; their contents
-    // land with the benchmark pages.
     appState.pageCount = kBenchmarkSubPages;
+    DrawButton(32, 552, 170, 34, L"Revert all", CaptureRuns() ? cmd::None : cmd::RevertAll, false);
+    DrawLabel(312, 196, 180, 35, kFontSmall, palette::SecondaryText, L"Before", kTextCentred);
+    DrawLabel(500, 196, 180, 35, kFontSmall, palette::SecondaryText, L"After", kTextCentred);
+    DrawLabel(688, 196, 180, 35, kFontSmall, palette::SecondaryText, L"Difference", kTextCentred);
+    if (appState.pageIndex == 0) {
+        PaintUsageComparison();
+    } else {
+        PaintFrameComparison();
+    }
+    DrawLabel(478, 608, 404, 46, kFontSmall, palette::SecondaryText,
+              L"Results stay in memory until you close Quillmarsh.", kTextSingleLine);
 }
 
-bool HandleBenchmarkCommand(CommandId /*id*/) {
-    // The record, import and cancel commands land with the benchmark pages.
-    return false;
+bool HandleBenchmarkCommand(CommandId id) {
+    switch (id) {
+    case cmd::RecordBefore: StartUsageCapture(0); return true;
+    case cmd::RecordAfter: StartUsageCapture(1); return true;
+    case cmd::ImportBefore: ImportFrameCapture(0); return true;
+    case cmd::ImportAfter: ImportFrameCapture(1); return true;
+    case cmd::CancelSample:
+        if (!CaptureRuns()) {
+            return false;
+        }
+        CancelUsageCapture();
+        return true;
+    default: return false;
+    }
 }

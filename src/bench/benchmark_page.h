@@ -1,10 +1,29 @@
 // The Before and after page: usage captures and frame-time comparisons.
 #pragma once
 
+#include <cstddef>
+
+#include "core/commands.h"
+
 // Paints the body of the current sub-page and sets pageCount to 2.
 void PaintBenchmarkPage();
 
-#include "core/commands.h"
+// One Before / After / Difference row at the height y. A negative value means no
+// data and shows a dash; a difference of two "%" values is in percentage points.
+void PaintComparisonRow(int y, const wchar_t* label, double before, double after, const wchar_t* suffix);
+
+// The texts of a comparison row's three cells: each value with "%.2f" and the
+// suffix, the difference always signed, a dash for no data.
+struct ComparisonCells {
+    wchar_t before[100];
+    wchar_t after[100];
+    wchar_t difference[100];
+};
+ComparisonCells FormatComparisonCells(double before, double after, const wchar_t* suffix);
+
+// The line under the table for a frame-time slot that holds a capture: its
+// intervals, duration and application name (at most 90 characters).
+void FormatCaptureLine(int slot, wchar_t* text, size_t units);
 
 // Carries out CommandIds 63 to 67 (record, import, cancel); returns whether it
 // handled the id.

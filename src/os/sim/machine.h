@@ -145,6 +145,26 @@ struct PowerShellHost {
     std::wstring systemDirectory = L"C:\\Windows\\system32";
 };
 // --- end of system settings types --------------------------------------------------
+// --- open-file dialog and files ----------------------------------------------------
+struct OpenFileDialogRecord {
+    os::WindowHandle owner;
+    std::vector<std::wstring> filter; // description, pattern, ... up to the empty text
+    uint32_t pathUnits;
+    uint32_t flags;
+    std::wstring initialPath;
+};
+
+struct File {
+    std::string bytes;
+    size_t readErrorAt = SIZE_MAX; // a read that reaches this offset fails there
+};
+
+struct OpenedFile {
+    const File* file;
+    size_t position;
+    bool failed;
+};
+// --- end of open-file dialog and files ---------------------------------------------
 
 // --- live usage: system times, memory status, the GPU engine counter ---------------
 // One instance of the GPU engine counter, as the counter array reports it.
@@ -249,6 +269,15 @@ struct Machine {
     int openPdhQueries = 0;
     std::vector<std::wstring> pdhCounterPaths; // every path added, in order
     // --- end of live usage ---------------------------------------------------------
+    // --- open-file dialog and files ------------------------------------------------
+    std::vector<OpenFileDialogRecord> openFileDialogs;
+    // The paths the user chooses, one per dialog; with none left the dialog is
+    // cancelled.
+    std::deque<std::wstring> openFileChoices;
+    std::map<std::wstring, File> files; // by path, exactly as the dialog returns it
+    std::map<int, OpenedFile> openedFiles; // by handle token; closing removes the entry
+    int nextFileToken = 1;
+    // --- end of open-file dialog and files -----------------------------------------
 };
 
 Machine& machine();

@@ -1,0 +1,66 @@
+#include "bench/frame_import.h"
+
+#include <cstring>
+
+#include "core/app_state.h"
+#include "os/dialogs.h"
+#include "os/file.h"
+#include "os/file_dialog.h"
+
+namespace {
+
+constexpr wchar_t kCsvFilter[] = L"Per-frame CSV\0*.csv\0";
+constexpr uint32_t kPathUnits = 4096;
+constexpr uint32_t kDialogFlags = os::kOpenFileMustExist | os::kOpenPathMustExist | os::kOpenNoChangeDir;
+
+size_t ReadPort(void* context, char* buffer, size_t capacity, bool* failed) {
+    const size_t got = os::ReadFromFile(context, buffer, capacity);
+    if (os::FileReadFailed(context)) {
+        *failed = true;
+    }
+    return got;
+}
+
+void Refuse(const wchar_t* text, const wchar_t* caption) {
+    os::ShowMessageBox(appState.mainWindow, text, caption, os::kMessageBoxOk);
+}
+
+} // namespace
+
+FrameImportResult ReadFrameFile(const wchar_t* path, FrameCapture* capture) {
+    os::FileHandle file = os::OpenFileForReading(path);
+    if (file == nullptr) {
+        return FrameImportResult::FormatRefused;
+    }
+    const FrameImportResult result = ReadFrameCapture(ByteSource{ReadPort, file}, capture);
+    os::CloseFile(file);
+    return result;
+}
+
+void ImportFrameCapture(int slot) {
+    wchar_t path[kPathUnits] = L"";
+    if (!os::ShowOpenFileDialog(appState.mainWindow, kCsvFilter, path, kPathUnits, kDialogFlags)) {
+        return;
+    }
+    FrameCapture capture;
+    const FrameImportResult result = ReadFrameFile(path, &capture);
+    appState.frameImportRejected = true;
+    if (result != FrameImportResult::Accepted) {
+        Refuse(result == FrameImportResult::MixedCapture ? kFrameMixedMessage : kFrameFormatMessage,
+               L"Capture not imported");
+        return;
+    }
+    FrameCapture* slots = appState.frameCaptures;
+    if (slot == 0) {
+        slots[1] = FrameCapture{};
+        slots[0] = capture;
+        appState.frameImportRejected = false;
+        return;
+    }
+    if (std::strcmp(capture.applicationName, slots[0].applicationName) != 0) {
+        Refuse(L"Choose a capture from the same application as the baseline.", L"Different game");
+        return;
+    }
+    slots[1] = capture;
+    appState.frameImportRejected = false;
+}

@@ -1,0 +1,21 @@
+#include "os/file_dialog.h"
+
+#include <windows.h>
+
+#include <commdlg.h>
+
+namespace os {
+
+bool ShowOpenFileDialog(WindowHandle owner, const wchar_t* filter, wchar_t* path, uint32_t pathUnits,
+                        uint32_t flags) {
+    OPENFILENAMEW dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = static_cast<HWND>(owner);
+    dialog.lpstrFilter = filter;
+    dialog.lpstrFile = path;
+    dialog.nMaxFile = pathUnits;
+    dialog.Flags = flags;
+    return GetOpenFileNameW(&dialog) != FALSE;
+}
+
+} // namespace os

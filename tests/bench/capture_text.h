@@ -1,0 +1,37 @@
+// Building per-frame CSV captures as text for the import tests.
+#pragma once
+
+#include <string>
+
+#include "bench/frame_csv.h"
+
+namespace capture_text {
+
+inline const std::string kHeader = "Application,ProcessID,SwapChainAddress,MsBetweenPresents\n";
+
+inline std::string Row(const std::string& value, const std::string& application = "game.exe",
+                       const std::string& processId = "4120", const std::string& swapChain = "0x1A2B") {
+    return application + "," + processId + "," + swapChain + "," + value + "\n";
+}
+
+inline std::string Rows(int count, const std::string& value) {
+    std::string rows;
+    const std::string row = Row(value);
+    rows.reserve(row.size() * static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        rows += row;
+    }
+    return rows;
+}
+
+// kHeader and count rows of 16 ms.
+inline std::string Capture(int count) {
+    return kHeader + Rows(count, "16");
+}
+
+inline FrameImportResult Read(const std::string& bytes, FrameCapture* capture) {
+    MemoryBytes memory{bytes.data(), bytes.size(), 0};
+    return ReadFrameCapture(MemoryByteSource(&memory), capture);
+}
+
+} // namespace capture_text
