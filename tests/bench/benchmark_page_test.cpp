@@ -45,19 +45,6 @@ class BenchmarkPageTest : public SimTest {
         return cells;
     }
 
-    static const sim::CanvasOp* TextAt(int x, int y) {
-        for (const sim::CanvasOp& op : Ops()) {
-            if (op.kind == sim::CanvasOp::Text && op.x == x && op.y == y) {
-                return &op;
-            }
-        }
-        return nullptr;
-    }
-
-    static std::wstring TextOrNothing(int x, int y) {
-        const sim::CanvasOp* op = TextAt(x, y);
-        return op ? op->text : L"(nothing)";
-    }
 
     static void Record(int slot, double cpuMean, int cpu = 30, int gpu = 30, int ram = 30) {
         appState.storedCaptures[slot] = UsageCapture{cpuMean * cpu, 40.0 * gpu, 50.0 * ram, cpu, gpu, ram, 30};
@@ -224,8 +211,8 @@ INSTANTIATE_TEST_SUITE_P(
     States, UsageStatusTest,
     ::testing::Values(
         UsageStatusCase{"BaselineReady", 30, -1, L"Baseline ready    /    Make a change and repeat the same scene",
-                        L"(nothing)"},
-        UsageStatusCase{"PartialBefore", 0, -1, kPartial, L"(nothing)"},
+                        kNothingDrawn},
+        UsageStatusCase{"PartialBefore", 0, -1, kPartial, kNothingDrawn},
         UsageStatusCase{"PartialBeforeWinsOverCompleteAfter", 29, 30, kPartial,
                         L"After     CPU 30/30     GPU 30/30     RAM 30/30"},
         UsageStatusCase{"PartialAfter", 30, 0, kPartial, L"After     CPU 30/30     GPU 0/30     RAM 30/30"},
@@ -250,7 +237,7 @@ TEST_F(BenchmarkPageTest, DuringTheCountdownTheStatusCountsDownAndOnlyCancelIsOf
         EXPECT_EQ(TextOrNothing(50, 424), L"Switch to the game    /    Starting in " + std::to_wstring(countdown) + L" s");
     }
     // The help text replaces the reading lines while a capture runs.
-    EXPECT_EQ(TextOrNothing(50, 461), L"(nothing)");
+    EXPECT_EQ(TextOrNothing(50, 461), kNothingDrawn);
     ASSERT_NE(TextAt(50, 462), nullptr);
     const std::vector<int> ids = AreaIds();
     EXPECT_EQ(std::count(ids.begin(), ids.end(), cmd::CancelSample), 1);
@@ -279,7 +266,7 @@ TEST_F(BenchmarkPageTest, FrameTimesWithNothingImportedShowDashesAndOnlyImportBe
     EXPECT_EQ(TextOrNothing(48, 234), L"Average FPS");
     EXPECT_EQ(TextOrNothing(48, 289), L"1% low FPS");
     EXPECT_EQ(TextOrNothing(48, 344), L"99th percentile frame");
-    EXPECT_EQ(TextOrNothing(36, 402), L"(nothing)");
+    EXPECT_EQ(TextOrNothing(36, 402), kNothingDrawn);
     EXPECT_EQ(TextOrNothing(36, 468),
               L"Use a single game and swap chain. Higher FPS and lower frame times are better.");
     EXPECT_EQ(TextAt(36, 468)->colour, palette::SecondaryText);

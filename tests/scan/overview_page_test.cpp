@@ -43,20 +43,6 @@ class OverviewTest : public SimTest {
         PaintFrame();
     }
 
-    // The text drawn with its top-left corner at (x, y), or null.
-    static const sim::CanvasOp* TextAt(int x, int y) {
-        for (const sim::CanvasOp& op : Ops()) {
-            if (op.kind == sim::CanvasOp::Text && op.x == x && op.y == y) {
-                return &op;
-            }
-        }
-        return nullptr;
-    }
-
-    static std::wstring TextOrNothing(int x, int y) {
-        const sim::CanvasOp* op = TextAt(x, y);
-        return op ? op->text : L"<nothing>";
-    }
 
     static void ExpectText(const sim::CanvasOp* op, int x, int y, int width, int height, int font,
                            uint32_t colour, uint32_t flags) {

@@ -23,6 +23,23 @@ inline const sim::CanvasOp* FindText(const std::wstring& text) {
     return nullptr;
 }
 
+// The first text drawn with its top-left corner at (x, y), or null.
+inline const sim::CanvasOp* TextAt(int x, int y) {
+    for (const sim::CanvasOp& op : Ops()) {
+        if (op.kind == sim::CanvasOp::Text && op.x == x && op.y == y) {
+            return &op;
+        }
+    }
+    return nullptr;
+}
+
+// What TextAt finds, or kNothingDrawn.
+const std::wstring kNothingDrawn = L"(nothing)";
+inline std::wstring TextOrNothing(int x, int y) {
+    const sim::CanvasOp* op = TextAt(x, y);
+    return op ? op->text : kNothingDrawn;
+}
+
 // Every fill of exactly this rectangle, in paint order.
 inline std::vector<sim::CanvasOp> FillsAt(int x, int y, int width, int height) {
     std::vector<sim::CanvasOp> fills;
