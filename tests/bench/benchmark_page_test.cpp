@@ -45,7 +45,6 @@ class BenchmarkPageTest : public SimTest {
         return cells;
     }
 
-
     static void Record(int slot, double cpuMean, int cpu = 30, int gpu = 30, int ram = 30) {
         appState.storedCaptures[slot] = UsageCapture{cpuMean * cpu, 40.0 * gpu, 50.0 * ram, cpu, gpu, ram, 30};
     }

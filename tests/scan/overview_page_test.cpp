@@ -43,7 +43,6 @@ class OverviewTest : public SimTest {
         PaintFrame();
     }
 
-
     static void ExpectText(const sim::CanvasOp* op, int x, int y, int width, int height, int font,
                            uint32_t colour, uint32_t flags) {
         ASSERT_NE(op, nullptr);
