@@ -237,7 +237,9 @@ void PaintBottomRow() {
 void PaintFrame() {
     appState.memoryDc = os::BeginCanvasPaint(appState.mainWindow);
     if (!appState.memoryDc) {
-        appState.hitAreaCount = 0; // nothing was painted, so nothing is clickable
+        // Nothing was painted, so nothing is clickable and there is no pager.
+        appState.hitAreaCount = 0;
+        appState.pageCount = 1;
         return;
     }
     DrawFrame();

@@ -2,9 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
+
+// The script as the stand-in PowerShell expects it, kept as a text file of its own.
+std::wstring StandInCopyOfTheScript() {
+    const std::string here = __FILE__;
+    std::ifstream file(here.substr(0, here.find_last_of('/')) + "/../../tools/standins/scripts/inventory.txt",
+                       std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    return std::wstring(bytes.begin(), bytes.end()); // the script is plain ASCII
+}
 
 TEST(InventoryScript, IsOneLineOf3025CharactersWithoutADoubleQuote) {
     const std::wstring script = InventoryScript;
@@ -23,6 +34,8 @@ TEST(InventoryScript, IsItsPiecesJoinedInOrder) {
         joined += piece;
     }
     EXPECT_EQ(joined, InventoryScript);
+    // Written out separately, so a piece that drifted from the text shows here.
+    EXPECT_EQ(std::wstring(InventoryScript), StandInCopyOfTheScript());
     EXPECT_EQ(std::wstring(kInventoryScriptPieces[0]), L"$ErrorActionPreference='Stop';");
     EXPECT_EQ(std::wstring(kInventoryScriptPieces[kInventoryScriptPieceCount - 1]), L"emit 'done' 1");
 }

@@ -346,8 +346,12 @@ TEST_F(DispatchTest, RevertAllStartsTheRecoveryScanOnlyFromThePages) {
 }
 
 TEST_F(DispatchTest, CancelLeavesTheRecoveryReview) {
+    // Outside the recovery review the command has no effect.
+    appState.viewMode = Review;
+    appState.pageIndex = 1;
     Dispatch(cmd::CancelRecovery);
-    EXPECT_EQ(appState.viewMode, Pages);
+    EXPECT_EQ(appState.viewMode, Review);
+    EXPECT_EQ(appState.pageIndex, 1);
 
     appState.viewMode = RecoveryReview;
     appState.pageIndex = 1;

@@ -298,9 +298,11 @@ TEST_F(FrameTest, BothDividersAreDrawnAsOneUnitLines) {
 TEST_F(FrameTest, APaintThatCannotBeginLeavesNothingClickable) {
     Paint();
     ASSERT_GT(appState.hitAreaCount, 0);
+    ASSERT_EQ(appState.pageCount, 4); // the overview's pager
     machine().paintFails = true;
     Paint();
     EXPECT_EQ(appState.hitAreaCount, 0);
+    EXPECT_EQ(appState.pageCount, 1);
     EXPECT_EQ(appState.memoryDc, nullptr);
 }
 
