@@ -16,7 +16,15 @@ TEST(Win32Cursor, SetsTheSystemHandAndArrow) {
     EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_ARROW));
 }
 
-TEST(Win32Keyboard, ShiftIsUpWhenNobodyPressesIt) {
+TEST(Win32Keyboard, ReadsShiftFromThisThreadsKeyState) {
+    BYTE keys[256] = {};
+    ASSERT_TRUE(GetKeyboardState(keys));
+    keys[VK_SHIFT] = 0x80;
+    ASSERT_TRUE(SetKeyboardState(keys));
+    EXPECT_LT(os::GetShiftKeyState(), 0); // the high bit: held down
+
+    keys[VK_SHIFT] = 0;
+    ASSERT_TRUE(SetKeyboardState(keys));
     EXPECT_GE(os::GetShiftKeyState(), 0);
 }
 
