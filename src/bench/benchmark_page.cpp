@@ -114,9 +114,10 @@ double FrameFigure(const FrameCapture& capture, double figure) {
     return Holds(capture) ? figure : -1.0;
 }
 
-// UTF-8 as MultiByteToWideChar reads it without MB_ERR_INVALID_CHARS: a byte
-// that starts no valid sequence becomes U+FFFD. 255 bytes never need more than
-// 255 units.
+// The application name as UTF-16, valid UTF-8 exactly as Windows converts it;
+// each byte that starts no valid sequence becomes one U+FFFD (Windows may group
+// some broken sequences differently; the name is only shown). 255 bytes never
+// need more than 255 units.
 void WideApplicationName(const char* name, wchar_t* output, size_t capacity) {
     size_t written = 0;
     const size_t length = std::strlen(name);

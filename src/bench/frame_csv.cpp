@@ -306,7 +306,8 @@ bool Refill(LineReader& reader) {
     bool failed = false;
     const size_t got = reader.source.read(reader.source.context, reader.chunk, kChunkBytes, &failed);
     if (failed || got == 0) {
-        // Like fgets, a read error ends the reading; what it half read is dropped.
+        // A read error ends the reading and refuses the file; the lines of the
+        // failed read are not looked at.
         reader.failed = failed;
         reader.atEnd = true;
         return false;
