@@ -20,10 +20,7 @@ class BenchmarkPageTest : public SimTest {
   protected:
     void SetUp() override {
         SimTest::SetUp();
-        CreateFonts();
-        appState.busyPhase = Idle;
-        appState.scan.eligible = 1;
-        appState.pageId = PageBeforeAfter;
+        ShowIdleEligiblePage(PageBeforeAfter);
         appState.mainWindow = sim::MainWindowHandle();
     }
 

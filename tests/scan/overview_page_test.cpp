@@ -25,10 +25,7 @@ class OverviewTest : public SimTest {
   protected:
     void SetUp() override {
         SimTest::SetUp();
-        CreateFonts();
-        appState.busyPhase = Idle;
-        appState.scan.eligible = 1;
-        appState.pageId = PageSystemOverview;
+        ShowIdleEligiblePage(PageSystemOverview);
     }
 
     static void Put(const wchar_t* key, const wchar_t* value) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/app_state.h"
+#include "core/canvas.h"
 #include "os/sim/machine.h"
 
 class SimTest : public ::testing::Test {
@@ -14,3 +15,11 @@ class SimTest : public ::testing::Test {
     }
     sim::Machine& machine() { return sim::machine(); }
 };
+
+// An idle PC that passed the scan, with the fonts made, showing page in page view.
+inline void ShowIdleEligiblePage(PageId page) {
+    CreateFonts();
+    appState.busyPhase = Idle;
+    appState.scan.eligible = 1;
+    appState.pageId = page;
+}

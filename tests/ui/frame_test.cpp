@@ -17,10 +17,7 @@ class FrameTest : public SimTest {
   protected:
     void SetUp() override {
         SimTest::SetUp();
-        CreateFonts();
-        appState.busyPhase = Idle;
-        appState.scan.eligible = 1;
-        appState.pageId = PageSystemOverview;
+        ShowIdleEligiblePage(PageSystemOverview);
     }
     static void Paint() { PaintFrame(); }
 };
