@@ -7,68 +7,7 @@
 #include "core/text.h"
 #include "scan/powershell_runner.h"
 
-constexpr const wchar_t* kInventoryScriptPieces[kInventoryScriptPieceCount] = {
-    L"$ErrorActionPreference='Stop';",
-    L"[Console]::OutputEncoding=[Text.UTF8Encoding]::new($false);",
-    L"function emit($k,$v){if($null -ne $v){[Console]::WriteLine($k+'='+([string]$v -replace '[\\r\\n]',' '))}};",
-    L"$o=Get-CimInstance Win32_OperatingSystem;",
-    L"$c=@(Get-CimInstance Win32_Processor);",
-    L"$m=Get-CimInstance Win32_ComputerSystem;",
-    L"emit 'os' ($o.Caption+'   /   Build '+$o.BuildNumber);",
-    L"emit 'build' $o.BuildNumber;",
-    L"emit 'type' $o.ProductType;",
-    L"if($c.Count -eq 1){emit 'vendor' $c[0].Manufacturer};",
-    L"emit 'cpu' ($c[0].Name.Trim()+'   /   '+$m.NumberOfLogicalProcessors+' threads');",
-    L"emit 'model' ($m.Manufacturer+' '+$m.Model);",
-    L"emit 'ram' (('{0:N1} GB usable     {1:N1} GB available' -f ($m.TotalPhysicalMemory/1073741824),($o.FreePhysicalMemory/1048576)));",
-    L"try {if($m.PCSystemType -in (1,3) -and !(Get-CimInstance Win32_Battery)){emit 'desktop' 1}}catch{};",
-    L"try {emit 'board' ((Get-CimInstance Win32_BaseBoard|ForEach-Object {$_.Manufacturer+' '+$_.Product}) -join ', ')}catch{};",
-    L"try {$i=0;foreach($g in Get-CimInstance Win32_VideoController){emit ('gpu'+$i) ($g.Name+'   /   '+$g.DriverVersion);$i++};emit 'gpus' $i}catch{};",
-    L"try {emit 'disk' ((Get-CimInstance Win32_LogicalDisk -Filter 'DriveType=3'|ForEach-Object {'{0} {1:N0} of {2:N0} GB free' -f $_.DeviceID,($_.FreeSpace/1073741824),($_.Size/1073741824);if($_.DeviceID -eq $o.SystemDrive -and $_.FreeSpace -lt 21474836480){$script:low=1}}) -join '     ')}catch{};",
-    L"emit 'low' $low;",
-    L"try {emit 'drives' ((Get-CimInstance Win32_DiskDrive).Model -join ', ')}catch{};",
-    L"try {emit 'startup' @(Get-CimInstance Win32_StartupCommand).Count}catch{};",
-    L"try {emit 'bar' ([int][bool](Get-AppxPackage -Name Microsoft.XboxGamingOverlay))}catch{};",
-    L"try {$pkgs=@(Get-AppxPackage -PackageTypeFilter Main);foreach($a in $pkgs){emit 'seen' $a.Name;if(!$a.NonRemovable -and !$a.IsFramework -and !$a.IsDevelopmentMode -and $a.Status -eq 'Ok'){emit 'pkg' $a.PackageFullName}};emit 'apps' 1}catch{};",
-    L"try {$dimms=@(Get-CimInstance Win32_PhysicalMemory);emit 'speed' (($dimms | ForEach-Object {if($_.ConfiguredClockSpeed){[string]$_.ConfiguredClockSpeed}}) -join ' / ');emit 'sticks' $dimms.Count}catch{};",
-    L"emit 'cores' $c[0].NumberOfCores;",
-    L"try {emit 'pagefile' ([int]$m.AutomaticManagedPagefile)}catch{};",
-    L"try {emit 'net' ((Get-NetAdapter -Physical | Where-Object {$_.Status -eq 'Up'} | ForEach-Object {$_.Name+'   /   '+$_.LinkSpeed}) -join '     ')}catch{};",
-    L"try {$loads=@(Get-CimInstance Win32_PerfFormattedData_PerfProc_Process | Where-Object {$_.IDProcess -gt 4 -and $_.Name -notin ('powershell','Quillmarsh','WmiPrvSE')} | Sort-Object PercentProcessorTime -Descending | Select-Object -First 5);$j=0;foreach($proc in $loads){emit ('load'+$j) ('{0}     /     {1:N1}% CPU     /     {2:N0} MB private RAM' -f $proc.Name,($proc.PercentProcessorTime/$m.NumberOfLogicalProcessors),($proc.WorkingSetPrivate/1048576));$j++}}catch{};",
-    L"try {emit 'capture' ((Get-Process -Name 'obs64','obs32','Hollowmere','NVIDIA Share','NVIDIA Overlay' -ErrorAction SilentlyContinue | Select-Object -ExpandProperty ProcessName -Unique) -join ', ')}catch{};",
-    L"emit 'done' 1",
-};
-
 namespace {
-
-constexpr size_t PiecesLength() {
-    size_t length = 0;
-    for (const wchar_t* piece : kInventoryScriptPieces) {
-        while (piece[0] != L'\0') {
-            ++piece;
-            ++length;
-        }
-    }
-    return length;
-}
-
-struct JoinedScript {
-    wchar_t text[PiecesLength() + 1];
-};
-
-constexpr JoinedScript JoinPieces() {
-    JoinedScript joined{};
-    size_t at = 0;
-    for (const wchar_t* piece : kInventoryScriptPieces) {
-        for (; piece[0] != L'\0'; ++piece) {
-            joined.text[at++] = piece[0];
-        }
-    }
-    joined.text[at] = L'\0';
-    return joined;
-}
-
-constexpr JoinedScript kJoinedScript = JoinPieces();
 
 constexpr size_t kTokenUnits = 2048;
 
@@ -101,8 +40,6 @@ void StoreLine(const wchar_t* token, size_t keyLength, const wchar_t* value, Pac
 }
 
 } // namespace
-
-const wchar_t* const InventoryScript = kJoinedScript.text;
 
 const wchar_t kUnavailable[] = L"Unavailable";
 

@@ -5,13 +5,7 @@
 #include <cstdint>
 
 #include "core/app_state.h"
-
-constexpr int kInventoryScriptPieceCount = 29;
-
-// The script as its pieces, in order; joined with nothing between them they are
-// InventoryScript, one line without a double quote.
-extern const wchar_t* const kInventoryScriptPieces[kInventoryScriptPieceCount];
-extern const wchar_t* const InventoryScript;
+#include "scan/inventory_script.h"
 
 // What a missing key reads as: one shared constant.
 extern const wchar_t kUnavailable[];

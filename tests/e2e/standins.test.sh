@@ -4,6 +4,8 @@
 # removal and registration, and can be taken out for plain Wine.
 source "$(dirname "$0")/lib.sh" "$1"
 scripts=$E2E_ROOT/tools/standins/scripts
+# The program's inventory script, from the source both are built from: its lines joined.
+inventory_script=$(tr -d '\n' <"$E2E_ROOT/src/scan/inventory_script.ps1")
 publisher=8wekyb3d8bbwe
 catalogue_apps="Microsoft.BingNews Microsoft.BingWeather Microsoft.MicrosoftSolitaireCollection
     Microsoft.WindowsFeedbackHub Microsoft.Getstarted Microsoft.MicrosoftOfficeHub Microsoft.Todos"
@@ -16,7 +18,7 @@ powershell() {
         2>"$E2E_OUT/ps.err" || PS_STATUS=$?
     PS_OUT=$(sed 's/\r$/\\r/' "$E2E_OUT/ps.out")
 }
-inventory() { powershell "$(cat "$scripts/inventory.txt")"; }
+inventory() { powershell "$inventory_script"; }
 check_app() { powershell "$(printf "$(cat "$scripts/app-register.txt")" "$1" $publisher "$1" 0 "$1")"; }
 register_app() { powershell "$(printf "$(cat "$scripts/app-register.txt")" "$1" $publisher "$1" 1 "$1")"; }
 remove_app() { powershell "$(printf "$(cat "$scripts/app-remove.txt")" "$1" "$2" "$1")"; }
@@ -28,8 +30,8 @@ expect() {
 has_line() { grep -qxF -- "$1\\r" <<<"$PS_OUT" || fail "no line '$1' in the inventory output"; }
 lacks_line() { ! grep -qxF -- "$1\\r" <<<"$PS_OUT" || fail "line '$1' in the inventory output"; }
 
-[ "$(wc -c <"$scripts/inventory.txt")" = 3025 ] || fail "the inventory script is not 3,025 characters"
-! grep -q '"' "$scripts"/*.txt || fail "a script text holds a double quote"
+[ "${#inventory_script}" = 3025 ] || fail "the inventory script is not 3,025 characters"
+! grep -q '"' "$scripts"/*.txt - <<<"$inventory_script" || fail "a script text holds a double quote"
 
 echo "X3D desktop: the inventory as the script prints it"
 use_profile x3d-desktop
@@ -78,7 +80,7 @@ inventory
 has_line "pkg=$news"
 
 echo "texts the stand-in does not know"
-powershell "$(sed 's/Win32_Battery/Win32_Batery/' "$scripts/inventory.txt")"
+powershell "${inventory_script/Win32_Battery/Win32_Batery}"
 expect 1 '' "a changed inventory script"
 grep -q 'differs from the expected text at unit' "$E2E_OUT/ps.err" || fail "no hint where the script differs"
 powershell "Get-Date"
@@ -132,7 +134,7 @@ expect 1 '' "removal that throws"
 
 echo "plain Wine has no PowerShell and its own powrprof; use_profile brings the stand-ins back"
 use_plain_wine
-powershell "$(cat "$scripts/inventory.txt")"
+powershell "$inventory_script"
 [ "$PS_STATUS" != 0 ] || fail "PowerShell still answers under plain Wine"
 system32=$WINEPREFIX/drive_c/windows/system32
 ! cmp -s "$E2E_BIN/standins/powrprof.dll" "$system32/powrprof.dll" || fail "the stand-in powrprof.dll is still in place"

@@ -3,18 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
-// The script as the stand-in PowerShell expects it, kept as a text file of its own.
-std::wstring StandInCopyOfTheScript() {
+// The source both the program and the stand-in PowerShell are built from, one
+// piece a line.
+std::vector<std::wstring> SourceLines() {
     const std::string here = __FILE__;
-    std::ifstream file(here.substr(0, here.find_last_of('/')) + "/../../tools/standins/scripts/inventory.txt",
+    std::ifstream file(here.substr(0, here.find_last_of('/')) + "/../../src/scan/inventory_script.ps1",
                        std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    return std::wstring(bytes.begin(), bytes.end()); // the script is plain ASCII
+    std::vector<std::wstring> lines;
+    for (std::string line; std::getline(file, line);) {
+        lines.emplace_back(line.begin(), line.end()); // the script is plain ASCII
+    }
+    return lines;
 }
 
 TEST(InventoryScript, IsOneLineOf3025CharactersWithoutADoubleQuote) {
@@ -34,8 +38,13 @@ TEST(InventoryScript, IsItsPiecesJoinedInOrder) {
         joined += piece;
     }
     EXPECT_EQ(joined, InventoryScript);
-    // Written out separately, so a piece that drifted from the text shows here.
-    EXPECT_EQ(std::wstring(InventoryScript), StandInCopyOfTheScript());
+    // The build turned each source line into its piece unchanged (backslashes included).
+    const std::vector<std::wstring> lines = SourceLines();
+    ASSERT_EQ(lines.size(), static_cast<size_t>(kInventoryScriptPieceCount));
+    for (int i = 0; i < kInventoryScriptPieceCount; ++i) {
+        EXPECT_EQ(std::wstring(kInventoryScriptPieces[i]), lines[static_cast<size_t>(i)])
+            << "piece " << i + 1;
+    }
     EXPECT_EQ(std::wstring(kInventoryScriptPieces[0]), L"$ErrorActionPreference='Stop';");
     EXPECT_EQ(std::wstring(kInventoryScriptPieces[kInventoryScriptPieceCount - 1]), L"emit 'done' 1");
 }

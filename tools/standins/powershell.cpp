@@ -1,8 +1,9 @@
 // A stand-in for Windows PowerShell under Wine, for tests and development only.
 // It accepts the command line the program builds,
 //   "<path>" -NoProfile -NonInteractive -Command "<text>"
-// and answers three texts from the machine profile: the inventory script and the
-// two Store app scripts (filled in). Output is UTF-8, one line per WriteLine with
+// and answers three texts from the machine profile: the program's own inventory
+// script (the same source, scan/inventory_script.h) and the two Store app
+// scripts (filled in). Output is UTF-8, one line per WriteLine with
 // CR LF, exit codes as PowerShell gives them. A text starting with "#standin "
 // drives it for the runner's tests (see RunTestCommand). Anything else is not
 // recognised: a message on standard error and exit code 1.
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "profile.h"
+#include "scan/inventory_script.h"
 #include "standin_scripts.h"
 
 namespace {
@@ -331,7 +333,7 @@ int wmain() {
     if (text.compare(0, 9, L"#standin ") == 0) {
         RunTestCommand(text.substr(9), commandLine);
     }
-    if (text == kInventoryScript) {
+    if (text == InventoryScript) {
         AnswerInventory();
     }
     std::vector<std::wstring> captures;
@@ -346,7 +348,7 @@ int wmain() {
     }
     if (text.find(L"Win32_OperatingSystem") != std::wstring::npos) {
         Fail("the inventory script differs from the expected text at unit " +
-             std::to_string(FirstDifference(text, kInventoryScript)));
+             std::to_string(FirstDifference(text, InventoryScript)));
     }
     Fail("command not recognised");
 }

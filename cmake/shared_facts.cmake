@@ -1,0 +1,23 @@
+# Facts the program, its tests and the Wine stand-ins share, each written in one
+# place and made into a header of the build tree (QUILLMARSH_GENERATED_DIR):
+#   scan/inventory_script_pieces.h  src/scan/inventory_script.ps1, one piece a line
+set(QUILLMARSH_GENERATED_DIR ${PROJECT_BINARY_DIR}/generated)
+
+# Each line becomes a raw wide string literal, so the text needs no escapes.
+set(inventory_script_source ${PROJECT_SOURCE_DIR}/src/scan/inventory_script.ps1)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${inventory_script_source})
+file(READ ${inventory_script_source} inventory_script)
+if(inventory_script MATCHES "\r" OR inventory_script MATCHES "\\)QMSCRIPT\"")
+    message(FATAL_ERROR "${inventory_script_source}: a CR or the literal's end marker")
+endif()
+string(REGEX REPLACE "\n$" "" inventory_script "${inventory_script}")
+string(REPLACE "\n" ")QMSCRIPT\",\n    LR\"QMSCRIPT(" inventory_script "${inventory_script}")
+# Written through a copy, so an unchanged script leaves the header (and the build) alone.
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/inventory_script_pieces.h.new
+     "// Generated from src/scan/inventory_script.ps1 by cmake/shared_facts.cmake.\n"
+     "#pragma once\n\n"
+     "inline constexpr const wchar_t* kInventoryScriptPieces[] = {\n"
+     "    LR\"QMSCRIPT(${inventory_script})QMSCRIPT\",\n"
+     "};\n")
+configure_file(${CMAKE_CURRENT_BINARY_DIR}/inventory_script_pieces.h.new
+               ${QUILLMARSH_GENERATED_DIR}/scan/inventory_script_pieces.h COPYONLY)
