@@ -1,27 +1,14 @@
-// The three Windows power schemes the program knows, by scheme string and by
-// identifier, and the probes that read the active scheme.
+// The three Windows power schemes the program knows by scheme string (their
+// identifiers are in os/power.h), and the probes that read the active scheme.
 #pragma once
 
 #include "os/power.h"
 
+// The string forms of os::kBalancedSchemeGuid, os::kHighPerformanceSchemeGuid and
+// os::kPowerSaverSchemeGuid; FormatSchemeString gives them (tested).
 constexpr wchar_t kBalancedScheme[] = L"381b4222-f694-41f0-9685-ff5bb260df2e";
 constexpr wchar_t kHighPerformanceScheme[] = L"8c5e7fda-e8bf-4a96-9a85-a6e23a8c635c";
 constexpr wchar_t kPowerSaverScheme[] = L"a1841308-3541-4fab-bc81-f71556f20b4a";
-
-// GUID_TYPICAL_POWER_SAVINGS, GUID_MIN_POWER_SAVINGS, GUID_MAX_POWER_SAVINGS.
-inline constexpr os::Guid kBalancedGuid{
-    0x381b4222, 0xf694, 0x41f0, {0x96, 0x85, 0xff, 0x5b, 0xb2, 0x60, 0xdf, 0x2e}};
-inline constexpr os::Guid kHighPerformanceGuid{
-    0x8c5e7fda, 0xe8bf, 0x4a96, {0x9a, 0x85, 0xa6, 0xe2, 0x3a, 0x8c, 0x63, 0x5c}};
-inline constexpr os::Guid kPowerSaverGuid{
-    0xa1841308, 0x3541, 0x4fab, {0xbc, 0x81, 0xf7, 0x15, 0x56, 0xf2, 0x0b, 0x4a}};
-
-// GUID_PROCESSOR_SETTINGS_SUBGROUP and GUID_PROCESSOR_THROTTLE_MAXIMUM (Maximum
-// processor state). MinGW's import libraries do not provide them.
-inline constexpr os::Guid kProcessorSettingsSubgroup{
-    0x54533251, 0x82be, 0x4824, {0x96, 0xc1, 0x47, 0xb6, 0x0b, 0x74, 0x0d, 0x00}};
-inline constexpr os::Guid kProcessorThrottleMaximum{
-    0xbc5038f7, 0x23e0, 0x4960, {0x96, 0xda, 0x33, 0xab, 0xaf, 0x59, 0x35, 0xec}};
 
 constexpr int kSchemeStringUnits = 64;
 

@@ -82,8 +82,8 @@ int32_t ReadProcessorCap() {
         return -1;
     }
     uint32_t value = 0;
-    const uint32_t read =
-        os::PowerReadAcValueIndex(active, kProcessorSettingsSubgroup, kProcessorThrottleMaximum, &value);
+    const uint32_t read = os::PowerReadAcValueIndex(active, os::kProcessorSettingsSubgroup,
+                                                    os::kProcessorThrottleMaximum, &value);
     if (read != 0 || value > 100) {
         return -1;
     }
@@ -94,7 +94,7 @@ int32_t ReadProcessorCap() {
 // performance, and only when Balanced is installed.
 bool OffersBalancedSwitch(const ScanResult& scan) {
     if (LookupInventoryNumber(L"desktop") != 1 || scan.cpuKind == CpuKind::Unknown ||
-        !SchemeExists(kBalancedGuid)) {
+        !SchemeExists(os::kBalancedSchemeGuid)) {
         return false;
     }
     if (std::wcscmp(scan.activeScheme, kPowerSaverScheme) == 0) {

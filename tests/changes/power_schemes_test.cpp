@@ -15,9 +15,9 @@ std::wstring SchemeString(const os::Guid& guid) {
 }
 
 TEST(SchemeString, TheThreeIdentifiersGiveTheirStrings) {
-    EXPECT_EQ(SchemeString(kBalancedGuid), kBalancedScheme);
-    EXPECT_EQ(SchemeString(kHighPerformanceGuid), kHighPerformanceScheme);
-    EXPECT_EQ(SchemeString(kPowerSaverGuid), kPowerSaverScheme);
+    EXPECT_EQ(SchemeString(os::kBalancedSchemeGuid), kBalancedScheme);
+    EXPECT_EQ(SchemeString(os::kHighPerformanceSchemeGuid), kHighPerformanceScheme);
+    EXPECT_EQ(SchemeString(os::kPowerSaverSchemeGuid), kPowerSaverScheme);
 }
 
 TEST(SchemeString, IsZeroPaddedLowerCaseWithTheLastBytesInStorageOrder) {
@@ -43,7 +43,7 @@ TEST(RestoreSchemeGuid, HighPerformanceSelectsItselfAndEverythingElsePowerSaver)
 }
 
 TEST_F(PowerSchemesTest, ActiveSchemeStringIsTheActiveSchemeFormatted) {
-    machine().activeScheme = sim::kHighPerformanceSchemeGuid;
+    machine().activeScheme = os::kHighPerformanceSchemeGuid;
     wchar_t text[kSchemeStringUnits] = L"stale";
     EXPECT_TRUE(GetActiveSchemeString(text));
     EXPECT_EQ(std::wstring(text), kHighPerformanceScheme);
@@ -71,14 +71,14 @@ class SchemeExistsTest : public PowerSchemesTest, public ::testing::WithParamInt
 TEST_P(SchemeExistsTest, NeedsASuccessfulSizeQueryWithASize) {
     const ExistsCase& c = GetParam();
     machine().friendlyNameSizeAnswer = c.answer;
-    sim::FindPowerScheme(sim::kBalancedSchemeGuid)->friendlyNameSize = c.size;
+    sim::FindPowerScheme(os::kBalancedSchemeGuid)->friendlyNameSize = c.size;
     if (c.failure != 0) {
         machine().failingCalls["PowerReadFriendlyName"] = c.failure;
     }
     if (!c.installed) {
-        sim::RemovePowerScheme(sim::kBalancedSchemeGuid);
+        sim::RemovePowerScheme(os::kBalancedSchemeGuid);
     }
-    EXPECT_EQ(SchemeExists(kBalancedGuid), c.exists);
+    EXPECT_EQ(SchemeExists(os::kBalancedSchemeGuid), c.exists);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SchemeExistsTest,

@@ -347,7 +347,7 @@ TEST_P(BalancedOfferTest, IsMadeToDesktopsOnPowerSaverAndX3dDesktopsOnHighPerfor
     machine().powerSchemes.push_back(sim::PowerScheme{kCustomScheme, 20, 100});
     machine().activeScheme = c.active;
     if (!c.balancedInstalled) {
-        sim::RemovePowerScheme(sim::kBalancedSchemeGuid);
+        sim::RemovePowerScheme(os::kBalancedSchemeGuid);
     }
     RunScan();
     ASSERT_EQ(scan().eligible, 1);
@@ -363,33 +363,33 @@ const wchar_t kRyzenX3d[] = L"AMD Ryzen 7 7800X3D 8-Core Processor";
 INSTANTIATE_TEST_SUITE_P(
     Matrix, BalancedOfferTest,
     ::testing::Values(
-        BalancedCase{"IntelDesktopOnPowerSaver", kIntel, kCore, false, sim::kPowerSaverSchemeGuid, true, 1},
-        BalancedCase{"IntelLaptopOnPowerSaver", kIntel, kCore, true, sim::kPowerSaverSchemeGuid, true, 0},
-        BalancedCase{"IntelDesktopOnHighPerformance", kIntel, kCore, false, sim::kHighPerformanceSchemeGuid,
+        BalancedCase{"IntelDesktopOnPowerSaver", kIntel, kCore, false, os::kPowerSaverSchemeGuid, true, 1},
+        BalancedCase{"IntelLaptopOnPowerSaver", kIntel, kCore, true, os::kPowerSaverSchemeGuid, true, 0},
+        BalancedCase{"IntelDesktopOnHighPerformance", kIntel, kCore, false, os::kHighPerformanceSchemeGuid,
                      true, 0},
-        BalancedCase{"AmdDesktopOnPowerSaver", kAmd, kRyzen, false, sim::kPowerSaverSchemeGuid, true, 1},
-        BalancedCase{"AmdDesktopOnHighPerformance", kAmd, kRyzen, false, sim::kHighPerformanceSchemeGuid,
-                     true, 0},
-        BalancedCase{"X3dDesktopOnHighPerformance", kAmd, kRyzenX3d, false, sim::kHighPerformanceSchemeGuid,
+        BalancedCase{"AmdDesktopOnPowerSaver", kAmd, kRyzen, false, os::kPowerSaverSchemeGuid, true, 1},
+        BalancedCase{"AmdDesktopOnHighPerformance", kAmd, kRyzen, false, os::kHighPerformanceSchemeGuid, true,
+                     0},
+        BalancedCase{"X3dDesktopOnHighPerformance", kAmd, kRyzenX3d, false, os::kHighPerformanceSchemeGuid,
                      true, 1},
-        BalancedCase{"X3dDesktopOnPowerSaver", kAmd, kRyzenX3d, false, sim::kPowerSaverSchemeGuid, true, 1},
-        BalancedCase{"X3dLaptopOnHighPerformance", kAmd, kRyzenX3d, true, sim::kHighPerformanceSchemeGuid,
+        BalancedCase{"X3dDesktopOnPowerSaver", kAmd, kRyzenX3d, false, os::kPowerSaverSchemeGuid, true, 1},
+        BalancedCase{"X3dLaptopOnHighPerformance", kAmd, kRyzenX3d, true, os::kHighPerformanceSchemeGuid,
                      true, 0},
-        BalancedCase{"X3dDesktopOnBalanced", kAmd, kRyzenX3d, false, sim::kBalancedSchemeGuid, true, 0},
+        BalancedCase{"X3dDesktopOnBalanced", kAmd, kRyzenX3d, false, os::kBalancedSchemeGuid, true, 0},
         BalancedCase{"X3dDesktopOnACustomPlan", kAmd, kRyzenX3d, false, kCustomScheme, true, 0},
-        BalancedCase{"BalancedNotInstalled", kIntel, kCore, false, sim::kPowerSaverSchemeGuid, false, 0}),
+        BalancedCase{"BalancedNotInstalled", kIntel, kCore, false, os::kPowerSaverSchemeGuid, false, 0}),
     [](const ::testing::TestParamInfo<BalancedCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ScanTest, AWorkstationWithoutBatteryCountsAsADesktop) {
     facts().pcSystemType = 3;
-    machine().activeScheme = sim::kPowerSaverSchemeGuid;
+    machine().activeScheme = os::kPowerSaverSchemeGuid;
     RunScan();
     EXPECT_EQ(scan().changeOffered[0], 1);
 }
 
 TEST_F(ScanTest, ADesktopWithABatteryIsNotOfferedBalanced) {
     facts().hasBattery = true;
-    machine().activeScheme = sim::kPowerSaverSchemeGuid;
+    machine().activeScheme = os::kPowerSaverSchemeGuid;
     RunScan();
     EXPECT_EQ(LookupInventory(L"desktop"), kUnavailable);
     EXPECT_EQ(scan().changeOffered[0], 0);
@@ -408,7 +408,7 @@ class ProcessorCapTest : public ScanTest, public ::testing::WithParamInterface<C
 
 TEST_P(ProcessorCapTest, IsTheActiveSchemesAcMaximumOrMinusOne) {
     const CapCase& c = GetParam();
-    sim::FindPowerScheme(sim::kBalancedSchemeGuid)->maxProcessorStateAc = c.value;
+    sim::FindPowerScheme(os::kBalancedSchemeGuid)->maxProcessorStateAc = c.value;
     if (c.failingCall != nullptr) {
         machine().failingCalls[c.failingCall] = 127;
     }
@@ -428,7 +428,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ProcessorCapTest,
 
 TEST_F(ScanTest, AnUnknownActiveSchemeLeavesItEmptyAndOffersNoSwitch) {
     machine().failingCalls["PowerGetActiveScheme"] = 120;
-    machine().activeScheme = sim::kPowerSaverSchemeGuid;
+    machine().activeScheme = os::kPowerSaverSchemeGuid;
     RunScan();
     EXPECT_EQ(scan().eligible, 1);
     EXPECT_EQ(std::wstring(scan().activeScheme), L"");
@@ -460,17 +460,17 @@ TEST_P(PlanRestoreTest, IsOfferedForASavedPlanWhileBalancedIsActive) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, PlanRestoreTest,
     ::testing::Values(
-        PlanCase{"HighPerformanceWhileBalanced", kHighPerformanceScheme, sim::kBalancedSchemeGuid, 1},
-        PlanCase{"PowerSaverWhileBalanced", kPowerSaverScheme, sim::kBalancedSchemeGuid, 1},
-        PlanCase{"HighPerformanceWhilePowerSaver", kHighPerformanceScheme, sim::kPowerSaverSchemeGuid, 0},
+        PlanCase{"HighPerformanceWhileBalanced", kHighPerformanceScheme, os::kBalancedSchemeGuid, 1},
+        PlanCase{"PowerSaverWhileBalanced", kPowerSaverScheme, os::kBalancedSchemeGuid, 1},
+        PlanCase{"HighPerformanceWhilePowerSaver", kHighPerformanceScheme, os::kPowerSaverSchemeGuid, 0},
         PlanCase{"HighPerformanceWhileHighPerformance", kHighPerformanceScheme,
-                 sim::kHighPerformanceSchemeGuid, 0},
-        PlanCase{"BalancedWhileBalanced", kBalancedScheme, sim::kBalancedSchemeGuid, 0},
-        PlanCase{"UpperCaseWhileBalanced", L"8C5E7FDA-E8BF-4A96-9A85-A6E23A8C635C", sim::kBalancedSchemeGuid,
+                 os::kHighPerformanceSchemeGuid, 0},
+        PlanCase{"BalancedWhileBalanced", kBalancedScheme, os::kBalancedSchemeGuid, 0},
+        PlanCase{"UpperCaseWhileBalanced", L"8C5E7FDA-E8BF-4A96-9A85-A6E23A8C635C", os::kBalancedSchemeGuid,
                  0},
         PlanCase{"TooLongForTheBuffer", std::wstring(kHighPerformanceScheme) + std::wstring(28, L' '),
-                 sim::kBalancedSchemeGuid, 0},
-        PlanCase{"NoRecord", L"", sim::kBalancedSchemeGuid, 0}),
+                 os::kBalancedSchemeGuid, 0},
+        PlanCase{"NoRecord", L"", os::kBalancedSchemeGuid, 0}),
     [](const ::testing::TestParamInfo<PlanCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ScanTest, APlanRecordOfAnotherTypeIsAbsent) {

@@ -5,33 +5,18 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 
 #include "os/power.h"
 
 namespace {
 
-constexpr os::Guid kBalanced = {0x381b4222, 0xf694, 0x41f0, {0x96, 0x85, 0xff, 0x5b, 0xb2, 0x60, 0xdf, 0x2e}};
-constexpr os::Guid kHighPerformance = {
-    0x8c5e7fda, 0xe8bf, 0x4a96, {0x9a, 0x85, 0xa6, 0xe2, 0x3a, 0x8c, 0x63, 0x5c}};
-constexpr os::Guid kPowerSaver = {
-    0xa1841308, 0x3541, 0x4fab, {0xbc, 0x81, 0xf7, 0x15, 0x56, 0xf2, 0x0b, 0x4a}};
 constexpr os::Guid kNotInstalled = {0x12345678, 0x1234, 0x1234, {1, 2, 3, 4, 5, 6, 7, 8}};
-constexpr os::Guid kProcessorSubgroup = {
-    0x54533251, 0x82be, 0x4824, {0x96, 0xc1, 0x47, 0xb6, 0x0b, 0x74, 0x0d, 0x00}};
-constexpr os::Guid kProcessorMaximum = {
-    0xbc5038f7, 0x23e0, 0x4960, {0x96, 0xda, 0x33, 0xab, 0xaf, 0x59, 0x35, 0xec}};
-
 constexpr char kProfile[] = "# power schemes for the Windows suite\n"
                             "[power]\n"
                             "scheme=381b4222-f694-41f0-9685-ff5bb260df2e cap=100 name=Balanced\n"
                             "scheme=8c5e7fda-e8bf-4a96-9a85-a6e23a8c635c cap=85 name=High performance\n"
                             "active=8c5e7fda-e8bf-4a96-9a85-a6e23a8c635c\n";
-
-bool Same(const os::Guid& a, const os::Guid& b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
 
 std::wstring TemporaryPath(const wchar_t* name) {
     wchar_t folder[MAX_PATH];
@@ -76,12 +61,14 @@ class Win32Power : public testing::Test {
 TEST_F(Win32Power, ReadsTheActiveSchemeAndItsProcessorCap) {
     os::Guid active{};
     ASSERT_EQ(os::PowerGetActiveScheme(&active), 0u);
-    EXPECT_TRUE(Same(active, kHighPerformance));
+    EXPECT_TRUE(os::SameGuid(active, os::kHighPerformanceSchemeGuid));
 
     uint32_t cap = 0;
-    EXPECT_EQ(os::PowerReadAcValueIndex(active, kProcessorSubgroup, kProcessorMaximum, &cap), 0u);
+    EXPECT_EQ(os::PowerReadAcValueIndex(active, os::kProcessorSettingsSubgroup, os::kProcessorThrottleMaximum,
+                                        &cap),
+              0u);
     EXPECT_EQ(cap, 85u);
-    EXPECT_NE(os::PowerReadAcValueIndex(active, kProcessorSubgroup, kNotInstalled, &cap), 0u);
+    EXPECT_NE(os::PowerReadAcValueIndex(active, os::kProcessorSettingsSubgroup, kNotInstalled, &cap), 0u);
 }
 
 TEST_F(Win32Power, AsksOnlyForTheSizeOfASchemeName) {
@@ -90,9 +77,9 @@ TEST_F(Win32Power, AsksOnlyForTheSizeOfASchemeName) {
         bool installed;
         uint32_t size;
     } cases[] = {
-        {kBalanced, true, 2 * (8 + 1)},
-        {kHighPerformance, true, 2 * (16 + 1)},
-        {kPowerSaver, false, 0},
+        {os::kBalancedSchemeGuid, true, 2 * (8 + 1)},
+        {os::kHighPerformanceSchemeGuid, true, 2 * (16 + 1)},
+        {os::kPowerSaverSchemeGuid, false, 0},
     };
     for (const Case& c : cases) {
         uint32_t size = 0;
@@ -107,16 +94,16 @@ TEST_F(Win32Power, AsksOnlyForTheSizeOfASchemeName) {
 }
 
 TEST_F(Win32Power, SwitchesToAnInstalledSchemeAndRefusesAMissingOne) {
-    ASSERT_EQ(os::PowerSetActiveScheme(kBalanced), 0u);
+    ASSERT_EQ(os::PowerSetActiveScheme(os::kBalancedSchemeGuid), 0u);
     os::Guid active{};
     ASSERT_EQ(os::PowerGetActiveScheme(&active), 0u);
-    EXPECT_TRUE(Same(active, kBalanced));
+    EXPECT_TRUE(os::SameGuid(active, os::kBalancedSchemeGuid));
     EXPECT_NE(ReadFileText(profilePath_).find("\nactive=381b4222-f694-41f0-9685-ff5bb260df2e\n"),
               std::string::npos);
 
-    EXPECT_NE(os::PowerSetActiveScheme(kPowerSaver), 0u);
+    EXPECT_NE(os::PowerSetActiveScheme(os::kPowerSaverSchemeGuid), 0u);
     ASSERT_EQ(os::PowerGetActiveScheme(&active), 0u);
-    EXPECT_TRUE(Same(active, kBalanced));
+    EXPECT_TRUE(os::SameGuid(active, os::kBalancedSchemeGuid));
 }
 
 TEST_F(Win32Power, AMissingProfileIsAFailedCall) {
@@ -140,11 +127,12 @@ TEST(Win32PowrprofWithoutStandIn, AnswersAsWineDoesOrAsAMissingDll) {
     // PowerReadACValueIndex; calling that one directly would end the process.
     EXPECT_EQ(os::PowerGetActiveScheme(&active),
               missing ? os::kErrorProcNotFound : ERROR_CALL_NOT_IMPLEMENTED);
-    EXPECT_EQ(os::PowerReadFriendlyNameSize(kBalanced, &size),
+    EXPECT_EQ(os::PowerReadFriendlyNameSize(os::kBalancedSchemeGuid, &size),
               missing ? os::kErrorProcNotFound : ERROR_CALL_NOT_IMPLEMENTED);
-    EXPECT_EQ(os::PowerReadAcValueIndex(kBalanced, kProcessorSubgroup, kProcessorMaximum, &cap),
+    EXPECT_EQ(os::PowerReadAcValueIndex(os::kBalancedSchemeGuid, os::kProcessorSettingsSubgroup,
+                                        os::kProcessorThrottleMaximum, &cap),
               os::kErrorProcNotFound);
-    EXPECT_EQ(os::PowerSetActiveScheme(kBalanced), missing ? os::kErrorProcNotFound : 0u);
+    EXPECT_EQ(os::PowerSetActiveScheme(os::kBalancedSchemeGuid), missing ? os::kErrorProcNotFound : 0u);
 }
 
 } // namespace

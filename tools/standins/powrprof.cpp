@@ -12,17 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "os/power.h"
 #include "profile.h"
 
 namespace {
 
 using standin::Profile;
 
-// {54533251-82BE-4824-96C1-47B60B740D00} and {BC5038F7-23E0-4960-96DA-33ABAF5935EC}.
-constexpr GUID kProcessorSubgroup = {
-    0x54533251, 0x82be, 0x4824, {0x96, 0xc1, 0x47, 0xb6, 0x0b, 0x74, 0x0d, 0x00}};
-constexpr GUID kProcessorMaximum = {
-    0xbc5038f7, 0x23e0, 0x4960, {0x96, 0xda, 0x33, 0xab, 0xaf, 0x59, 0x35, 0xec}};
+static_assert(sizeof(GUID) == sizeof(os::Guid), "os::Guid is laid out as a GUID");
 
 struct Scheme {
     GUID guid;
@@ -68,6 +65,10 @@ std::string FormatGuid(const GUID& guid) {
 }
 
 bool SameGuid(const GUID& a, const GUID& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+bool SameGuid(const GUID& a, const os::Guid& b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
@@ -193,7 +194,8 @@ __declspec(dllexport) DWORD WINAPI
         return ERROR_FILE_NOT_FOUND;
     }
     const Scheme* found = FindScheme(power, scheme);
-    if (!found || !SameGuid(*subgroup, kProcessorSubgroup) || !SameGuid(*setting, kProcessorMaximum)) {
+    if (!found || !SameGuid(*subgroup, os::kProcessorSettingsSubgroup) ||
+        !SameGuid(*setting, os::kProcessorThrottleMaximum)) {
         return ERROR_FILE_NOT_FOUND;
     }
     *value = found->cap;

@@ -67,14 +67,6 @@ struct RegistryValue {
 };
 using RegistryValues = std::map<std::wstring, RegistryValue, RegistryNameLess>;
 
-// The standard Windows schemes.
-inline constexpr os::Guid kBalancedSchemeGuid{
-    0x381b4222, 0xf694, 0x41f0, {0x96, 0x85, 0xff, 0x5b, 0xb2, 0x60, 0xdf, 0x2e}};
-inline constexpr os::Guid kHighPerformanceSchemeGuid{
-    0x8c5e7fda, 0xe8bf, 0x4a96, {0x9a, 0x85, 0xa6, 0xe2, 0x3a, 0x8c, 0x63, 0x5c}};
-inline constexpr os::Guid kPowerSaverSchemeGuid{
-    0xa1841308, 0x3541, 0x4fab, {0xbc, 0x81, 0xf7, 0x15, 0x56, 0xf2, 0x0b, 0x4a}};
-
 struct PowerScheme {
     os::Guid guid;
     uint32_t friendlyNameSize;    // bytes the friendly-name size query reports
@@ -237,9 +229,10 @@ struct Machine {
     std::vector<std::wstring> registryHandles; // subkey per handle handed out
     int openRegistryKeys = 0;
 
-    std::vector<PowerScheme> powerSchemes{
-        {kBalancedSchemeGuid, 18, 100}, {kHighPerformanceSchemeGuid, 34, 100}, {kPowerSaverSchemeGuid, 24, 100}};
-    os::Guid activeScheme = kBalancedSchemeGuid;
+    std::vector<PowerScheme> powerSchemes{{os::kBalancedSchemeGuid, 18, 100},
+                                          {os::kHighPerformanceSchemeGuid, 34, 100},
+                                          {os::kPowerSaverSchemeGuid, 24, 100}};
+    os::Guid activeScheme = os::kBalancedSchemeGuid;
     uint32_t friendlyNameSizeAnswer = 0; // 0, or 234 (ERROR_MORE_DATA) as some builds answer
     bool schemeSwitchIgnored = false;    // PowerSetActiveScheme answers 0 and changes nothing
 
@@ -312,7 +305,6 @@ const RegistryValue* FindRegistryValue(const std::wstring& subKey, const std::ws
 // The REG_SZ text up to its first NUL; empty when absent or of another type.
 std::wstring RegistryString(const std::wstring& subKey, const std::wstring& name);
 
-bool SameGuid(const os::Guid& left, const os::Guid& right);
 PowerScheme* FindPowerScheme(const os::Guid& guid);
 void RemovePowerScheme(const os::Guid& guid);
 

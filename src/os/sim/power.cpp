@@ -8,11 +8,6 @@ namespace {
 
 constexpr uint32_t kErrorFileNotFound = 2;
 
-// The one setting the machine keeps per scheme: Maximum processor state.
-constexpr Guid kProcessorSubgroup{
-    0x54533251, 0x82be, 0x4824, {0x96, 0xc1, 0x47, 0xb6, 0x0b, 0x74, 0x0d, 0x00}};
-constexpr Guid kThrottleMaximum{0xbc5038f7, 0x23e0, 0x4960, {0x96, 0xda, 0x33, 0xab, 0xaf, 0x59, 0x35, 0xec}};
-
 } // namespace
 
 uint32_t PowerGetActiveScheme(Guid* scheme) {
@@ -55,8 +50,8 @@ uint32_t PowerReadAcValueIndex(const Guid& scheme, const Guid& subgroup, const G
         return failure;
     }
     const sim::PowerScheme* installed = sim::FindPowerScheme(scheme);
-    if (installed == nullptr || !sim::SameGuid(subgroup, kProcessorSubgroup) ||
-        !sim::SameGuid(setting, kThrottleMaximum)) {
+    if (installed == nullptr || !SameGuid(subgroup, kProcessorSettingsSubgroup) ||
+        !SameGuid(setting, kProcessorThrottleMaximum)) {
         return kErrorFileNotFound;
     }
     *value = installed->maxProcessorStateAc;

@@ -112,14 +112,9 @@ std::wstring RegistryString(const std::wstring& subKey, const std::wstring& name
     return text.substr(0, text.find(L'\0'));
 }
 
-bool SameGuid(const os::Guid& left, const os::Guid& right) {
-    return left.data1 == right.data1 && left.data2 == right.data2 && left.data3 == right.data3 &&
-           std::memcmp(left.data4, right.data4, sizeof left.data4) == 0;
-}
-
 PowerScheme* FindPowerScheme(const os::Guid& guid) {
     for (PowerScheme& scheme : machine().powerSchemes) {
-        if (SameGuid(scheme.guid, guid)) {
+        if (os::SameGuid(scheme.guid, guid)) {
             return &scheme;
         }
     }
@@ -129,7 +124,7 @@ PowerScheme* FindPowerScheme(const os::Guid& guid) {
 void RemovePowerScheme(const os::Guid& guid) {
     std::vector<PowerScheme>& schemes = machine().powerSchemes;
     for (size_t i = 0; i < schemes.size(); ++i) {
-        if (SameGuid(schemes[i].guid, guid)) {
+        if (os::SameGuid(schemes[i].guid, guid)) {
             schemes.erase(schemes.begin() + static_cast<std::ptrdiff_t>(i));
             return;
         }
