@@ -1,7 +1,10 @@
 # Facts the program, its tests and the Wine stand-ins share, each written in one
 # place and made into a header of the build tree (QUILLMARSH_GENERATED_DIR):
+#   core/version.h                  the project version, from project() above
 #   scan/inventory_script_pieces.h  src/scan/inventory_script.ps1, one piece a line
 set(QUILLMARSH_GENERATED_DIR ${PROJECT_BINARY_DIR}/generated)
+
+configure_file(${PROJECT_SOURCE_DIR}/src/core/version.h.in ${QUILLMARSH_GENERATED_DIR}/core/version.h @ONLY)
 
 # Each line becomes a raw wide string literal, so the text needs no escapes.
 set(inventory_script_source ${PROJECT_SOURCE_DIR}/src/scan/inventory_script.ps1)

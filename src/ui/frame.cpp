@@ -9,6 +9,7 @@
 #include "core/app_state.h"
 #include "core/canvas.h"
 #include "core/palette.h"
+#include "core/version.h"
 #include "gaming/gaming_page.h"
 #include "os/canvas.h"
 #include "scan/overview_page.h"
@@ -73,7 +74,7 @@ void DrawHeader() {
     FillRoundRect(55, 30, 5, 13, 3, palette::LightAccent);
     DrawLabel(80, 10, 130, 44, kFontLarge, palette::PrimaryText, L"Quillmarsh", kTextSingleLine);
     FillRoundRect(201, 20, 70, 25, 10, palette::BadgeFill);
-    DrawLabel(201, 20, 70, 25, kFontSmall, palette::LightAccent, L"v0.5.1", kTextCentred);
+    DrawLabel(201, 20, 70, 25, kFontSmall, palette::LightAccent, L"v" QUILLMARSH_VERSION, kTextCentred);
 }
 
 // The two centred lines of the busy and locked screens.

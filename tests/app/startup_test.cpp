@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/version.h"
 #include "support/sim_test.h"
 
 namespace {
@@ -34,7 +35,7 @@ TEST_F(StartupTest, CreatesTheCentredWindowWithItsTitleAndDarkTitleBar) {
     EXPECT_EQ(RunQuillmarsh(), 0);
     const sim::WindowRecord& window = machine().window;
     EXPECT_EQ(window.className, L"QuillmarshWindow");
-    EXPECT_EQ(window.title, L"Quillmarsh   /   Windows 11   /   0.5.1");
+    EXPECT_EQ(window.title, L"Quillmarsh   /   Windows 11   /   " QUILLMARSH_VERSION);
     EXPECT_EQ(window.width, 936);
     EXPECT_EQ(window.height, 705);
     EXPECT_EQ(window.x, (1920 - 936) / 2);

@@ -12,7 +12,8 @@ echo "start at 96 DPI"
 start_app
 wait_for_window
 [ "$WINDOW_CLIENT" = "920 666" ] || fail "client area is $WINDOW_CLIENT, expected 920 666"
-[ "$WINDOW_TITLE" = "Quillmarsh   /   Windows 11   /   0.5.1" ] || fail "title is '$WINDOW_TITLE'"
+version=${QUILLMARSH_VERSION:?the project version, which CTest passes}
+[ "$WINDOW_TITLE" = "Quillmarsh   /   Windows 11   /   $version" ] || fail "title is '$WINDOW_TITLE'"
 sleep 2
 shot=$(screenshot startup-96dpi)
 echo "screenshot: $shot"

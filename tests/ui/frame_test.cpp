@@ -5,6 +5,7 @@
 #include "changes/power_schemes.h"
 #include "core/canvas.h"
 #include "core/palette.h"
+#include "core/version.h"
 #include "support/canvas_recording.h"
 #include "support/sim_test.h"
 
@@ -23,7 +24,7 @@ class FrameTest : public SimTest {
 };
 
 // The header every frame starts with: background, band, logo, name and badge.
-const std::vector<std::wstring> kHeaderTexts = {L"Quillmarsh", L"v0.5.1"};
+const std::vector<std::wstring> kHeaderTexts = {L"Quillmarsh", L"v" QUILLMARSH_VERSION};
 
 class BusyScreenTest : public FrameTest,
                        public ::testing::WithParamInterface<std::tuple<BusyPhase, const wchar_t*, const wchar_t*>> {};
@@ -40,7 +41,7 @@ TEST_P(BusyScreenTest, ShowsOnlyTheHeaderAndTheTwoBusyLinesAndNothingIsClickable
     appState.hitAreaCount = 3;
     Paint();
 
-    EXPECT_EQ(Texts(), std::vector<std::wstring>({L"Quillmarsh", L"v0.5.1", title, subtitle}));
+    EXPECT_EQ(Texts(), std::vector<std::wstring>({L"Quillmarsh", L"v" QUILLMARSH_VERSION, title, subtitle}));
     EXPECT_EQ(appState.hitAreaCount, 0);
     // Background, header band, the five logo shapes and the badge.
     int fills = 0;
@@ -90,7 +91,7 @@ TEST_F(FrameTest, TheHeaderIsTheBackgroundTheBandTheLogoTheNameAndTheBadge) {
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(name->font, 3);
     EXPECT_EQ(FillsAt(201, 20, 70, 25).at(0).colour, palette::BadgeFill);
-    EXPECT_EQ(FindText(L"v0.5.1")->colour, palette::LightAccent);
+    EXPECT_EQ(FindText(L"v" QUILLMARSH_VERSION)->colour, palette::LightAccent);
 }
 
 class LockedScreenTest : public FrameTest, public ::testing::WithParamInterface<ViewMode> {};
@@ -100,10 +101,11 @@ TEST_P(LockedScreenTest, ShowsItsTextsWithTryAgainFilledAndRevertAllOutlined) {
     appState.viewMode = GetParam();
     Paint();
 
-    EXPECT_EQ(Texts(), std::vector<std::wstring>(
-                           {L"Quillmarsh", L"v0.5.1", L"Changes are locked",
-                            L"Requires an AMD or Intel Windows 11 PC with working Windows PowerShell and CIM.",
-                            L"Try again", L"Revert all"}));
+    EXPECT_EQ(Texts(),
+              std::vector<std::wstring>(
+                  {L"Quillmarsh", L"v" QUILLMARSH_VERSION, L"Changes are locked",
+                   L"Requires an AMD or Intel Windows 11 PC with working Windows PowerShell and CIM.",
+                   L"Try again", L"Revert all"}));
     ASSERT_EQ(FillsAt(272, 370, 160, 46).size(), 1u);
     EXPECT_EQ(FillsAt(272, 370, 160, 46)[0].colour, palette::Accent);
     EXPECT_EQ(FindText(L"Try again")->colour, palette::PanelFill);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/version.h"
+
 namespace {
 
 std::wstring ExecutablePath() {
@@ -39,7 +41,8 @@ class ResourcesTest : public ::testing::Test {
 TEST_F(ResourcesTest, ManifestAsksForNoElevationAndNamesWindowsTenAndEleven) {
     const std::string manifest = Resource(RT_MANIFEST, 1);
     ASSERT_FALSE(manifest.empty());
-    EXPECT_NE(manifest.find("name=\"Quillmarsh\" version=\"0.5.1.0\" processorArchitecture=\"amd64\""),
+    EXPECT_NE(manifest.find("name=\"Quillmarsh\" version=\"" QUILLMARSH_VERSION
+                            ".0\" processorArchitecture=\"amd64\""),
               std::string::npos);
     EXPECT_NE(manifest.find("level=\"asInvoker\" uiAccess=\"false\""), std::string::npos);
     EXPECT_NE(manifest.find("{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"), std::string::npos);
@@ -59,10 +62,13 @@ TEST_F(ResourcesTest, VersionResourceCarriesNameDescriptionAndVersion) {
     VS_FIXEDFILEINFO* fixed = nullptr;
     UINT length = 0;
     ASSERT_TRUE(VerQueryValueW(block.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
-    EXPECT_EQ(fixed->dwFileVersionMS, 0x00000005u);
-    EXPECT_EQ(fixed->dwFileVersionLS, 0x00010000u);
-    EXPECT_EQ(fixed->dwProductVersionMS, 0x00000005u);
-    EXPECT_EQ(fixed->dwProductVersionLS, 0x00010000u);
+    // major.minor.patch.0, 16 bits each
+    constexpr DWORD kVersionMs = QUILLMARSH_VERSION_MAJOR << 16 | QUILLMARSH_VERSION_MINOR;
+    constexpr DWORD kVersionLs = QUILLMARSH_VERSION_PATCH << 16;
+    EXPECT_EQ(fixed->dwFileVersionMS, kVersionMs);
+    EXPECT_EQ(fixed->dwFileVersionLS, kVersionLs);
+    EXPECT_EQ(fixed->dwProductVersionMS, kVersionMs);
+    EXPECT_EQ(fixed->dwProductVersionLS, kVersionLs);
 
     auto text = [&](const wchar_t* name) {
         std::wstring query = std::wstring(L"\\StringFileInfo\\040904B0\\") + name;
@@ -75,8 +81,8 @@ TEST_F(ResourcesTest, VersionResourceCarriesNameDescriptionAndVersion) {
     };
     EXPECT_EQ(text(L"ProductName"), L"Quillmarsh");
     EXPECT_EQ(text(L"FileDescription"), L"Quillmarsh gaming setup");
-    EXPECT_EQ(text(L"FileVersion"), L"0.5.1");
-    EXPECT_EQ(text(L"ProductVersion"), L"0.5.1");
+    EXPECT_EQ(text(L"FileVersion"), L"" QUILLMARSH_VERSION);
+    EXPECT_EQ(text(L"ProductVersion"), L"" QUILLMARSH_VERSION);
 }
 
 TEST_F(ResourcesTest, IconGroupOneHoldsSixThirtyTwoBitSizes) {

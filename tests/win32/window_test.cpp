@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/main_window.h"
 #include "app/window_fit.h"
 #include "os/display.h"
 #include "os/process.h"
@@ -33,8 +34,7 @@ TEST(Win32Window, FitsAndCreatesAClientAreaOfTheCanvasSize) {
 
     ASSERT_TRUE(os::RegisterMainWindowClass(L"QuillmarshTestWindow", CountTaskDone));
     os::WindowHandle window =
-        os::CreateMainWindow(L"QuillmarshTestWindow", L"Quillmarsh   /   Windows 11   /   0.5.1", 10, 10,
-                             fit.width, fit.height);
+        os::CreateMainWindow(L"QuillmarshTestWindow", kWindowTitle, 10, 10, fit.width, fit.height);
     ASSERT_NE(window, nullptr);
     HWND hwnd = static_cast<HWND>(window);
 
@@ -45,7 +45,7 @@ TEST(Win32Window, FitsAndCreatesAClientAreaOfTheCanvasSize) {
 
     wchar_t title[128] = {};
     GetWindowTextW(hwnd, title, 128);
-    EXPECT_STREQ(title, L"Quillmarsh   /   Windows 11   /   0.5.1");
+    EXPECT_STREQ(title, kWindowTitle);
     const LONG style = GetWindowLongW(hwnd, GWL_STYLE);
     EXPECT_TRUE(style & WS_MINIMIZEBOX);
     EXPECT_FALSE(style & WS_MAXIMIZEBOX);
