@@ -18,10 +18,6 @@ constexpr wchar_t kDash[] = L"\u2014";
 constexpr wchar_t kPartialCapture[] = L"Partial capture    /    Missing readings may affect comparisons";
 constexpr const wchar_t* kSlotNames[] = {L"Before", L"After"};
 
-bool CaptureRuns() {
-    return appState.usageCaptureTarget >= 0;
-}
-
 // --- usage comparison ----------------------------------------------------------------
 
 bool Recorded(const UsageCapture& capture) {

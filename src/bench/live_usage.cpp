@@ -163,7 +163,7 @@ void SampleLiveUsage() {
     usage.ram = SampleRam();
     usage.gpu3d = SampleGpu3d();
     appState.liveUsage = usage;
-    if (appState.usageCaptureTarget != -1) {
+    if (CaptureRuns()) {
         TakeCaptureStep(usage);
     }
 }
@@ -178,7 +178,7 @@ void StartUsageCapture(int target) {
 }
 
 void CancelUsageCapture() {
-    if (appState.usageCaptureTarget == -1) {
+    if (!CaptureRuns()) {
         return;
     }
     appState.captureAccumulator = UsageCapture{};

@@ -21,3 +21,11 @@ void ResetAppState() {
     appState.liveUsage = {-1.0, -1.0, -1.0};
     appState.usageCaptureTarget = -1;
 }
+
+bool SessionRuns() {
+    return appState.gaming.deadlineTick != 0;
+}
+
+bool CaptureRuns() {
+    return appState.usageCaptureTarget >= 0;
+}

@@ -249,3 +249,8 @@ extern AppState appState;
 
 // Puts every field back to its value at process start.
 void ResetAppState();
+
+// A Gaming Mode session is running (it has a deadline).
+bool SessionRuns();
+// A usage capture (Before or After) is running.
+bool CaptureRuns();

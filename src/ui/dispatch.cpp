@@ -23,14 +23,6 @@ const wchar_t* const kShortcutTargets[] = {
     L"ms-windows-store://mylibrary",
 };
 
-bool CaptureRuns() {
-    return appState.usageCaptureTarget >= 0;
-}
-
-bool SessionRuns() {
-    return appState.gaming.deadlineTick != 0;
-}
-
 // The commands a running usage capture would spoil: they start a task, a
 // session change or an import.
 bool RefusedDuringCapture(CommandId id) {

@@ -51,14 +51,6 @@ constexpr const wchar_t* kPageTitles[] = {
     L"Restore settings", L"Gaming session",     L"Before and after",
 };
 
-bool SessionRuns() {
-    return appState.gaming.deadlineTick != 0;
-}
-
-bool CaptureRuns() {
-    return appState.usageCaptureTarget >= 0;
-}
-
 bool RecoveryPending() {
     return appState.gaming.leftoverPending || appState.gaming.persistFailed;
 }

@@ -8,14 +8,6 @@
 
 namespace {
 
-bool SessionRuns() {
-    return appState.gaming.deadlineTick != 0;
-}
-
-bool CaptureRuns() {
-    return appState.usageCaptureTarget >= 0;
-}
-
 bool OnLiveOverview() {
     return appState.viewMode == Pages && appState.pageId == PageSystemOverview && appState.pageIndex == 0;
 }
