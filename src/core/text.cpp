@@ -2,11 +2,9 @@
 
 #include <cstdint>
 
-namespace {
+#include "os/ascii_case.h"
 
-wchar_t FoldAscii(wchar_t unit) {
-    return unit >= L'A' && unit <= L'Z' ? static_cast<wchar_t>(unit - L'A' + L'a') : unit;
-}
+namespace {
 
 bool IsContinuation(uint8_t byte) {
     return (byte & 0xC0) == 0x80;
@@ -61,8 +59,8 @@ size_t ReadSequence(const uint8_t* bytes, size_t available, uint32_t* codePoint)
 
 int CompareAsciiNoCase(const wchar_t* left, const wchar_t* right) {
     for (;; ++left, ++right) {
-        const wchar_t a = FoldAscii(*left);
-        const wchar_t b = FoldAscii(*right);
+        const wchar_t a = os::FoldAscii(*left);
+        const wchar_t b = os::FoldAscii(*right);
         if (a != b) {
             return a < b ? -1 : 1;
         }

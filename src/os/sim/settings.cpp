@@ -2,16 +2,13 @@
 // what the inventory script prints on this machine.
 #include <cstring>
 
+#include "os/ascii_case.h"
 #include "os/registry.h"
 #include "os/sim/machine.h"
 
 namespace sim {
 
 namespace {
-
-wchar_t FoldAscii(wchar_t unit) {
-    return unit >= L'A' && unit <= L'Z' ? static_cast<wchar_t>(unit - L'A' + L'a') : unit;
-}
 
 std::wstring Join(const std::vector<std::wstring>& parts, const wchar_t* separator) {
     std::wstring joined;
@@ -53,8 +50,8 @@ bool CountsAsRemovable(const StorePackage& package) {
 bool RegistryNameLess::operator()(const std::wstring& left, const std::wstring& right) const {
     const size_t common = left.size() < right.size() ? left.size() : right.size();
     for (size_t i = 0; i < common; ++i) {
-        const wchar_t a = FoldAscii(left[i]);
-        const wchar_t b = FoldAscii(right[i]);
+        const wchar_t a = os::FoldAscii(left[i]);
+        const wchar_t b = os::FoldAscii(right[i]);
         if (a != b) {
             return a < b;
         }
