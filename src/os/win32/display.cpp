@@ -2,11 +2,9 @@
 
 #include <windows.h>
 
-namespace os {
+#include "os/win32/window_style.h"
 
-namespace {
-constexpr DWORD kMainWindowStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-}
+namespace os {
 
 int GetSystemDpi() {
     return static_cast<int>(GetDpiForSystem());

@@ -3,12 +3,11 @@
 #include <windows.h>
 
 #include "os/win32/system32.h"
+#include "os/win32/window_style.h"
 
 namespace os {
 
 namespace {
-
-constexpr DWORD kMainWindowStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 
 WindowEventHandler eventHandler = nullptr;
 
