@@ -87,8 +87,8 @@ int wmain(int argc, wchar_t** argv) {
 
     for (const int dpi : {96, 144}) {
         std::vector<double> times;
-        const int width = MulDiv(920, dpi, 96);
-        const int height = MulDiv(666, dpi, 96);
+        const int width = MulDiv(kCanvasWidth, dpi, 96);
+        const int height = MulDiv(kCanvasHeight, dpi, 96);
         if (!TimeFrames(width, height, frames, &times)) {
             std::printf("GDI refused the off-screen canvas at %dx%d\n", width, height);
             return 1;

@@ -6,9 +6,10 @@
 #include <cstdint>
 
 #include "core/commands.h"
+#include "os/canvas.h"
 
-constexpr int kCanvasWidth = 920;
-constexpr int kCanvasHeight = 666;
+using os::kCanvasHeight;
+using os::kCanvasWidth;
 
 // DrawText flags the callers pass.
 constexpr uint32_t kTextSingleLine = 36; // DT_SINGLELINE | DT_VCENTER

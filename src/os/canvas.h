@@ -6,6 +6,10 @@
 
 namespace os {
 
+// The canvas every frame is drawn on, in canvas units; at 96 DPI one unit is a pixel.
+constexpr int kCanvasWidth = 920;
+constexpr int kCanvasHeight = 666;
+
 // Paint set-up: BeginPaint, an off-screen bitmap of the client size in a memory
 // device context, the anisotropic 920 x 666 mapping, the null pen and transparent
 // text. Returns the memory device context, or null when no paint could begin.

@@ -23,7 +23,7 @@ bool BeginOffscreenCanvas(HDC target, int width, int height, OffscreenCanvas* ca
     }
     canvas->previousBitmap = SelectObject(canvas->memory, canvas->bitmap);
     SetMapMode(canvas->memory, MM_ANISOTROPIC);
-    SetWindowExtEx(canvas->memory, 920, 666, nullptr);
+    SetWindowExtEx(canvas->memory, kCanvasWidth, kCanvasHeight, nullptr);
     SetViewportExtEx(canvas->memory, width, height, nullptr);
     SelectObject(canvas->memory, GetStockObject(NULL_PEN)); // no shape is ever outlined
     SetBkMode(canvas->memory, TRANSPARENT);
