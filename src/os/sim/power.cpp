@@ -16,7 +16,7 @@ constexpr Guid kThrottleMaximum{0xbc5038f7, 0x23e0, 0x4960, {0x96, 0xda, 0x33, 0
 } // namespace
 
 uint32_t PowerGetActiveScheme(Guid* scheme) {
-    if (const uint32_t failure = sim::EnterCall("PowerGetActiveScheme")) {
+    if (const uint32_t failure = sim::EnterCall(sim::Call::PowerGetActiveScheme)) {
         return failure;
     }
     *scheme = sim::machine().activeScheme;
@@ -24,7 +24,7 @@ uint32_t PowerGetActiveScheme(Guid* scheme) {
 }
 
 uint32_t PowerReadFriendlyNameSize(const Guid& scheme, uint32_t* size) {
-    if (const uint32_t failure = sim::EnterCall("PowerReadFriendlyName")) {
+    if (const uint32_t failure = sim::EnterCall(sim::Call::PowerReadFriendlyName)) {
         return failure;
     }
     const sim::PowerScheme* installed = sim::FindPowerScheme(scheme);
@@ -36,7 +36,7 @@ uint32_t PowerReadFriendlyNameSize(const Guid& scheme, uint32_t* size) {
 }
 
 uint32_t PowerSetActiveScheme(const Guid& scheme) {
-    if (const uint32_t failure = sim::EnterCall("PowerSetActiveScheme")) {
+    if (const uint32_t failure = sim::EnterCall(sim::Call::PowerSetActiveScheme)) {
         return failure;
     }
     sim::Machine& m = sim::machine();
@@ -51,7 +51,7 @@ uint32_t PowerSetActiveScheme(const Guid& scheme) {
 
 uint32_t PowerReadAcValueIndex(const Guid& scheme, const Guid& subgroup, const Guid& setting,
                                uint32_t* value) {
-    if (const uint32_t failure = sim::EnterCall("PowerReadACValueIndex")) {
+    if (const uint32_t failure = sim::EnterCall(sim::Call::PowerReadACValueIndex)) {
         return failure;
     }
     const sim::PowerScheme* installed = sim::FindPowerScheme(scheme);
