@@ -14,6 +14,7 @@
 #include "bench/live_usage.h"
 #include "core/canvas.h"
 #include "os/win32/gdi_canvas.h"
+#include "os/win32/handles.h"
 #include "ui/frame.h"
 
 namespace {
@@ -42,7 +43,7 @@ bool PaintOnce(HDC target, int width, int height) {
     if (!os::win32::BeginOffscreenCanvas(target, width, height, &canvas)) {
         return false;
     }
-    appState.memoryDc = canvas.memory;
+    appState.memoryDc = os::win32::Opaque<os::DeviceContext>(canvas.memory);
     DrawFrame();
     os::win32::FinishOffscreenCanvas(&canvas);
     appState.memoryDc = nullptr;

@@ -9,6 +9,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "core/scoped_memory.h"
+
 const wchar_t kFrameFormatMessage[] = L"Use a comma-separated per-frame CSV with MsBetweenPresents or FrameTime in "
                                       L"milliseconds and 100 to 500,000 valid intervals.";
 const wchar_t kFrameMixedMessage[] =
@@ -691,7 +693,9 @@ FrameImportResult ReadFrameCapture(ByteSource source, FrameCapture* capture) {
         column.column = FindCsvColumn(fields, headerCount, column.name);
     }
 
-    double* intervals = static_cast<double*>(std::malloc(sizeof(double) * kFrameIntervalLimit));
+    const ScopedMemory<double> intervalArray(
+        static_cast<double*>(std::malloc(sizeof(double) * kFrameIntervalLimit)));
+    double* intervals = intervalArray.get();
     if (intervals == nullptr) {
         return FrameImportResult::FormatRefused;
     }
@@ -706,6 +710,5 @@ FrameImportResult ReadFrameCapture(ByteSource source, FrameCapture* capture) {
         result = lines.failed ? FrameImportResult::FormatRefused
                               : ComputeFigures(intervals, rows.intervalCount, rows.sum, capture);
     }
-    std::free(intervals);
     return result;
 }

@@ -14,8 +14,9 @@ constexpr uint32_t kPathUnits = 4096;
 constexpr uint32_t kDialogFlags = os::kOpenFileMustExist | os::kOpenPathMustExist | os::kOpenNoChangeDir;
 
 size_t ReadPort(void* context, char* buffer, size_t capacity, bool* failed) {
-    const size_t got = os::ReadFromFile(context, buffer, capacity);
-    if (os::FileReadFailed(context)) {
+    const os::FileHandle file = static_cast<os::FileHandle>(context);
+    const size_t got = os::ReadFromFile(file, buffer, capacity);
+    if (os::FileReadFailed(file)) {
         *failed = true;
     }
     return got;
@@ -28,13 +29,11 @@ void Refuse(const wchar_t* text, const wchar_t* caption) {
 } // namespace
 
 FrameImportResult ReadFrameFile(const wchar_t* path, FrameCapture* capture) {
-    os::FileHandle file = os::OpenFileForReading(path);
-    if (file == nullptr) {
+    const os::ScopedFile file(os::OpenFileForReading(path));
+    if (!file) {
         return FrameImportResult::FormatRefused;
     }
-    const FrameImportResult result = ReadFrameCapture(ByteSource{ReadPort, file}, capture);
-    os::CloseFile(file);
-    return result;
+    return ReadFrameCapture(ByteSource{ReadPort, file.Get()}, capture);
 }
 
 void ImportFrameCapture(int slot) {

@@ -4,6 +4,7 @@
 #include <cwchar>
 
 #include "core/app_state.h"
+#include "core/scoped_memory.h"
 #include "os/system_usage.h"
 
 namespace {
@@ -53,16 +54,15 @@ double SampleGpu3d() {
     if (size == 0 || size > kMaxGpuCounterArrayBytes) {
         return kUnavailable;
     }
-    void* buffer = std::malloc(size);
+    const ScopedMemory<void> buffer(std::malloc(size));
     if (!buffer) {
         return kUnavailable;
     }
-    double load = kUnavailable;
-    if (os::GetPdhFormattedCounterArray(appState.gpuCounter, os::kPdhFormatDouble, &size, &count, buffer) ==
-        0) {
-        load = BusiestEngineLoad(static_cast<const os::CounterValueItem*>(buffer), count);
+    if (os::GetPdhFormattedCounterArray(appState.gpuCounter, os::kPdhFormatDouble, &size, &count,
+                                        buffer.get()) != 0) {
+        return kUnavailable;
     }
-    std::free(buffer);
+    const double load = BusiestEngineLoad(static_cast<const os::CounterValueItem*>(buffer.get()), count);
     return load > 100 ? 100 : load;
 }
 
@@ -134,18 +134,17 @@ double BusiestEngineLoad(const os::CounterValueItem* items, uint32_t itemCount) 
 void OpenGpuCounterQuery() {
     appState.gpuQuery = nullptr;
     appState.gpuCounter = nullptr;
-    os::PdhQuery query = nullptr;
-    if (os::OpenPdhQuery(&query) != 0) {
+    os::ScopedPdhQuery query;
+    if (os::OpenPdhQuery(query.Out()) != 0) {
         return;
     }
     os::PdhCounter counter = nullptr;
-    if (os::AddPdhEnglishCounter(query, kGpuEnginePath, &counter) != 0) {
-        os::ClosePdhQuery(query);
+    if (os::AddPdhEnglishCounter(query.Get(), kGpuEnginePath, &counter) != 0) {
         return;
     }
-    appState.gpuQuery = query;
     appState.gpuCounter = counter;
-    os::CollectPdhQueryData(query); // the baseline of the first rate
+    appState.gpuQuery = query.Release(); // kept until CloseGpuCounterQuery
+    os::CollectPdhQueryData(appState.gpuQuery); // the baseline of the first rate
 }
 
 void CloseGpuCounterQuery() {

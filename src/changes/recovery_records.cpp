@@ -52,18 +52,16 @@ int ReadRecoveryValue(int item, wchar_t* output) {
 }
 
 bool WriteRecoveryValue(int item, const wchar_t* text) {
-    os::RegistryKey key = nullptr;
-    if (os::CreateUserRegistryKey(kRecoverySubkey, &key) != 0) {
+    os::ScopedRegistryKey key;
+    if (os::CreateUserRegistryKey(kRecoverySubkey, key.Out()) != 0) {
         return false;
     }
     const wchar_t* name = RecoveryValueName(item);
-    const uint32_t result =
-        text != nullptr
-            ? os::SetRegistryValue(key, name, os::kRegSz, text,
-                                   static_cast<uint32_t>((std::wcslen(text) + 1) * sizeof(wchar_t)))
-            : os::DeleteRegistryValue(key, name);
-    os::CloseRegistryKey(key);
-    return result == 0;
+    if (text == nullptr) {
+        return os::DeleteRegistryValue(key.Get(), name) == 0;
+    }
+    return os::SetRegistryValue(key.Get(), name, os::kRegSz, text,
+                                static_cast<uint32_t>((std::wcslen(text) + 1) * sizeof(wchar_t))) == 0;
 }
 
 bool RecoveryValueMatchesEntry(int item) {

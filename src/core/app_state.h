@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "os/gpu_counter.h"
 #include "os/os_types.h"
 
 constexpr int kCatalogueItemCount = 10;
@@ -235,8 +236,8 @@ struct AppState {
     LiveUsage liveUsage;
     uint64_t cpuBaselineTotal; // 0: no baseline yet
     uint64_t cpuBaselineIdle;
-    void* gpuQuery; // null: no counter query for this run
-    void* gpuCounter;
+    os::PdhQuery gpuQuery; // null: no counter query for this run
+    os::PdhCounter gpuCounter;
     int32_t usageCaptureTarget; // -1 none, 0 Before, 1 After
     int32_t captureCountdown;
     UsageCapture captureAccumulator;

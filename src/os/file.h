@@ -3,9 +3,12 @@
 
 #include <cstddef>
 
+#include "os/scoped_handle.h"
+
 namespace os {
 
-using FileHandle = void*;
+struct FileTag;
+using FileHandle = FileTag*;
 
 // _wfopen(path, "rb"): binary, so line ends arrive as they are. Null when the
 // file cannot be opened.
@@ -20,5 +23,8 @@ bool FileReadFailed(FileHandle file);
 
 // fclose.
 void CloseFile(FileHandle file);
+
+// A file closed with fclose on every path out of its owner's scope.
+using ScopedFile = ScopedHandle<FileHandle, CloseFile>;
 
 } // namespace os

@@ -4,11 +4,14 @@
 #pragma once
 
 #include "os/os_types.h"
+#include "os/scoped_handle.h"
 
 namespace os {
 
-using PdhQuery = void*;
-using PdhCounter = void*;
+struct PdhQueryTag;
+struct PdhCounterTag;
+using PdhQuery = PdhQueryTag*;
+using PdhCounter = PdhCounterTag*;
 
 constexpr uint32_t kPdhFormatDouble = 0x200;  // PDH_FMT_DOUBLE
 constexpr uint32_t kPdhStatusValidData = 0;   // PDH_CSTATUS_VALID_DATA
@@ -43,5 +46,8 @@ uint32_t GetPdhFormattedCounterArray(PdhCounter counter, uint32_t format, uint32
 
 // PdhCloseQuery(query); its counters go with it.
 uint32_t ClosePdhQuery(PdhQuery query);
+
+// A query closed with PdhCloseQuery on every path out of its owner's scope.
+using ScopedPdhQuery = ScopedHandle<PdhQuery, ClosePdhQuery>;
 
 } // namespace os

@@ -15,6 +15,10 @@ class MainWindowTest : public SimTest {
         ASSERT_EQ(appState.busyPhase, Idle);
         machine().beeps = 0;
     }
+    void TearDown() override {
+        sim::DestroyMainWindow(); // the program's end, which gives back what start-up took
+        SimTest::TearDown();
+    }
 };
 
 class CloseTest : public MainWindowTest, public ::testing::WithParamInterface<std::pair<BusyPhase, bool>> {};

@@ -7,7 +7,13 @@
 
 namespace {
 
-using StartupTest = SimTest;
+class StartupTest : public SimTest {
+  protected:
+    void TearDown() override {
+        sim::DestroyMainWindow(); // the program's end, which gives back what start-up took
+        SimTest::TearDown();
+    }
+};
 
 // The position of the first call of that name, or -1.
 int CallIndex(const std::vector<std::string>& calls, const std::string& name) {

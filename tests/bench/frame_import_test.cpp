@@ -72,7 +72,7 @@ TEST_F(FrameImportTest, ACancelledDialogChangesNothingNotEvenTheRejectedFlag) {
     const FrameCapture before = Before();
 
     ImportFrameCapture(1); // no choice queued: cancelled
-    machine().failingCalls["GetOpenFileNameW"] = 1;
+    machine().Fail(sim::Call::GetOpenFileNameW, 1);
     machine().openFileChoices.push_back(L"C:\\caps\\before.csv");
     ImportFrameCapture(0); // the dialog fails
 
@@ -134,9 +134,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(FrameImportTest, AFileThatCannotBeOpenedOrReadIsRefusedWithTheFormatMessage) {
     machine().openFileChoices.push_back(L"C:\\caps\\gone.csv"); // not on the machine
     ImportFrameCapture(0);
-    machine().failingCalls["_wfopen"] = 32; // a sharing violation
+    machine().Fail(sim::Call::Wfopen, 32); // a sharing violation
     Import(0, L"C:\\caps\\locked.csv", GameCapture("game.exe"));
-    machine().failingCalls.clear();
+    machine().StopFailing(sim::Call::Wfopen);
     Choose(L"C:\\caps\\broken.csv", GameCapture("game.exe"));
     machine().files[L"C:\\caps\\broken.csv"].readErrorAt = 500;
     ImportFrameCapture(0);

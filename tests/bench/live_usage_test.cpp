@@ -35,7 +35,10 @@ class SamplerTest : public SimTest {
         SimTest::SetUp();
         sim::RunProcessors(40 * kSecond, 60 * kSecond);
     }
-    void TearDown() override { CloseGpuCounterQuery(); }
+    void TearDown() override {
+        CloseGpuCounterQuery(); // as the program does when its window goes
+        SimTest::TearDown();
+    }
     const LiveUsage& Sample() {
         SampleLiveUsage();
         return appState.liveUsage;
@@ -78,9 +81,9 @@ TEST_F(SamplerTest, NoTimePassedGivesNoFigure) {
 TEST_F(SamplerTest, AFailedReadKeepsTheBaseline) {
     Sample();
     sim::RunProcessors(kSecond, 0);
-    machine().failingCalls["GetSystemTimes"] = 1;
+    machine().Fail(sim::Call::GetSystemTimes, 1);
     EXPECT_EQ(Sample().cpu, -1);
-    machine().failingCalls.clear();
+    machine().StopFailing(sim::Call::GetSystemTimes);
     sim::RunProcessors(0, kSecond);
     EXPECT_DOUBLE_EQ(Sample().cpu, 50.0); // both seconds since the kept baseline
 }
@@ -106,9 +109,9 @@ TEST_F(SamplerTest, RamIsTheShareOfPhysicalMemoryInUse) {
 }
 
 TEST_F(SamplerTest, RamIsUnavailableWhenTheStatusCannotBeRead) {
-    machine().failingCalls["GlobalMemoryStatusEx"] = 1;
+    machine().Fail(sim::Call::GlobalMemoryStatusEx, 1);
     EXPECT_EQ(Sample().ram, -1);
-    machine().failingCalls.clear();
+    machine().StopFailing(sim::Call::GlobalMemoryStatusEx);
     machine().totalPhysicalMemory = 0; // never a division by zero
     EXPECT_EQ(Sample().ram, -1);
 }
@@ -140,7 +143,7 @@ TEST_F(SamplerTest, ACounterThatCannotBeAddedClosesTheQueryAndLeavesNone) {
 }
 
 TEST_F(SamplerTest, AQueryThatCannotBeOpenedIsNotUsed) {
-    machine().failingCalls["PdhOpenQueryW"] = 0xC0000BB8;
+    machine().Fail(sim::Call::PdhOpenQueryW, 0xC0000BB8);
     OpenGpuCounterQuery();
     EXPECT_EQ(appState.gpuQuery, nullptr);
     EXPECT_EQ(CallCount("PdhAddEnglishCounterW"), 0);
@@ -244,10 +247,10 @@ TEST_F(GpuArrayTest, ASizeOfZeroOrOverEightMebibytesGivesNoFigure) {
 }
 
 TEST_F(GpuArrayTest, AFailedCollectionOrFetchGivesNoFigure) {
-    machine().failingCalls["PdhCollectQueryData"] = 0xC0000BBC;
+    machine().Fail(sim::Call::PdhCollectQueryData, 0xC0000BBC);
     EXPECT_EQ(Sample().gpu3d, -1);
     EXPECT_EQ(CallCount("PdhGetFormattedCounterArrayW"), 0);
-    machine().failingCalls.clear();
+    machine().StopFailing(sim::Call::PdhCollectQueryData);
     machine().gpuArrayFillResult = 0x800007D2; // instances appeared between the two calls
     EXPECT_EQ(Sample().gpu3d, -1);
     machine().gpuArrayFillResult = 0;

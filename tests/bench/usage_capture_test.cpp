@@ -72,12 +72,12 @@ TEST_F(CaptureTest, TheResultIsStoredOnTheFortiethTickWith30SampleTicks) {
 TEST_F(CaptureTest, ACapturedTickWithoutAFigureCountsButAddsNothing) {
     StartUsageCapture(kUsageCaptureAfter);
     Ticks(10);
-    machine().failingCalls["GlobalMemoryStatusEx"] = 1;
+    machine().Fail(sim::Call::GlobalMemoryStatusEx, 1);
     Ticks(1);
     EXPECT_EQ(appState.captureAccumulator.sampleTicks, 1);
     EXPECT_EQ(appState.captureAccumulator.ramReadings, 0);
     EXPECT_EQ(appState.captureAccumulator.cpuReadings, 1);
-    machine().failingCalls.clear();
+    machine().StopFailing(sim::Call::GlobalMemoryStatusEx);
     Ticks(29);
     const UsageCapture& after = appState.storedCaptures[kUsageCaptureAfter];
     EXPECT_EQ(after.sampleTicks, 30);

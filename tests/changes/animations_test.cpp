@@ -8,8 +8,8 @@ using AnimationsTest = SystemTest;
 
 struct SettingCase {
     int item;
-    const char* getCall;
-    const char* setCall;
+    sim::Call getCall;
+    sim::Call setCall;
     int32_t sim::Machine::*setting;
 };
 
@@ -23,7 +23,7 @@ TEST_P(AnimationSettingTest, ReportsOnOffAndNotReportedApart) {
     EXPECT_EQ(GetAnimationState(c.item), 1);
     machine().*c.setting = 0;
     EXPECT_EQ(GetAnimationState(c.item), 0);
-    machine().failingCalls[c.getCall] = 87;
+    machine().Fail(c.getCall, 87);
     EXPECT_EQ(GetAnimationState(c.item), -1);
 }
 
@@ -33,17 +33,17 @@ TEST_P(AnimationSettingTest, SetsTheSettingAndReportsWhatWindowsAnswered) {
     EXPECT_EQ(machine().*c.setting, 0);
     EXPECT_TRUE(SetAnimationState(c.item, true));
     EXPECT_EQ(machine().*c.setting, 1);
-    machine().failingCalls[c.setCall] = 87;
+    machine().Fail(c.setCall, 87);
     EXPECT_FALSE(SetAnimationState(c.item, false));
     EXPECT_EQ(machine().*c.setting, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Items, AnimationSettingTest,
-                         ::testing::Values(SettingCase{1, "SystemParametersInfoW(SPI_GETCLIENTAREAANIMATION)",
-                                                       "SystemParametersInfoW(SPI_SETCLIENTAREAANIMATION)",
+                         ::testing::Values(SettingCase{1, sim::Call::SystemParametersInfoW_GetClientAreaAnimation,
+                                                       sim::Call::SystemParametersInfoW_SetClientAreaAnimation,
                                                        &sim::Machine::clientAreaAnimation},
-                                           SettingCase{2, "SystemParametersInfoW(SPI_GETANIMATION)",
-                                                       "SystemParametersInfoW(SPI_SETANIMATION)",
+                                           SettingCase{2, sim::Call::SystemParametersInfoW_GetAnimation,
+                                                       sim::Call::SystemParametersInfoW_SetAnimation,
                                                        &sim::Machine::minimizeAnimation}));
 
 TEST_F(AnimationsTest, OtherItemsHaveNoAnimationState) {

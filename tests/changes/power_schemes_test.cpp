@@ -50,7 +50,7 @@ TEST_F(PowerSchemesTest, ActiveSchemeStringIsTheActiveSchemeFormatted) {
 }
 
 TEST_F(PowerSchemesTest, AFailedActiveSchemeReadLeavesAnEmptyString) {
-    machine().failingCalls["PowerGetActiveScheme"] = 120; // as Wine answers
+    machine().Fail(sim::Call::PowerGetActiveScheme, 120); // as Wine answers
     wchar_t text[kSchemeStringUnits] = L"stale";
     EXPECT_FALSE(GetActiveSchemeString(text));
     EXPECT_EQ(std::wstring(text), L"");
@@ -73,7 +73,7 @@ TEST_P(SchemeExistsTest, NeedsASuccessfulSizeQueryWithASize) {
     machine().friendlyNameSizeAnswer = c.answer;
     sim::FindPowerScheme(os::kBalancedSchemeGuid)->friendlyNameSize = c.size;
     if (c.failure != 0) {
-        machine().failingCalls["PowerReadFriendlyName"] = c.failure;
+        machine().Fail(sim::Call::PowerReadFriendlyName, c.failure);
     }
     if (!c.installed) {
         sim::RemovePowerScheme(os::kBalancedSchemeGuid);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "changes/power_schemes.h"
 #include "os/registry.h"
@@ -34,7 +35,7 @@ TEST_F(RecoveryRecordsTest, ValueNamesAreThePlanTheTwoSettingsAndThePackageNames
     EXPECT_EQ(std::wstring(RecoveryValueName(9)), L"Microsoft.Todos");
 }
 
-enum class Stored { Text, Dword, Binary };
+enum class Stored { Text, ExpandableText, Dword, Binary };
 
 struct ReadCase {
     const char* name;
@@ -51,6 +52,10 @@ TEST_P(ReadRecoveryValueTest, AcceptsOnlyWhatTheItemWrites) {
     const std::wstring name = RecoveryValueName(c.item);
     if (c.stored == Stored::Text) {
         sim::PutRegistryString(kKey, name, c.text);
+    } else if (c.stored == Stored::ExpandableText) {
+        const uint8_t* bytes = reinterpret_cast<const uint8_t*>(c.text.c_str());
+        sim::PutRegistryValue(kKey, name, os::kRegExpandSz,
+                              std::vector<uint8_t>(bytes, bytes + (c.text.size() + 1) * sizeof(wchar_t)));
     } else if (c.stored == Stored::Dword) {
         sim::PutRegistryDword(kKey, name, 1);
     } else {
@@ -76,6 +81,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"ControlsEmbeddedNul", 1, Stored::Text, std::wstring(L"on\0x", 4), -1},
                       ReadCase{"ControlsEmpty", 1, Stored::Text, L"", -1},
                       ReadCase{"ControlsAsDword", 1, Stored::Dword, L"", -1},
+                      // RegGetValueW reads REG_EXPAND_SZ as REG_SZ, so Windows hands these over.
+                      ReadCase{"ControlsOnExpandable", 1, Stored::ExpandableText, L"on", 1},
+                      ReadCase{"PlanPowerSaverExpandable", 0, Stored::ExpandableText, kPowerSaverScheme, 1},
                       ReadCase{"WindowsOn", 2, Stored::Text, L"on", 1},
                       ReadCase{"WindowsOff", 2, Stored::Text, L"off", -1},
                       ReadCase{"AppFullName", 3, Stored::Text, kNewsFullName, 1},
@@ -99,9 +107,9 @@ TEST_F(RecoveryRecordsTest, WithoutTheKeyEveryReadFindsNoRecord) {
 TEST_F(RecoveryRecordsTest, ReadFailuresOtherThanMissingMakeTheRecordUnusable) {
     sim::PutRegistryString(kKey, L"Controls", L"on");
     wchar_t out[kRecoveryValueUnits];
-    machine().failingCalls["RegGetValueW"] = os::kErrorAccessDenied;
+    machine().Fail(sim::Call::RegGetValueW, os::kErrorAccessDenied);
     EXPECT_EQ(ReadRecoveryValue(1, out), -1);
-    machine().failingCalls["RegGetValueW"] = os::kErrorPathNotFound;
+    machine().Fail(sim::Call::RegGetValueW, os::kErrorPathNotFound);
     EXPECT_EQ(ReadRecoveryValue(1, out), 0);
 }
 
@@ -126,14 +134,14 @@ TEST_F(RecoveryRecordsTest, WritingNothingDeletesAndAMissingValueReportsFailure)
 }
 
 TEST_F(RecoveryRecordsTest, AKeyThatCannotBeOpenedWritesNothing) {
-    machine().failingCalls["RegCreateKeyExW"] = os::kErrorAccessDenied;
+    machine().Fail(sim::Call::RegCreateKeyExW, os::kErrorAccessDenied);
     EXPECT_FALSE(WriteRecoveryValue(1, L"on"));
     EXPECT_EQ(sim::FindRegistryValue(kKey, L"Controls"), nullptr);
     EXPECT_EQ(CallCount("RegSetValueExW Controls"), 0);
 }
 
 TEST_F(RecoveryRecordsTest, AFailedSetStillClosesTheKey) {
-    machine().failingCalls["RegSetValueExW"] = os::kErrorAccessDenied;
+    machine().Fail(sim::Call::RegSetValueExW, os::kErrorAccessDenied);
     EXPECT_FALSE(WriteRecoveryValue(1, L"on"));
     EXPECT_EQ(machine().openRegistryKeys, 0);
 }
@@ -171,7 +179,7 @@ TEST_F(RecoveryRecordsTest, DeleteIfEqualsLeavesAnUnusableRecordAlone) {
 
 TEST_F(RecoveryRecordsTest, DeleteIfEqualsReportsAFailedDelete) {
     sim::PutRegistryString(kKey, L"Windows", L"on");
-    machine().failingCalls["RegDeleteValueW"] = os::kErrorAccessDenied;
+    machine().Fail(sim::Call::RegDeleteValueW, os::kErrorAccessDenied);
     EXPECT_FALSE(DeleteRecoveryValueIfEquals(2, L"on"));
     EXPECT_NE(sim::FindRegistryValue(kKey, L"Windows"), nullptr);
 }

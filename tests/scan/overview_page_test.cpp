@@ -611,10 +611,10 @@ TEST_F(OverviewTest, TaskManagerFailuresShowNothing) {
     machine().shellResult = 2; // ERROR_FILE_NOT_FOUND
     OpenTaskManager();
     EXPECT_EQ(machine().shellTargets.size(), 1u);
-    machine().failingCalls["GetSystemDirectoryW"] = 1;
+    machine().Fail(sim::Call::GetSystemDirectoryW, 1);
     OpenTaskManager();
     EXPECT_EQ(machine().shellTargets.size(), 1u); // no directory, no attempt
-    machine().failingCalls.clear();
+    machine().StopFailing(sim::Call::GetSystemDirectoryW);
     machine().powerShell.systemDirectory = L"C:\\" + std::wstring(300, L'x');
     OpenTaskManager();
     EXPECT_EQ(machine().shellTargets.size(), 1u); // a directory that does not fit

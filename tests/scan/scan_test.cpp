@@ -1,6 +1,7 @@
 #include "scan/scan.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -219,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     [](sim::Machine& m) { m.powerShell.appendedOutput.assign(262144, 'x'); }},
                       FailedRunCase{
                           "ProcessCannotStart",
-                          [](sim::Machine& m) { m.failingCalls["CreateProcessW(powershell.exe)"] = 2; }}),
+                          [](sim::Machine& m) { m.Fail(sim::Call::CreateProcessW_PowerShell, 2); }}),
     [](const ::testing::TestParamInfo<FailedRunCase>& info) { return std::string(info.param.name); });
 
 // --- app inventory ----------------------------------------------------------------
@@ -400,7 +401,7 @@ TEST_F(ScanTest, ADesktopWithABatteryIsNotOfferedBalanced) {
 struct CapCase {
     const char* name;
     uint32_t value;
-    const char* failingCall;
+    std::optional<sim::Call> failingCall;
     int32_t cap;
 };
 
@@ -409,25 +410,26 @@ class ProcessorCapTest : public ScanTest, public ::testing::WithParamInterface<C
 TEST_P(ProcessorCapTest, IsTheActiveSchemesAcMaximumOrMinusOne) {
     const CapCase& c = GetParam();
     sim::FindPowerScheme(os::kBalancedSchemeGuid)->maxProcessorStateAc = c.value;
-    if (c.failingCall != nullptr) {
-        machine().failingCalls[c.failingCall] = 127;
+    if (c.failingCall) {
+        machine().Fail(*c.failingCall, 127);
     }
     RunScan();
     EXPECT_EQ(scan().maxProcessorStateAc, c.cap);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ProcessorCapTest,
-                         ::testing::Values(CapCase{"Full", 100, nullptr, 100},
-                                           CapCase{"Capped", 65, nullptr, 65}, CapCase{"Zero", 0, nullptr, 0},
-                                           CapCase{"Above100", 101, nullptr, -1},
-                                           CapCase{"ReadFails", 100, "PowerReadACValueIndex", -1},
-                                           CapCase{"ActiveSchemeUnknown", 100, "PowerGetActiveScheme", -1}),
+                         ::testing::Values(CapCase{"Full", 100, std::nullopt, 100},
+                                           CapCase{"Capped", 65, std::nullopt, 65},
+                                           CapCase{"Zero", 0, std::nullopt, 0},
+                                           CapCase{"Above100", 101, std::nullopt, -1},
+                                           CapCase{"ReadFails", 100, sim::Call::PowerReadACValueIndex, -1},
+                                           CapCase{"ActiveSchemeUnknown", 100, sim::Call::PowerGetActiveScheme, -1}),
                          [](const ::testing::TestParamInfo<CapCase>& info) {
                              return std::string(info.param.name);
                          });
 
 TEST_F(ScanTest, AnUnknownActiveSchemeLeavesItEmptyAndOffersNoSwitch) {
-    machine().failingCalls["PowerGetActiveScheme"] = 120;
+    machine().Fail(sim::Call::PowerGetActiveScheme, 120);
     machine().activeScheme = os::kPowerSaverSchemeGuid;
     RunScan();
     EXPECT_EQ(scan().eligible, 1);
@@ -498,8 +500,9 @@ TEST_P(AnimationOfferTest, OffersTheChangeWhenOnAndTheRestoreWhenOffWithARecord)
     }
     int32_t& setting = controls ? machine().clientAreaAnimation : machine().minimizeAnimation;
     if (c.state < 0) {
-        machine().failingCalls[controls ? "SystemParametersInfoW(SPI_GETCLIENTAREAANIMATION)"
-                                        : "SystemParametersInfoW(SPI_GETANIMATION)"] = 87;
+        machine().Fail(controls ? sim::Call::SystemParametersInfoW_GetClientAreaAnimation
+                                : sim::Call::SystemParametersInfoW_GetAnimation,
+                       87);
     } else {
         setting = c.state;
     }
@@ -525,7 +528,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ScanTest, ARecordThatCannotBeReadOffersNoRestoreButTheStateIsStillRead) {
     PutRecord(L"Controls", L"on");
     machine().clientAreaAnimation = 0;
-    machine().failingCalls["RegGetValueW"] = os::kErrorAccessDenied;
+    machine().Fail(sim::Call::RegGetValueW, os::kErrorAccessDenied);
     RunScan();
     EXPECT_EQ(scan().animationState[1], 0);
     EXPECT_EQ(scan().restoreOffered[1], 0);
@@ -592,7 +595,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<RefreshCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ScanTest, AnUnreadableDisplayModeIsUnavailable) {
-    machine().failingCalls["EnumDisplaySettingsW(ENUM_CURRENT_SETTINGS)"] = 1;
+    machine().Fail(sim::Call::EnumDisplaySettingsW_CurrentSettings, 1);
     RunScan();
     EXPECT_EQ(std::wstring(scan().displaySummary), L"Unavailable");
     EXPECT_EQ(std::wstring(scan().refreshAdvice), kCheckRate);

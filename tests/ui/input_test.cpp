@@ -177,9 +177,9 @@ TEST_F(InputTest, OtherKeysDoNothing) {
 
 // The window procedure's route: start-up on a PC whose scan finds nothing shows
 // the locked screen, and a click on "Try again" starts the scan again.
-TEST(InputThroughTheWindow, AClickOnTryAgainStartsTheScanAgain) {
-    sim::Reset();
-    ResetAppState();
+using InputThroughTheWindow = SimTest;
+
+TEST_F(InputThroughTheWindow, AClickOnTryAgainStartsTheScanAgain) {
     sim::machine().powerShell.installed = false; // the scan finds nothing
     ASSERT_EQ(RunQuillmarsh(), 0);
     sim::RunPendingThreads();
@@ -195,6 +195,7 @@ TEST(InputThroughTheWindow, AClickOnTryAgainStartsTheScanAgain) {
     EXPECT_EQ(sim::machine().threadsStarted, 2);
     sim::Deliver(os::WindowEventKind::Paint);
     EXPECT_EQ(appState.hitAreaCount, 0); // the busy screen
+    sim::DestroyMainWindow();
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "core/canvas.h"
 #include "core/palette.h"
 #include "os/win32/gdi_canvas.h"
+#include "os/win32/handles.h"
 #include "ui/frame.h"
 
 namespace {
@@ -49,7 +50,7 @@ Rendering Render(int width, int height, const std::function<void()>& draw) {
     Rendering rendering{width, height, {}};
     os::win32::OffscreenCanvas canvas{};
     if (os::win32::BeginOffscreenCanvas(target, width, height, &canvas)) {
-        appState.memoryDc = canvas.memory;
+        appState.memoryDc = os::win32::Opaque<os::DeviceContext>(canvas.memory);
         draw();
         os::win32::FinishOffscreenCanvas(&canvas);
         appState.memoryDc = nullptr;
@@ -184,8 +185,8 @@ class GdiLabelTest : public ::testing::Test {
     }
     // DrawTextW itself, with exactly these flags, in font 2 and PrimaryText.
     static void DrawTextDirectly(wchar_t* text, RECT rect, UINT flags) {
-        HDC dc = static_cast<HDC>(appState.memoryDc);
-        HGDIOBJ previous = SelectObject(dc, static_cast<HFONT>(appState.fonts[2]));
+        HDC dc = os::win32::Native(appState.memoryDc);
+        HGDIOBJ previous = SelectObject(dc, os::win32::Native(appState.fonts[2]));
         SetTextColor(dc, palette::PrimaryText);
         DrawTextW(dc, text, -1, &rect, flags);
         SelectObject(dc, previous);

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "os/registry.h"
+#include "os/win32/handles.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ TEST_F(Win32Registry, OpensTheKeyForSettingValuesOnly) {
     ASSERT_EQ(os::CreateUserRegistryKey(kTestKey, &key), 0u);
     DWORD type = 0;
     DWORD size = 0;
-    EXPECT_EQ(RegQueryValueExW(static_cast<HKEY>(key), L"Plan", nullptr, &type, nullptr, &size),
+    EXPECT_EQ(RegQueryValueExW(os::win32::Native(key), L"Plan", nullptr, &type, nullptr, &size),
               ERROR_ACCESS_DENIED);
     os::CloseRegistryKey(key);
 }
@@ -99,6 +100,21 @@ TEST_F(Win32Registry, TheStringRestrictionRefusesOtherTypes) {
     uint32_t size = sizeof read;
     EXPECT_EQ(os::GetUserRegistryValue(kTestKey, L"Windows", os::kRestrictToBinary, read, &size), 0u);
     EXPECT_EQ(size, sizeof binary);
+}
+
+// The simulated registry does the same (tests/os/sim_registry_test.cpp), with
+// the text as stored, where Windows expands %VAR% references.
+TEST_F(Win32Registry, TheStringRestrictionAcceptsAnExpandableStringReadAsAString) {
+    const wchar_t on[] = L"on";
+    ASSERT_EQ(Write(L"Controls", os::kRegExpandSz, on, sizeof on), 0u);
+    uint32_t needed = 0;
+    EXPECT_EQ(os::GetUserRegistryValue(kTestKey, L"Controls", os::kRestrictToSz, nullptr, &needed), 0u);
+    EXPECT_EQ(needed, sizeof on);
+    wchar_t text[240];
+    uint32_t size = 0;
+    ASSERT_EQ(ReadText(L"Controls", text, &size), 0u);
+    EXPECT_EQ(size, sizeof on);
+    EXPECT_STREQ(text, L"on");
 }
 
 TEST_F(Win32Registry, ReportsTheFullSizeOfLongValuesAndEmbeddedNuls) {

@@ -8,6 +8,7 @@
 #include "os/display.h"
 #include "os/process.h"
 #include "os/thread.h"
+#include "os/win32/handles.h"
 #include "os/window.h"
 
 namespace {
@@ -36,7 +37,7 @@ TEST(Win32Window, FitsAndCreatesAClientAreaOfTheCanvasSize) {
     os::WindowHandle window =
         os::CreateMainWindow(L"QuillmarshTestWindow", kWindowTitle, 10, 10, fit.width, fit.height);
     ASSERT_NE(window, nullptr);
-    HWND hwnd = static_cast<HWND>(window);
+    HWND hwnd = os::win32::Native(window);
 
     RECT client{};
     GetClientRect(hwnd, &client);

@@ -6,7 +6,7 @@ namespace os {
 
 namespace {
 
-bool Read(const char* call, int32_t setting, int32_t* value) {
+bool Read(sim::Call call, int32_t setting, int32_t* value) {
     if (sim::EnterCall(call) != 0) {
         return false;
     }
@@ -14,7 +14,7 @@ bool Read(const char* call, int32_t setting, int32_t* value) {
     return true;
 }
 
-bool Write(const char* call, int32_t* setting, int32_t value) {
+bool Write(sim::Call call, int32_t* setting, int32_t value) {
     if (sim::EnterCall(call) != 0) {
         return false;
     }
@@ -27,21 +27,21 @@ bool Write(const char* call, int32_t* setting, int32_t value) {
 } // namespace
 
 bool GetClientAreaAnimation(int32_t* value) {
-    return Read("SystemParametersInfoW(SPI_GETCLIENTAREAANIMATION)", sim::machine().clientAreaAnimation,
+    return Read(sim::Call::SystemParametersInfoW_GetClientAreaAnimation, sim::machine().clientAreaAnimation,
                 value);
 }
 
 bool SetClientAreaAnimation(int32_t value) {
-    return Write("SystemParametersInfoW(SPI_SETCLIENTAREAANIMATION)", &sim::machine().clientAreaAnimation,
+    return Write(sim::Call::SystemParametersInfoW_SetClientAreaAnimation, &sim::machine().clientAreaAnimation,
                  value);
 }
 
 bool GetMinimizeAnimation(int32_t* minAnimate) {
-    return Read("SystemParametersInfoW(SPI_GETANIMATION)", sim::machine().minimizeAnimation, minAnimate);
+    return Read(sim::Call::SystemParametersInfoW_GetAnimation, sim::machine().minimizeAnimation, minAnimate);
 }
 
 bool SetMinimizeAnimation(int32_t minAnimate) {
-    return Write("SystemParametersInfoW(SPI_SETANIMATION)", &sim::machine().minimizeAnimation, minAnimate);
+    return Write(sim::Call::SystemParametersInfoW_SetAnimation, &sim::machine().minimizeAnimation, minAnimate);
 }
 
 } // namespace os

@@ -17,11 +17,14 @@ DeviceContext BeginCanvasPaint(WindowHandle) {
         return nullptr;
     }
     ++m.paints;
+    m.paintOpen = true;
     m.canvasOps.clear();
-    return &memoryDcToken;
+    return reinterpret_cast<DeviceContext>(&memoryDcToken);
 }
 
-void EndCanvasPaint(WindowHandle) {}
+void EndCanvasPaint(WindowHandle) {
+    sim::machine().paintOpen = false;
+}
 
 FontHandle CreateUiFont(int height, int weight) {
     sim::Machine& m = sim::machine();

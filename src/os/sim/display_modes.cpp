@@ -5,7 +5,7 @@
 namespace os {
 
 bool GetCurrentDisplayMode(DisplayMode* mode) {
-    if (sim::EnterCall("EnumDisplaySettingsW(ENUM_CURRENT_SETTINGS)") != 0) {
+    if (sim::EnterCall(sim::Call::EnumDisplaySettingsW_CurrentSettings) != 0) {
         return false;
     }
     *mode = sim::machine().currentDisplayMode;
@@ -14,7 +14,7 @@ bool GetCurrentDisplayMode(DisplayMode* mode) {
 
 bool GetDisplayMode(uint32_t index, DisplayMode* mode) {
     const std::vector<DisplayMode>& modes = sim::machine().displayModes;
-    if (sim::EnterCall("EnumDisplaySettingsW") != 0 || index >= modes.size()) {
+    if (sim::EnterCall(sim::Call::EnumDisplaySettingsW) != 0 || index >= modes.size()) {
         return false;
     }
     *mode = modes[index];

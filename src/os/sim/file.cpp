@@ -19,11 +19,11 @@ sim::OpenedFile& Opened(FileHandle file) {
 FileHandle OpenFileForReading(const wchar_t* path) {
     sim::Machine& m = sim::machine();
     const auto found = m.files.find(path);
-    if (sim::EnterCall("_wfopen", path) != 0 || found == m.files.end()) {
+    if (sim::EnterCall(sim::Call::Wfopen, path) != 0 || found == m.files.end()) {
         return nullptr;
     }
     const int token = m.nextFileToken++;
-    m.openedFiles[token] = sim::OpenedFile{&found->second, 0, false};
+    m.openedFiles[token] = sim::OpenedFile{path, &found->second, 0, false};
     return reinterpret_cast<FileHandle>(static_cast<intptr_t>(token));
 }
 

@@ -14,7 +14,7 @@ bool ShowOpenFileDialog(WindowHandle owner, const wchar_t* filter, wchar_t* path
         record.filter.push_back(entry);
     }
     m.openFileDialogs.push_back(record);
-    if (sim::EnterCall("GetOpenFileNameW") != 0 || m.openFileChoices.empty()) {
+    if (sim::EnterCall(sim::Call::GetOpenFileNameW) != 0 || m.openFileChoices.empty()) {
         return false;
     }
     const std::wstring chosen = m.openFileChoices.front();

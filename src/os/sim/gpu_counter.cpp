@@ -17,8 +17,16 @@ constexpr wchar_t kGpuEnginePath[] = L"\\GPU Engine(*)\\Utilization Percentage";
 int queryToken;
 int counterToken;
 
+PdhQuery QueryHandle() {
+    return reinterpret_cast<PdhQuery>(&queryToken);
+}
+
+PdhCounter CounterHandle() {
+    return reinterpret_cast<PdhCounter>(&counterToken);
+}
+
 bool QueryOpen(PdhQuery query) {
-    return query == &queryToken && sim::machine().openPdhQueries > 0;
+    return query == QueryHandle() && sim::machine().openPdhQueries > 0;
 }
 
 // The items, then the names they point to, as PDH lays the array out.
@@ -43,16 +51,16 @@ void FillArray(const std::vector<sim::GpuEngineItem>& items, void* buffer) {
 } // namespace
 
 uint32_t OpenPdhQuery(PdhQuery* query) {
-    if (const uint32_t failure = sim::EnterCall("PdhOpenQueryW")) {
+    if (const uint32_t failure = sim::EnterCall(sim::Call::PdhOpenQueryW)) {
         return failure;
     }
     ++sim::machine().openPdhQueries;
-    *query = &queryToken;
+    *query = QueryHandle();
     return 0;
 }
 
 uint32_t AddPdhEnglishCounter(PdhQuery query, const wchar_t* path, PdhCounter* counter) {
-    if (const uint32_t failure = sim::EnterCall("PdhAddEnglishCounterW")) {
+    if (const uint32_t failure = sim::EnterCall(sim::Call::PdhAddEnglishCounterW)) {
         return failure;
     }
     sim::Machine& m = sim::machine();
@@ -63,12 +71,12 @@ uint32_t AddPdhEnglishCounter(PdhQuery query, const wchar_t* path, PdhCounter* c
     if (!m.gpuCounterExists || std::wcscmp(path, kGpuEnginePath) != 0) {
         return kPdhNoObject;
     }
-    *counter = &counterToken;
+    *counter = CounterHandle();
     return 0;
 }
 
 uint32_t CollectPdhQueryData(PdhQuery query) {
-    if (const uint32_t failure = sim::EnterCall("PdhCollectQueryData")) {
+    if (const uint32_t failure = sim::EnterCall(sim::Call::PdhCollectQueryData)) {
         return failure;
     }
     return QueryOpen(query) ? 0 : kPdhInvalidHandle;
@@ -76,11 +84,11 @@ uint32_t CollectPdhQueryData(PdhQuery query) {
 
 uint32_t GetPdhFormattedCounterArray(PdhCounter counter, uint32_t format, uint32_t* bufferSize,
                                      uint32_t* itemCount, void* buffer) {
-    if (const uint32_t failure = sim::EnterCall("PdhGetFormattedCounterArrayW")) {
+    if (const uint32_t failure = sim::EnterCall(sim::Call::PdhGetFormattedCounterArrayW)) {
         return failure;
     }
     const sim::Machine& m = sim::machine();
-    if (counter != &counterToken || m.openPdhQueries == 0) {
+    if (counter != CounterHandle() || m.openPdhQueries == 0) {
         return kPdhInvalidHandle;
     }
     if (format != kPdhFormatDouble) {
@@ -102,7 +110,7 @@ uint32_t GetPdhFormattedCounterArray(PdhCounter counter, uint32_t format, uint32
 }
 
 uint32_t ClosePdhQuery(PdhQuery query) {
-    if (const uint32_t failure = sim::EnterCall("PdhCloseQuery")) {
+    if (const uint32_t failure = sim::EnterCall(sim::Call::PdhCloseQuery)) {
         return failure;
     }
     if (!QueryOpen(query)) {

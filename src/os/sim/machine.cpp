@@ -3,8 +3,19 @@
 namespace sim {
 
 namespace {
+
 Machine theMachine;
+
+// ASCII as it is, anything else as '?': enough to name a key or a file.
+std::string Narrow(const std::wstring& text) {
+    std::string narrow;
+    for (wchar_t unit : text) {
+        narrow += unit > 0 && unit < 0x80 ? static_cast<char>(unit) : '?';
+    }
+    return narrow;
 }
+
+} // namespace
 
 Machine& machine() {
     return theMachine;
@@ -14,9 +25,109 @@ void Reset() {
     theMachine = Machine{};
 }
 
+const char* CallName(Call call) {
+    switch (call) {
+    case Call::RegGetValueW:
+        return "RegGetValueW";
+    case Call::RegCreateKeyExW:
+        return "RegCreateKeyExW";
+    case Call::RegSetValueExW:
+        return "RegSetValueExW";
+    case Call::RegDeleteValueW:
+        return "RegDeleteValueW";
+    case Call::PowerGetActiveScheme:
+        return "PowerGetActiveScheme";
+    case Call::PowerReadFriendlyName:
+        return "PowerReadFriendlyName";
+    case Call::PowerSetActiveScheme:
+        return "PowerSetActiveScheme";
+    case Call::PowerReadACValueIndex:
+        return "PowerReadACValueIndex";
+    case Call::SystemParametersInfoW_GetClientAreaAnimation:
+        return "SystemParametersInfoW(SPI_GETCLIENTAREAANIMATION)";
+    case Call::SystemParametersInfoW_SetClientAreaAnimation:
+        return "SystemParametersInfoW(SPI_SETCLIENTAREAANIMATION)";
+    case Call::SystemParametersInfoW_GetAnimation:
+        return "SystemParametersInfoW(SPI_GETANIMATION)";
+    case Call::SystemParametersInfoW_SetAnimation:
+        return "SystemParametersInfoW(SPI_SETANIMATION)";
+    case Call::EnumDisplaySettingsW_CurrentSettings:
+        return "EnumDisplaySettingsW(ENUM_CURRENT_SETTINGS)";
+    case Call::EnumDisplaySettingsW:
+        return "EnumDisplaySettingsW";
+    case Call::CreateProcessW_PowerShell:
+        return "CreateProcessW(powershell.exe)";
+    case Call::GetSystemTimes:
+        return "GetSystemTimes";
+    case Call::GlobalMemoryStatusEx:
+        return "GlobalMemoryStatusEx";
+    case Call::GetSystemDirectoryW:
+        return "GetSystemDirectoryW";
+    case Call::PdhOpenQueryW:
+        return "PdhOpenQueryW";
+    case Call::PdhAddEnglishCounterW:
+        return "PdhAddEnglishCounterW";
+    case Call::PdhCollectQueryData:
+        return "PdhCollectQueryData";
+    case Call::PdhGetFormattedCounterArrayW:
+        return "PdhGetFormattedCounterArrayW";
+    case Call::PdhCloseQuery:
+        return "PdhCloseQuery";
+    case Call::GetOpenFileNameW:
+        return "GetOpenFileNameW";
+    case Call::Wfopen:
+        return "_wfopen";
+    }
+    return "?";
+}
+
+void Machine::Fail(Call call, uint32_t code) {
+    injectedFailures[call] = InjectedFailure{code, true, false};
+}
+
+void Machine::StopFailing(Call call) {
+    const auto found = injectedFailures.find(call);
+    if (found != injectedFailures.end()) {
+        found->second.active = false;
+    }
+}
+
+std::vector<std::string> UnreachedFailures() {
+    std::vector<std::string> unreached;
+    for (const auto& [call, failure] : theMachine.injectedFailures) {
+        if (!failure.reached) {
+            unreached.push_back(std::string(CallName(call)) + " was told to fail with " +
+                                std::to_string(failure.code) + " but was never called");
+        }
+    }
+    return unreached;
+}
+
+std::vector<std::string> OpenHandles() {
+    const Machine& m = theMachine;
+    std::vector<std::string> open;
+    for (size_t i = 0; i < m.registryHandles.size(); ++i) {
+        if (m.registryHandles[i].open) {
+            open.push_back("registry key HKCU\\" + Narrow(m.registryHandles[i].subKey) + " (RegCreateKeyExW, token " +
+                           std::to_string(i + 1) + ") was never closed with RegCloseKey");
+        }
+    }
+    for (const auto& [token, file] : m.openedFiles) {
+        open.push_back("file " + Narrow(file.path) + " (_wfopen, token " + std::to_string(token) +
+                       ") was never closed with fclose");
+    }
+    for (int i = 0; i < m.openPdhQueries; ++i) {
+        open.push_back("a PDH query (PdhOpenQueryW) was never closed with PdhCloseQuery");
+    }
+    if (m.paintOpen) {
+        open.push_back("a paint (BeginCanvasPaint) was never ended with EndCanvasPaint");
+    }
+    return open;
+}
+
 os::WindowHandle MainWindowHandle() {
     static int token;
-    return &token;
+    return reinterpret_cast<os::WindowHandle>(&token);
 }
 
 os::WindowEventResult Deliver(os::WindowEventKind kind, uint64_t wParam, int64_t lParam) {
@@ -26,11 +137,19 @@ os::WindowEventResult Deliver(os::WindowEventKind kind, uint64_t wParam, int64_t
     }
     const os::WindowEventResult result = m.handler(MainWindowHandle(), os::WindowEvent{kind, wParam, lParam});
     if (!result.handled && kind == os::WindowEventKind::Close) {
-        m.calls.push_back("DestroyWindow");
-        Deliver(os::WindowEventKind::Destroy);
-        m.window.destroyed = true;
+        DestroyMainWindow();
     }
     return result;
+}
+
+void DestroyMainWindow() {
+    Machine& m = theMachine;
+    if (!m.window.created || m.window.destroyed) {
+        return;
+    }
+    m.calls.push_back("DestroyWindow");
+    Deliver(os::WindowEventKind::Destroy);
+    m.window.destroyed = true;
 }
 
 void RunPendingThreads() {

@@ -152,6 +152,7 @@ struct File {
 };
 
 struct OpenedFile {
+    std::wstring path;
     const File* file;
     size_t position;
     bool failed;
@@ -167,9 +168,60 @@ struct GpuEngineItem {
 };
 // --- end of live usage types ---------------------------------------------------------
 
+// The calls a test can make fail, each logged in Machine::calls by its name
+// (CallName). A misspelt call does not compile.
+enum class Call {
+    RegGetValueW,
+    RegCreateKeyExW,
+    RegSetValueExW,
+    RegDeleteValueW,
+    PowerGetActiveScheme,
+    PowerReadFriendlyName,
+    PowerSetActiveScheme,
+    PowerReadACValueIndex,
+    SystemParametersInfoW_GetClientAreaAnimation,
+    SystemParametersInfoW_SetClientAreaAnimation,
+    SystemParametersInfoW_GetAnimation,
+    SystemParametersInfoW_SetAnimation,
+    EnumDisplaySettingsW_CurrentSettings,
+    EnumDisplaySettingsW,
+    CreateProcessW_PowerShell,
+    GetSystemTimes,
+    GlobalMemoryStatusEx,
+    GetSystemDirectoryW,
+    PdhOpenQueryW,
+    PdhAddEnglishCounterW,
+    PdhCollectQueryData,
+    PdhGetFormattedCounterArrayW,
+    PdhCloseQuery,
+    GetOpenFileNameW,
+    Wfopen,
+};
+
+// "RegGetValueW", "SystemParametersInfoW(SPI_GETCLIENTAREAANIMATION)", "_wfopen", ...
+const char* CallName(Call call);
+
+struct InjectedFailure {
+    uint32_t code;
+    bool active;  // false once the test let the call work again
+    bool reached; // the call was made while the failure was active
+};
+
+struct RegistryHandle {
+    std::wstring subKey;
+    bool open;
+};
+
 struct Machine {
     // The Windows calls made, by name, in order.
     std::vector<std::string> calls;
+
+    // From now on the call answers code (a bool call fails) instead of working.
+    // A failure the test never reaches fails the test at its end.
+    void Fail(Call call, uint32_t code);
+    // The call works again.
+    void StopFailing(Call call);
+    std::map<Call, InjectedFailure> injectedFailures;
 
     // process
     bool dpiAware = false;
@@ -202,6 +254,7 @@ struct Machine {
     // recording canvas
     bool paintFails = false;
     int paints = 0;
+    bool paintOpen = false; // BeginCanvasPaint without its EndCanvasPaint yet
     std::vector<FontRecord> fonts;
     std::vector<CanvasOp> canvasOps;
 
@@ -222,11 +275,8 @@ struct Machine {
     bool shiftDown = false;
     // --- end of message boxes, cursor, shell execution and the Shift key -----
     // --- system settings: registry, power, animation, display modes, PowerShell --
-    // A call named here answers its code instead of working (a bool call fails).
-    std::map<std::string, uint32_t> failingCalls;
-
     std::map<std::wstring, RegistryValues, RegistryNameLess> registry; // HKCU subkey -> values
-    std::vector<std::wstring> registryHandles; // subkey per handle handed out
+    std::vector<RegistryHandle> registryHandles; // every key handed out; the token is the index + 1
     int openRegistryKeys = 0;
 
     std::vector<PowerScheme> powerSchemes{{os::kBalancedSchemeGuid, 18, 100},
@@ -285,6 +335,14 @@ os::WindowHandle MainWindowHandle();
 // treated as DefWindowProcW does, by destroying the window.
 os::WindowEventResult Deliver(os::WindowEventKind kind, uint64_t wParam = 0, int64_t lParam = 0);
 
+// What a test left behind, one line each: injected failures it never reached,
+// and handles (registry keys, files, PDH queries, a paint) still open.
+std::vector<std::string> UnreachedFailures();
+std::vector<std::string> OpenHandles();
+
+// DestroyWindow on the main window, if it exists: WM_DESTROY, then it is gone.
+void DestroyMainWindow();
+
 // Runs the worker threads started so far, each to its end, on the calling thread.
 void RunPendingThreads();
 
@@ -293,8 +351,8 @@ void PumpPostedMessages();
 
 // --- system settings helpers -------------------------------------------------------
 // Logs the call (with a detail such as a value name) and returns the code a test
-// told calls of that name to answer, 0 when they work.
-uint32_t EnterCall(const std::string& name, const std::wstring& detail = std::wstring());
+// told the call to answer, 0 when it works.
+uint32_t EnterCall(Call call, const std::wstring& detail = std::wstring());
 
 void PutRegistryValue(const std::wstring& subKey, const std::wstring& name, uint32_t type,
                       std::vector<uint8_t> data);

@@ -11,7 +11,7 @@ constexpr uint32_t kErrorFileNotFound = 2;
 } // namespace
 
 uint32_t PowerGetActiveScheme(Guid* scheme) {
-    if (const uint32_t failure = sim::EnterCall("PowerGetActiveScheme")) {
+    if (const uint32_t failure = sim::EnterCall(sim::Call::PowerGetActiveScheme)) {
         return failure;
     }
     *scheme = sim::machine().activeScheme;
@@ -19,7 +19,7 @@ uint32_t PowerGetActiveScheme(Guid* scheme) {
 }
 
 uint32_t PowerReadFriendlyNameSize(const Guid& scheme, uint32_t* size) {
-    if (const uint32_t failure = sim::EnterCall("PowerReadFriendlyName")) {
+    if (const uint32_t failure = sim::EnterCall(sim::Call::PowerReadFriendlyName)) {
         return failure;
     }
     const sim::PowerScheme* installed = sim::FindPowerScheme(scheme);
@@ -31,7 +31,7 @@ uint32_t PowerReadFriendlyNameSize(const Guid& scheme, uint32_t* size) {
 }
 
 uint32_t PowerSetActiveScheme(const Guid& scheme) {
-    if (const uint32_t failure = sim::EnterCall("PowerSetActiveScheme")) {
+    if (const uint32_t failure = sim::EnterCall(sim::Call::PowerSetActiveScheme)) {
         return failure;
     }
     sim::Machine& m = sim::machine();
@@ -46,7 +46,7 @@ uint32_t PowerSetActiveScheme(const Guid& scheme) {
 
 uint32_t PowerReadAcValueIndex(const Guid& scheme, const Guid& subgroup, const Guid& setting,
                                uint32_t* value) {
-    if (const uint32_t failure = sim::EnterCall("PowerReadACValueIndex")) {
+    if (const uint32_t failure = sim::EnterCall(sim::Call::PowerReadACValueIndex)) {
         return failure;
     }
     const sim::PowerScheme* installed = sim::FindPowerScheme(scheme);

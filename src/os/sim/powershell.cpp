@@ -34,7 +34,7 @@ bool RunPowerShellCommand(const wchar_t* commandText, char* output, size_t capac
     if (CommandLineUnits(commandText) > kCommandLineUnits) {
         return false; // nothing started
     }
-    if (sim::EnterCall("CreateProcessW(powershell.exe)") != 0 || !host.installed) {
+    if (sim::EnterCall(sim::Call::CreateProcessW_PowerShell) != 0 || !host.installed) {
         return false;
     }
     host.commands.push_back(commandText);

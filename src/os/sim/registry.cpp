@@ -11,6 +11,14 @@ namespace {
 constexpr uint32_t kErrorInvalidHandle = 6;
 constexpr uint32_t kErrorUnsupportedType = 1630;
 constexpr uint32_t kRestrictToDword = 0x00000010; // RRF_RT_REG_DWORD
+constexpr uint32_t kNoExpand = 0x10000000;        // RRF_NOEXPAND
+
+// RegGetValueW expands a REG_EXPAND_SZ value unless told not to, and from then
+// on it is a REG_SZ value, for the type restriction too. This machine has no
+// environment to expand from: the text comes back as it is stored.
+uint32_t TypeAsRead(uint32_t storedType, uint32_t restrictFlags) {
+    return storedType == kRegExpandSz && (restrictFlags & kNoExpand) == 0 ? kRegSz : storedType;
+}
 
 bool TypeAllowed(uint32_t type, uint32_t restrictFlags) {
     return (type == kRegSz && (restrictFlags & kRestrictToSz) != 0) ||
@@ -18,34 +26,44 @@ bool TypeAllowed(uint32_t type, uint32_t restrictFlags) {
            (type == kRegDword && (restrictFlags & kRestrictToDword) != 0);
 }
 
-// The values of the key behind a handle, or null for a handle never handed out.
-sim::RegistryValues* ValuesOf(RegistryKey key) {
+// The handle record behind a key, or null for a key never handed out.
+sim::RegistryHandle* HandleOf(RegistryKey key) {
     sim::Machine& m = sim::machine();
     const uintptr_t token = reinterpret_cast<uintptr_t>(key);
     if (token == 0 || token > m.registryHandles.size()) {
         return nullptr;
     }
-    return &m.registry[m.registryHandles[token - 1]];
+    return &m.registryHandles[token - 1];
+}
+
+// The values of the key behind an open handle, or null.
+sim::RegistryValues* ValuesOf(RegistryKey key) {
+    const sim::RegistryHandle* handle = HandleOf(key);
+    if (handle == nullptr || !handle->open) {
+        return nullptr;
+    }
+    return &sim::machine().registry[handle->subKey];
 }
 
 } // namespace
 
 uint32_t GetUserRegistryValue(const wchar_t* subKey, const wchar_t* valueName, uint32_t restrictFlags,
                               void* data, uint32_t* size) {
-    if (const uint32_t failure = sim::EnterCall("RegGetValueW", valueName)) {
+    if (const uint32_t failure = sim::EnterCall(sim::Call::RegGetValueW, valueName)) {
         return failure;
     }
     const sim::RegistryValue* value = sim::FindRegistryValue(subKey, valueName);
     if (value == nullptr) {
         return kErrorFileNotFound;
     }
-    if (!TypeAllowed(value->type, restrictFlags)) {
+    const uint32_t type = TypeAsRead(value->type, restrictFlags);
+    if (!TypeAllowed(type, restrictFlags)) {
         return kErrorUnsupportedType;
     }
     std::vector<uint8_t> bytes = value->data;
     const bool terminated = bytes.size() >= sizeof(wchar_t) &&
                             std::memcmp(&bytes[bytes.size() - sizeof(wchar_t)], L"", sizeof(wchar_t)) == 0;
-    if (value->type == kRegSz && !terminated) {
+    if (type == kRegSz && !terminated) {
         bytes.resize(bytes.size() + sizeof(wchar_t), 0); // RegGetValueW terminates strings itself
     }
     const uint32_t needed = static_cast<uint32_t>(bytes.size());
@@ -63,12 +81,12 @@ uint32_t GetUserRegistryValue(const wchar_t* subKey, const wchar_t* valueName, u
 }
 
 uint32_t CreateUserRegistryKey(const wchar_t* subKey, RegistryKey* key) {
-    if (const uint32_t failure = sim::EnterCall("RegCreateKeyExW", subKey)) {
+    if (const uint32_t failure = sim::EnterCall(sim::Call::RegCreateKeyExW, subKey)) {
         return failure;
     }
     sim::Machine& m = sim::machine();
     m.registry[subKey]; // created when missing
-    m.registryHandles.push_back(subKey);
+    m.registryHandles.push_back(sim::RegistryHandle{subKey, true});
     ++m.openRegistryKeys;
     *key = reinterpret_cast<RegistryKey>(static_cast<uintptr_t>(m.registryHandles.size()));
     return 0;
@@ -76,7 +94,7 @@ uint32_t CreateUserRegistryKey(const wchar_t* subKey, RegistryKey* key) {
 
 uint32_t SetRegistryValue(RegistryKey key, const wchar_t* valueName, uint32_t type, const void* data,
                           uint32_t size) {
-    if (const uint32_t failure = sim::EnterCall("RegSetValueExW", valueName)) {
+    if (const uint32_t failure = sim::EnterCall(sim::Call::RegSetValueExW, valueName)) {
         return failure;
     }
     sim::RegistryValues* values = ValuesOf(key);
@@ -89,7 +107,7 @@ uint32_t SetRegistryValue(RegistryKey key, const wchar_t* valueName, uint32_t ty
 }
 
 uint32_t DeleteRegistryValue(RegistryKey key, const wchar_t* valueName) {
-    if (const uint32_t failure = sim::EnterCall("RegDeleteValueW", valueName)) {
+    if (const uint32_t failure = sim::EnterCall(sim::Call::RegDeleteValueW, valueName)) {
         return failure;
     }
     sim::RegistryValues* values = ValuesOf(key);
@@ -99,9 +117,14 @@ uint32_t DeleteRegistryValue(RegistryKey key, const wchar_t* valueName) {
     return values->erase(valueName) == 1 ? 0 : kErrorFileNotFound;
 }
 
-void CloseRegistryKey(RegistryKey) {
-    sim::EnterCall("RegCloseKey");
-    --sim::machine().openRegistryKeys;
+void CloseRegistryKey(RegistryKey key) {
+    sim::Machine& m = sim::machine();
+    m.calls.push_back("RegCloseKey");
+    sim::RegistryHandle* handle = HandleOf(key);
+    if (handle != nullptr && handle->open) { // closing twice closes nothing
+        handle->open = false;
+        --m.openRegistryKeys;
+    }
 }
 
 } // namespace os

@@ -59,9 +59,9 @@ bool RegistryNameLess::operator()(const std::wstring& left, const std::wstring& 
     return left.size() < right.size();
 }
 
-uint32_t EnterCall(const std::string& name, const std::wstring& detail) {
+uint32_t EnterCall(Call call, const std::wstring& detail) {
     Machine& m = machine();
-    std::string entry = name;
+    std::string entry = CallName(call);
     if (!detail.empty()) {
         entry += ' ';
         for (wchar_t unit : detail) {
@@ -69,8 +69,12 @@ uint32_t EnterCall(const std::string& name, const std::wstring& detail) {
         }
     }
     m.calls.push_back(entry);
-    const auto failing = m.failingCalls.find(name);
-    return failing == m.failingCalls.end() ? 0 : failing->second;
+    const auto failing = m.injectedFailures.find(call);
+    if (failing == m.injectedFailures.end() || !failing->second.active) {
+        return 0;
+    }
+    failing->second.reached = true;
+    return failing->second.code;
 }
 
 void PutRegistryValue(const std::wstring& subKey, const std::wstring& name, uint32_t type,

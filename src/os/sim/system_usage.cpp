@@ -18,7 +18,7 @@ void RunProcessors(uint64_t busy, uint64_t idle) {
 namespace os {
 
 bool ReadSystemTimes(SystemTimes* times) {
-    if (sim::EnterCall("GetSystemTimes") != 0) {
+    if (sim::EnterCall(sim::Call::GetSystemTimes) != 0) {
         return false;
     }
     const sim::Machine& m = sim::machine();
@@ -27,7 +27,7 @@ bool ReadSystemTimes(SystemTimes* times) {
 }
 
 bool ReadMemoryStatus(MemoryStatus* status) {
-    if (sim::EnterCall("GlobalMemoryStatusEx") != 0) {
+    if (sim::EnterCall(sim::Call::GlobalMemoryStatusEx) != 0) {
         return false;
     }
     const sim::Machine& m = sim::machine();
@@ -36,7 +36,7 @@ bool ReadMemoryStatus(MemoryStatus* status) {
 }
 
 uint32_t ReadSystemDirectory(wchar_t* buffer, uint32_t capacity) {
-    if (sim::EnterCall("GetSystemDirectoryW") != 0) {
+    if (sim::EnterCall(sim::Call::GetSystemDirectoryW) != 0) {
         return 0;
     }
     const std::wstring& directory = sim::machine().powerShell.systemDirectory;

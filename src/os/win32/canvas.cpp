@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "os/win32/gdi_canvas.h"
+#include "os/win32/handles.h"
 #include "os/win32/scoped.h"
 
 namespace os {
@@ -51,7 +52,7 @@ win32::OffscreenCanvas windowCanvas;
 } // namespace
 
 DeviceContext BeginCanvasPaint(WindowHandle window) {
-    HWND hwnd = static_cast<HWND>(window);
+    HWND hwnd = win32::Native(window);
     HDC target = BeginPaint(hwnd, &paintStruct);
     RECT client{};
     GetClientRect(hwnd, &client);
@@ -59,21 +60,22 @@ DeviceContext BeginCanvasPaint(WindowHandle window) {
         EndPaint(hwnd, &paintStruct);
         return nullptr;
     }
-    return windowCanvas.memory;
+    return win32::Opaque<DeviceContext>(windowCanvas.memory);
 }
 
 void EndCanvasPaint(WindowHandle window) {
     win32::FinishOffscreenCanvas(&windowCanvas);
-    EndPaint(static_cast<HWND>(window), &paintStruct);
+    EndPaint(win32::Native(window), &paintStruct);
 }
 
 FontHandle CreateUiFont(int height, int weight) {
-    return CreateFontW(-height, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                       CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH, L"Segoe UI");
+    HFONT font = CreateFontW(-height, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                             CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH, L"Segoe UI");
+    return win32::Opaque<FontHandle>(font);
 }
 
 void FillRoundRect(DeviceContext dc, int x, int y, int width, int height, int diameter, uint32_t colour) {
-    HDC hdc = static_cast<HDC>(dc);
+    HDC hdc = win32::Native(dc);
     win32::ScopedGdiObject brush(CreateSolidBrush(colour));
     win32::ScopedSelect selected(hdc, brush.Get());
     RoundRect(hdc, x, y, x + width, y + height, diameter, diameter);
@@ -82,13 +84,13 @@ void FillRoundRect(DeviceContext dc, int x, int y, int width, int height, int di
 void FillRectangle(DeviceContext dc, int x, int y, int width, int height, uint32_t colour) {
     win32::ScopedGdiObject brush(CreateSolidBrush(colour));
     RECT rect{x, y, x + width, y + height};
-    FillRect(static_cast<HDC>(dc), &rect, static_cast<HBRUSH>(brush.Get()));
+    FillRect(win32::Native(dc), &rect, static_cast<HBRUSH>(brush.Get()));
 }
 
 void DrawTextInRect(DeviceContext dc, FontHandle font, uint32_t colour, int x, int y, int width, int height,
                     const wchar_t* text, uint32_t flags) {
-    HDC hdc = static_cast<HDC>(dc);
-    win32::ScopedSelect selected(hdc, static_cast<HFONT>(font));
+    HDC hdc = win32::Native(dc);
+    win32::ScopedSelect selected(hdc, win32::Native(font));
     SetTextColor(hdc, colour);
     RECT rect{x, y, x + width, y + height};
     DrawTextW(hdc, text, -1, &rect, flags);

@@ -2,10 +2,12 @@
 
 #include <windows.h>
 
+#include "os/win32/handles.h"
+
 namespace os {
 
 int ShowMessageBox(WindowHandle owner, const wchar_t* text, const wchar_t* caption, uint32_t flags) {
-    return MessageBoxW(static_cast<HWND>(owner), text, caption, flags);
+    return MessageBoxW(win32::Native(owner), text, caption, flags);
 }
 
 } // namespace os

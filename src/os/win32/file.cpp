@@ -2,22 +2,24 @@
 
 #include <cstdio>
 
+#include "os/win32/handles.h"
+
 namespace os {
 
 FileHandle OpenFileForReading(const wchar_t* path) {
-    return _wfopen(path, L"rb");
+    return win32::Opaque<FileHandle>(_wfopen(path, L"rb"));
 }
 
 size_t ReadFromFile(FileHandle file, void* buffer, size_t bytes) {
-    return std::fread(buffer, 1, bytes, static_cast<std::FILE*>(file));
+    return std::fread(buffer, 1, bytes, win32::Native(file));
 }
 
 bool FileReadFailed(FileHandle file) {
-    return std::ferror(static_cast<std::FILE*>(file)) != 0;
+    return std::ferror(win32::Native(file)) != 0;
 }
 
 void CloseFile(FileHandle file) {
-    std::fclose(static_cast<std::FILE*>(file));
+    std::fclose(win32::Native(file));
 }
 
 } // namespace os

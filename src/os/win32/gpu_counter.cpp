@@ -6,6 +6,7 @@
 
 #include <cstddef>
 
+#include "os/win32/handles.h"
 #include "os/win32/system32.h"
 
 namespace os {
@@ -32,7 +33,7 @@ uint32_t OpenPdhQuery(PdhQuery* query) {
     }
     PDH_HQUERY handle = nullptr;
     const PDH_STATUS status = openQuery(nullptr, 0, &handle);
-    *query = handle;
+    *query = win32::Opaque<PdhQuery>(handle);
     return static_cast<uint32_t>(status);
 }
 
@@ -43,8 +44,8 @@ uint32_t AddPdhEnglishCounter(PdhQuery query, const wchar_t* path, PdhCounter* c
         return ERROR_PROC_NOT_FOUND;
     }
     PDH_HCOUNTER handle = nullptr;
-    const PDH_STATUS status = addCounter(static_cast<PDH_HQUERY>(query), path, 0, &handle);
-    *counter = handle;
+    const PDH_STATUS status = addCounter(win32::Native(query), path, 0, &handle);
+    *counter = win32::Opaque<PdhCounter>(handle);
     return static_cast<uint32_t>(status);
 }
 
@@ -54,7 +55,7 @@ uint32_t CollectPdhQueryData(PdhQuery query) {
     if (!collect) {
         return ERROR_PROC_NOT_FOUND;
     }
-    return static_cast<uint32_t>(collect(static_cast<PDH_HQUERY>(query)));
+    return static_cast<uint32_t>(collect(win32::Native(query)));
 }
 
 uint32_t GetPdhFormattedCounterArray(PdhCounter counter, uint32_t format, uint32_t* bufferSize,
@@ -66,7 +67,7 @@ uint32_t GetPdhFormattedCounterArray(PdhCounter counter, uint32_t format, uint32
     }
     DWORD size = *bufferSize;
     DWORD count = *itemCount;
-    const PDH_STATUS status = getArray(static_cast<PDH_HCOUNTER>(counter), format, &size, &count,
+    const PDH_STATUS status = getArray(win32::Native(counter), format, &size, &count,
                                        static_cast<PPDH_FMT_COUNTERVALUE_ITEM_W>(buffer));
     *bufferSize = size;
     *itemCount = count;
@@ -79,7 +80,7 @@ uint32_t ClosePdhQuery(PdhQuery query) {
     if (!closeQuery) {
         return ERROR_PROC_NOT_FOUND;
     }
-    return static_cast<uint32_t>(closeQuery(static_cast<PDH_HQUERY>(query)));
+    return static_cast<uint32_t>(closeQuery(win32::Native(query)));
 }
 
 } // namespace os

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "os/win32/handles.h"
+
 namespace os {
 
 uint32_t GetUserRegistryValue(const wchar_t* subKey, const wchar_t* valueName, uint32_t restrictFlags,
@@ -17,23 +19,23 @@ uint32_t CreateUserRegistryKey(const wchar_t* subKey, RegistryKey* key) {
     HKEY created = nullptr;
     const LSTATUS result = RegCreateKeyExW(HKEY_CURRENT_USER, subKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
                                            KEY_SET_VALUE, nullptr, &created, nullptr);
-    *key = result == ERROR_SUCCESS ? created : nullptr;
+    *key = result == ERROR_SUCCESS ? win32::Opaque<RegistryKey>(created) : nullptr;
     return static_cast<uint32_t>(result);
 }
 
 uint32_t SetRegistryValue(RegistryKey key, const wchar_t* valueName, uint32_t type, const void* data,
                           uint32_t size) {
     return static_cast<uint32_t>(
-        RegSetValueExW(static_cast<HKEY>(key), valueName, 0, type, static_cast<const BYTE*>(data), size));
+        RegSetValueExW(win32::Native(key), valueName, 0, type, static_cast<const BYTE*>(data), size));
 }
 
 uint32_t DeleteRegistryValue(RegistryKey key, const wchar_t* valueName) {
-    return static_cast<uint32_t>(RegDeleteValueW(static_cast<HKEY>(key), valueName));
+    return static_cast<uint32_t>(RegDeleteValueW(win32::Native(key), valueName));
 }
 
 void CloseRegistryKey(RegistryKey key) {
     if (key) {
-        RegCloseKey(static_cast<HKEY>(key));
+        RegCloseKey(win32::Native(key));
     }
 }
 

@@ -4,10 +4,12 @@
 
 #include <shellapi.h>
 
+#include "os/win32/handles.h"
+
 namespace os {
 
 intptr_t OpenWithShell(WindowHandle owner, const wchar_t* target) {
-    HINSTANCE result = ShellExecuteW(static_cast<HWND>(owner), L"open", target, nullptr, nullptr, SW_SHOWNORMAL);
+    HINSTANCE result = ShellExecuteW(win32::Native(owner), L"open", target, nullptr, nullptr, SW_SHOWNORMAL);
     return reinterpret_cast<intptr_t>(result);
 }
 

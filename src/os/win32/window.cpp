@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "os/win32/handles.h"
 #include "os/win32/system32.h"
 #include "os/win32/window_style.h"
 
@@ -31,7 +32,7 @@ bool ToEventKind(UINT message, WindowEventKind* kind) {
 LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     WindowEventKind kind;
     if (eventHandler && ToEventKind(message, &kind)) {
-        const WindowEventResult result = eventHandler(window, WindowEvent{kind, wParam, lParam});
+        const WindowEventResult result = eventHandler(win32::Opaque<WindowHandle>(window), WindowEvent{kind, wParam, lParam});
         if (result.handled) {
             return static_cast<LRESULT>(result.value);
         }
@@ -57,8 +58,8 @@ bool RegisterMainWindowClass(const wchar_t* className, WindowEventHandler handle
 
 WindowHandle CreateMainWindow(const wchar_t* className, const wchar_t* title, int x, int y, int width,
                               int height) {
-    return CreateWindowExW(0, className, title, kMainWindowStyle, x, y, width, height, nullptr, nullptr,
-                           GetModuleHandleW(nullptr), nullptr);
+    return win32::Opaque<WindowHandle>(CreateWindowExW(0, className, title, kMainWindowStyle, x, y, width, height,
+                                                       nullptr, nullptr, GetModuleHandleW(nullptr), nullptr));
 }
 
 int32_t SetTitleBarAttribute(WindowHandle window, uint32_t attribute, uint32_t value) {
@@ -69,11 +70,11 @@ int32_t SetTitleBarAttribute(WindowHandle window, uint32_t attribute, uint32_t v
         return E_NOTIMPL;
     }
     const DWORD data = value;
-    return setAttribute(static_cast<HWND>(window), attribute, &data, sizeof data);
+    return setAttribute(win32::Native(window), attribute, &data, sizeof data);
 }
 
 void ShowMainWindow(WindowHandle window) {
-    HWND hwnd = static_cast<HWND>(window);
+    HWND hwnd = win32::Native(window);
     ShowWindow(hwnd, SW_SHOWNORMAL);
     // The first ShowWindow of a process takes the launcher's show state instead;
     // a second call makes the window open normally whatever was asked.
@@ -83,7 +84,7 @@ void ShowMainWindow(WindowHandle window) {
 }
 
 bool StartWindowTimer(WindowHandle window, uint32_t timerId, uint32_t periodMs) {
-    return SetTimer(static_cast<HWND>(window), timerId, periodMs, nullptr) != 0;
+    return SetTimer(win32::Native(window), timerId, periodMs, nullptr) != 0;
 }
 
 void RunMessageLoop() {
@@ -99,19 +100,19 @@ void PostQuit(int exitCode) {
 }
 
 bool PostTaskDone(WindowHandle window) {
-    return PostMessageW(static_cast<HWND>(window), kTaskDoneMessage, 0, 0) != 0;
+    return PostMessageW(win32::Native(window), kTaskDoneMessage, 0, 0) != 0;
 }
 
 void InvalidateWindow(WindowHandle window) {
-    InvalidateRect(static_cast<HWND>(window), nullptr, FALSE);
+    InvalidateRect(win32::Native(window), nullptr, FALSE);
 }
 
 void UpdateWindowNow(WindowHandle window) {
-    UpdateWindow(static_cast<HWND>(window));
+    UpdateWindow(win32::Native(window));
 }
 
 bool IsWindowMinimised(WindowHandle window) {
-    return IsIconic(static_cast<HWND>(window)) != 0;
+    return IsIconic(win32::Native(window)) != 0;
 }
 
 } // namespace os
