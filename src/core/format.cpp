@@ -1,6 +1,5 @@
 #include "core/format.h"
 
-#include <cstring>
 #include <cwchar>
 #include <memory>
 #include <new>
@@ -21,7 +20,7 @@ bool Fits(int count, size_t room) {
     return count >= 0 && static_cast<size_t>(count) < room;
 }
 
-// Keeps the start of text (length units) that fits in buffer with its terminator.
+// Keeps the start of text, length units long, that fits in buffer with its terminator.
 void KeepStart(wchar_t* buffer, size_t units, const wchar_t* text, size_t length) {
     size_t kept = length < units ? length : units - 1;
     if (kept < length && kept > 0 && IsHighSurrogate(text[kept - 1])) {
@@ -32,8 +31,8 @@ void KeepStart(wchar_t* buffer, size_t units, const wchar_t* text, size_t length
 }
 
 // glibc's -1 means "did not fit" and "could not format" alike, so the text is
-// formatted again into larger room until it fits. MinGW's count, when there is one,
-// is the full length and gives the room at once.
+// formatted again into larger room until it fits. A count that is not negative is
+// the full length (C99) and gives the room at once.
 void FormatAndCut(wchar_t* buffer, size_t units, int firstCount, const wchar_t* format, va_list arguments) {
     size_t room = firstCount >= 0 ? static_cast<size_t>(firstCount) + 1 : units * 2;
     if (room < kSmallestRoom) {
