@@ -3,17 +3,16 @@
 // Shared by the native benchmark and the Windows frame timing program.
 #pragma once
 
-#include <cwchar>
-
 #include "core/app_state.h"
+#include "core/text.h"
 
 inline void PutOverviewFact(const wchar_t* key, const wchar_t* value) {
     InventoryStore& store = appState.inventory;
     if (store.count >= kInventoryCapacity) {
         return;
     }
-    std::swprintf(store.keys[store.count], kInventoryKeyUnits, L"%ls", key);
-    std::swprintf(store.values[store.count], kInventoryValueUnits, L"%ls", value);
+    CopyText(store.keys[store.count], kInventoryKeyUnits, key);
+    CopyText(store.values[store.count], kInventoryValueUnits, value);
     ++store.count;
 }
 
@@ -25,10 +24,10 @@ inline void PutTypicalOverviewState() {
     appState.systemDpi = 96;
     appState.scan.eligible = 1;
     appState.scan.cpuKind = CpuKind::AmdX3d;
-    std::swprintf(appState.scan.activeScheme, 64, L"%ls", L"8c5e7fda-e8bf-4a96-9a85-a6e23a8c635c");
+    CopyText(appState.scan.activeScheme, 64, L"8c5e7fda-e8bf-4a96-9a85-a6e23a8c635c");
     appState.scan.maxProcessorStateAc = 100;
     appState.scan.changeOffered[0] = 1;
-    std::swprintf(appState.scan.displaySummary, 128, L"%ls", L"2560 x 1440    /    165 Hz");
+    CopyText(appState.scan.displaySummary, 128, L"2560 x 1440    /    165 Hz");
     appState.inventory.count = 0;
     const wchar_t* const facts[][2] = {
         {L"os", L"Microsoft Windows 11 Pro   /   Build 22631"},

@@ -3,11 +3,11 @@
 // recording canvas. A tick has 1000 ms; it must take a tiny part of that.
 #include <benchmark/benchmark.h>
 
-#include <cwchar>
 #include <vector>
 
 #include "bench/live_usage.h"
 #include "core/canvas.h"
+#include "core/format.h"
 #include "os/sim/machine.h"
 #include "overview_state.h"
 #include "ui/frame.h"
@@ -26,8 +26,8 @@ void PutGpuEngines(int processes, int engines) {
     for (int process = 0; process < processes; ++process) {
         for (int engine = 0; engine < engines; ++engine) {
             wchar_t name[128];
-            std::swprintf(name, 128, L"pid_%d_luid_0x00000000_0x0000D1A2_phys_0_eng_%d_engtype_%ls",
-                          4000 + process, engine, types[engine % 5]);
+            FormatText(name, L"pid_%d_luid_0x00000000_0x0000D1A2_phys_0_eng_%d_engtype_%ls", 4000 + process,
+                       engine, types[engine % 5]);
             // The 3D engine of the adapter ends up 80 per cent busy, the others lightly.
             const double share = (engine % 5 == 0 ? 80.0 : 5.0) / processes;
             m.gpuEngineItems.push_back(sim::GpuEngineItem{name, 0, share});

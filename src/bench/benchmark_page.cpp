@@ -7,6 +7,7 @@
 #include "bench/live_usage.h"
 #include "core/app_state.h"
 #include "core/canvas.h"
+#include "core/format.h"
 #include "core/palette.h"
 #include "core/text.h"
 
@@ -17,6 +18,7 @@ constexpr int kSamplesPerCapture = 30;
 constexpr wchar_t kDash[] = L"\u2014";
 constexpr wchar_t kPartialCapture[] = L"Partial capture    /    Missing readings may affect comparisons";
 constexpr const wchar_t* kSlotNames[] = {L"Before", L"After"};
+constexpr size_t kShownNameUnits = 90;
 
 // --- usage comparison ----------------------------------------------------------------
 
@@ -38,10 +40,10 @@ void UsageStatusText(wchar_t* text, size_t units) {
     const UsageCapture& after = appState.storedCaptures[1];
     if (CaptureRuns()) {
         if (appState.captureCountdown > 0) {
-            std::swprintf(text, units, L"Switch to the game    /    Starting in %d s", appState.captureCountdown);
+            FormatText(text, units, L"Switch to the game    /    Starting in %d s", appState.captureCountdown);
         } else {
-            std::swprintf(text, units, L"%ls    /    %d of 30 samples", kSlotNames[appState.usageCaptureTarget],
-                          appState.captureAccumulator.sampleTicks);
+            FormatText(text, units, L"%ls    /    %d of 30 samples", kSlotNames[appState.usageCaptureTarget],
+                       appState.captureAccumulator.sampleTicks);
         }
         return;
     }
@@ -65,8 +67,8 @@ void PaintReadingCounts() {
             continue;
         }
         wchar_t text[256];
-        std::swprintf(text, 256, L"%ls     CPU %d/30     GPU %d/30     RAM %d/30", kSlotNames[slot], capture.cpuReadings,
-                      capture.gpuReadings, capture.ramReadings);
+        FormatText(text, L"%ls     CPU %d/30     GPU %d/30     RAM %d/30", kSlotNames[slot], capture.cpuReadings,
+                   capture.gpuReadings, capture.ramReadings);
         DrawLabel(50, 461 + 27 * slot, 812, 27, kFontBody, palette::PrimaryText, text, kTextSingleLine);
     }
 }
@@ -112,8 +114,8 @@ double FrameFigure(const FrameCapture& capture, double figure) {
 
 // The application name as UTF-16, valid UTF-8 exactly as Windows converts it;
 // each byte that starts no valid sequence becomes one U+FFFD (Windows may group
-// some broken sequences differently; the name is only shown). 255 bytes never
-// need more than 255 units.
+// some broken sequences differently; the name is only shown). Cut to capacity - 1
+// units, never inside a pair.
 void WideApplicationName(const char* name, wchar_t* output, size_t capacity) {
     size_t written = 0;
     const size_t length = std::strlen(name);
@@ -122,8 +124,10 @@ void WideApplicationName(const char* name, wchar_t* output, size_t capacity) {
         const size_t sequence = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
         wchar_t units[3];
         size_t count = 0;
-        if (at + sequence <= length && DecodeUtf8(name + at, sequence, units, 3, &count) &&
-            written + count + 1 <= capacity) {
+        if (at + sequence <= length && DecodeUtf8(name + at, sequence, units, 3, &count)) {
+            if (written + count + 1 > capacity) {
+                break; // never half a pair
+            }
             for (size_t i = 0; i < count; ++i) {
                 output[written++] = units[i];
             }
@@ -182,11 +186,11 @@ void PaintFrameComparison() {
     DrawButton(245, 608, 198, 46, L"Import After", Holds(before) ? cmd::ImportAfter : cmd::None, true);
 }
 
-void FormatCell(wchar_t* text, double value, const wchar_t* suffix) {
+void FormatCell(wchar_t (&text)[kComparisonCellUnits], double value, const wchar_t* suffix) {
     if (value < 0) {
-        CopyText(text, 100, kDash);
+        CopyText(text, kComparisonCellUnits, kDash);
     } else {
-        std::swprintf(text, 100, L"%.2f%ls", value, suffix);
+        FormatText(text, L"%.2f%ls", value, suffix);
     }
 }
 
@@ -197,21 +201,21 @@ ComparisonCells FormatComparisonCells(double before, double after, const wchar_t
     FormatCell(cells.before, before, suffix);
     FormatCell(cells.after, after, suffix);
     if (before < 0 || after < 0) {
-        CopyText(cells.difference, 100, kDash);
+        CopyText(cells.difference, kComparisonCellUnits, kDash);
     } else {
         // The difference of two percentages is in percentage points.
         const wchar_t* differenceSuffix = std::wcscmp(suffix, L"%") == 0 ? L" pp" : suffix;
-        std::swprintf(cells.difference, 100, L"%+.2f%ls", after - before, differenceSuffix);
+        FormatText(cells.difference, L"%+.2f%ls", after - before, differenceSuffix);
     }
     return cells;
 }
 
 void FormatCaptureLine(int slot, wchar_t* text, size_t units) {
     const FrameCapture& capture = appState.frameCaptures[slot];
-    wchar_t name[256];
-    WideApplicationName(capture.applicationName, name, 256);
-    std::swprintf(text, units, L"%ls    /    %d intervals    /    %.1f s    /    %.90ls", kSlotNames[slot],
-                  capture.intervalCount, capture.durationSeconds, name);
+    wchar_t name[kShownNameUnits + 1];
+    WideApplicationName(capture.applicationName, name, kShownNameUnits + 1);
+    FormatText(text, units, L"%ls    /    %d intervals    /    %.1f s    /    %ls", kSlotNames[slot],
+               capture.intervalCount, capture.durationSeconds, name);
 }
 
 void PaintComparisonRow(int y, const wchar_t* label, double before, double after, const wchar_t* suffix) {

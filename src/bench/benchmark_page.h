@@ -14,15 +14,16 @@ void PaintComparisonRow(int y, const wchar_t* label, double before, double after
 
 // The texts of a comparison row's three cells: each value with "%.2f" and the
 // suffix, the difference always signed, a dash for no data.
+constexpr size_t kComparisonCellUnits = 100;
 struct ComparisonCells {
-    wchar_t before[100];
-    wchar_t after[100];
-    wchar_t difference[100];
+    wchar_t before[kComparisonCellUnits];
+    wchar_t after[kComparisonCellUnits];
+    wchar_t difference[kComparisonCellUnits];
 };
 ComparisonCells FormatComparisonCells(double before, double after, const wchar_t* suffix);
 
 // The line under the table for a frame-time slot that holds a capture: its
-// intervals, duration and application name (at most 90 characters).
+// intervals, duration and application name (at most 90 units, never half a surrogate pair).
 void FormatCaptureLine(int slot, wchar_t* text, size_t units);
 
 // Carries out CommandIds 63 to 67 (record, import, cancel); returns whether it

@@ -2,6 +2,8 @@
 
 #include <cwchar>
 
+#include "core/format.h"
+
 namespace {
 
 constexpr bool HexDigitsAre(const wchar_t* text, uint32_t value, int digits) {
@@ -39,9 +41,9 @@ static_assert(IsSchemeStringOf(kPowerSaverScheme, os::kPowerSaverSchemeGuid), "P
 
 void FormatSchemeString(const os::Guid& scheme, wchar_t* output) {
     const uint8_t* b = scheme.data4;
-    std::swprintf(output, kSchemeStringUnits, L"%08lx-%04x-%04x-%02x%02x-%02x%02x%02x%02x%02x%02x",
-                  static_cast<unsigned long>(scheme.data1), static_cast<unsigned>(scheme.data2),
-                  static_cast<unsigned>(scheme.data3), b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7]);
+    FormatText(output, kSchemeStringUnits, L"%08lx-%04x-%04x-%02x%02x-%02x%02x%02x%02x%02x%02x",
+               static_cast<unsigned long>(scheme.data1), static_cast<unsigned>(scheme.data2),
+               static_cast<unsigned>(scheme.data3), b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7]);
 }
 
 bool GetActiveSchemeString(wchar_t* output) {

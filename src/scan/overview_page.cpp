@@ -6,6 +6,7 @@
 #include "changes/power_schemes.h"
 #include "core/app_state.h"
 #include "core/canvas.h"
+#include "core/format.h"
 #include "core/palette.h"
 #include "os/shell.h"
 #include "os/system_usage.h"
@@ -36,7 +37,7 @@ void DrawUsageCard(int x, const wchar_t* label, double value, uint32_t accent) {
     DrawLabel(x + 34, 207, 125, 39, kFontButton, palette::SecondaryText, label, kTextSingleLine);
     if (Available(value)) {
         wchar_t text[32];
-        std::swprintf(text, 32, L"%.1f%%", value);
+        FormatText(text, L"%.1f%%", value);
         DrawLabel(x + 154, 206, 112, 42, kFontLarge, palette::PrimaryText, text, kTextCentred);
     } else {
         DrawLabel(x + 154, 206, 112, 42, kFontSmall, palette::PrimaryText, L"Unavailable", kTextCentred);
@@ -57,11 +58,11 @@ const wchar_t* PagefileText() {
 
 void DrawDetailsPanel() {
     FillRoundRect(32, 298, 856, 138, 18, palette::PanelFill);
-    wchar_t text[400];
-    std::swprintf(text, 400, L"%ls cores    /    %ls", LookupInventory(L"cores"), LookupInventory(L"cpu"));
+    wchar_t text[kDetailRowUnits];
+    FormatProcessorRow(text);
     DrawInfoRow(296, L"Processor", text);
     DrawInfoRow(330, L"Graphics", LookupInventory(L"gpu0"));
-    std::swprintf(text, 400, L"%ls modules    /    Reported speed  %ls    /    Page file  %ls",
+    FormatText(text, L"%ls modules    /    Reported speed  %ls    /    Page file  %ls",
                   LookupInventory(L"sticks"), LookupInventory(L"speed"), PagefileText());
     DrawInfoRow(364, L"Memory", text);
     DrawInfoRow(398, L"Network link", LookupInventory(L"net"));
@@ -177,9 +178,8 @@ const wchar_t* GameModeText() {
 void PaintGamingChecks() {
     const bool severalAdapters = LookupInventoryNumber(L"gpus") >= 2;
     wchar_t startupText[180];
-    std::swprintf(startupText, 180,
-                  L"%ls startup entries reported. Review launchers and helpers you rarely use.",
-                  LookupInventory(L"startup"));
+    FormatText(startupText, L"%ls startup entries reported. Review launchers and helpers you rarely use.",
+               LookupInventory(L"startup"));
     const wchar_t* const labels[] = {L"Game Mode",    L"Captures",       L"Startup apps",
                                      L"Refresh rate", L"GPU preference", L"Storage"};
     const wchar_t* const texts[] = {
@@ -209,8 +209,8 @@ void DrawProcessorCapRow() {
         return;
     }
     wchar_t text[200];
-    std::swprintf(text, 200, L"Maximum processor state on AC   /   %d%%     %ls", cap,
-                  cap < 100 ? L"Check for an intentional cap." : L"No cap detected here.");
+    FormatText(text, L"Maximum processor state on AC   /   %d%%     %ls", cap,
+               cap < 100 ? L"Check for an intentional cap." : L"No cap detected here.");
     DrawInfoRow(199, L"Power plan", text);
 }
 
@@ -246,7 +246,7 @@ void PaintPerformanceChecks() {
               L"Highest CPU use at scan time    /    Individual processes", kTextSingleLine);
     for (int i = 0; i < 5; ++i) {
         wchar_t key[8];
-        std::swprintf(key, 8, L"load%d", i);
+        FormatText(key, L"load%d", i);
         DrawLabel(36, 388 + 29 * i, 840, 29, kFontBody, palette::PrimaryText, LookupInventory(key),
                   kTextSingleLine);
     }
@@ -254,6 +254,10 @@ void PaintPerformanceChecks() {
 }
 
 } // namespace
+
+void FormatProcessorRow(wchar_t (&text)[kDetailRowUnits]) {
+    FormatText(text, L"%ls cores    /    %ls", LookupInventory(L"cores"), LookupInventory(L"cpu"));
+}
 
 void PaintOverviewPage() {
     appState.pageCount = kOverviewSubPages;
@@ -283,6 +287,8 @@ void OpenTaskManager() {
         return; // no directory, no Task Manager; nothing is reported
     }
     wchar_t path[kPathUnits + 16];
-    std::swprintf(path, kPathUnits + 16, L"%ls\\Taskmgr.exe", directory);
+    if (!FormatText(path, L"%ls\\Taskmgr.exe", directory)) {
+        return; // a cut path would name another program
+    }
     os::OpenWithShell(appState.mainWindow, path); // a failure shows nothing
 }

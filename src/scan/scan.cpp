@@ -6,6 +6,7 @@
 #include "changes/catalogue.h"
 #include "changes/power_schemes.h"
 #include "changes/recovery_records.h"
+#include "core/format.h"
 #include "core/text.h"
 #include "os/display_modes.h"
 #include "os/power.h"
@@ -145,10 +146,8 @@ void SummariseDisplay(ScanResult& scan, os::DisplayMode* current) {
         CopyText(scan.displaySummary, sizeof scan.displaySummary / sizeof(wchar_t), kUnavailable);
         return;
     }
-    std::swprintf(scan.displaySummary, sizeof scan.displaySummary / sizeof(wchar_t),
-                  L"%lu x %lu    /    %lu Hz", static_cast<unsigned long>(current->width),
-                  static_cast<unsigned long>(current->height),
-                  static_cast<unsigned long>(current->refreshRate));
+    FormatText(scan.displaySummary, L"%lu x %lu    /    %lu Hz", static_cast<unsigned long>(current->width),
+               static_cast<unsigned long>(current->height), static_cast<unsigned long>(current->refreshRate));
 }
 
 // The highest progressive rate Windows lists at the current resolution and colour
@@ -174,14 +173,12 @@ void AdviseOnRefreshRate(ScanResult& scan, const os::DisplayMode& current) {
     }
     const uint32_t highest = HighestListedRate(current);
     if (highest > current.refreshRate + 1) {
-        std::swprintf(
-            scan.refreshAdvice, kAdviceUnits,
-            L"%lu Hz active. Windows lists up to %lu Hz at this resolution. Check your monitor and cable "
-            L"before switching.",
-            static_cast<unsigned long>(current.refreshRate), static_cast<unsigned long>(highest));
+        FormatText(scan.refreshAdvice,
+                   L"%lu Hz active. Windows lists up to %lu Hz at this resolution. Check your monitor and cable "
+                   L"before switching.",
+                   static_cast<unsigned long>(current.refreshRate), static_cast<unsigned long>(highest));
     } else {
-        std::swprintf(scan.refreshAdvice, kAdviceUnits, L"%ls. No higher rate detected at this resolution.",
-                      scan.displaySummary);
+        FormatText(scan.refreshAdvice, L"%ls. No higher rate detected at this resolution.", scan.displaySummary);
     }
 }
 

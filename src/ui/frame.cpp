@@ -1,13 +1,12 @@
 #include "ui/frame.h"
 
-#include <cwchar>
-
 #include "bench/benchmark_page.h"
 #include "changes/change_list_pages.h"
 #include "changes/power_schemes.h"
 #include "changes/recovery_pages.h"
 #include "core/app_state.h"
 #include "core/canvas.h"
+#include "core/format.h"
 #include "core/palette.h"
 #include "core/version.h"
 #include "gaming/gaming_page.h"
@@ -86,7 +85,7 @@ void DrawStatusChip() {
     const wchar_t* plan =
         appState.viewMode == ChangeReport ? L"Results" : SchemeDisplayName(appState.scan.activeScheme);
     wchar_t text[512];
-    std::swprintf(text, 512, L"%ls    /    %ls", CpuKindName(appState.scan.cpuKind), plan);
+    FormatText(text, L"%ls    /    %ls", CpuKindName(appState.scan.cpuKind), plan);
     FillRoundRect(559, 15, 219, 36, 14, palette::BadgeFill);
     DrawLabel(559, 15, 219, 36, kFontSmall, palette::PrimaryText, text, kTextCentred);
 }
@@ -209,7 +208,7 @@ void DrawPager() {
     }
     DrawButton(598, 552, 92, 34, L"Previous", appState.pageIndex > 0 ? cmd::PreviousPage : cmd::None, false);
     wchar_t text[32];
-    std::swprintf(text, 32, L"%d / %d", appState.pageIndex + 1, appState.pageCount);
+    FormatText(text, L"%d / %d", appState.pageIndex + 1, appState.pageCount);
     DrawLabel(691, 552, 96, 34, kFontButton, palette::SecondaryText, text, kTextCentred);
     DrawButton(788, 552, 100, 34, L"Next", appState.pageIndex + 1 < appState.pageCount ? cmd::NextPage : cmd::None,
                false);

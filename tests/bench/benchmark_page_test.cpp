@@ -348,6 +348,30 @@ TEST_F(BenchmarkPageTest, TheApplicationNameIsDecodedAndCutAtNinetyCharacters) {
     Paint(1);
     EXPECT_EQ(TextOrNothing(36, 402),
               L"Before    /    6000 intervals    /    61.2 s    /    " + std::wstring(90, L'n'));
+
+    // Units 90 and 91 would be a pair: the whole character goes.
+    Frames(0, 100.0, 80.0, 16.0, (std::string(89, 'n') + "\xF0\x9F\x8E\xAE").c_str());
+    Paint(1);
+    EXPECT_EQ(TextOrNothing(36, 402),
+              L"Before    /    6000 intervals    /    61.2 s    /    " + std::wstring(89, L'n'));
+}
+
+// Figures no capture should give still end where their cells and lines end.
+TEST_F(BenchmarkPageTest, HugeFiguresAreCutAtTheirCellsAndTheLongestNameAtItsLine) {
+    Frames(0, 1e300, 1e300, 1e300, std::string(255, 'n').c_str());
+    appState.frameCaptures[0].durationSeconds = 1e300;
+    appState.frameCaptures[0].intervalCount = 2147483647;
+    Frames(1, 1e300, 0.0, 2.0);
+    Paint(1);
+    for (int y : {234, 289, 344}) {
+        const std::vector<std::wstring> cells = Cells(y);
+        ASSERT_EQ(cells.size(), 3u) << y;
+        EXPECT_EQ(cells[0].size(), kComparisonCellUnits - 1) << y;
+        EXPECT_EQ(cells[0].substr(0, 16), L"1000000000000000") << y;
+    }
+    const std::wstring line = TextOrNothing(36, 402);
+    EXPECT_EQ(line.size(), 255u);
+    EXPECT_EQ(line.substr(0, 60), L"Before    /    2147483647 intervals    /    1000000000000000");
 }
 
 // --- commands ---------------------------------------------------------------------

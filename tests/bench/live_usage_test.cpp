@@ -1,12 +1,12 @@
 #include "bench/live_usage.h"
 
 #include <algorithm>
-#include <cwchar>
 #include <string>
 #include <vector>
 
 #include "app/startup.h"
 #include "core/app_state.h"
+#include "core/format.h"
 #include "support/sim_test.h"
 
 namespace {
@@ -18,8 +18,7 @@ constexpr uint64_t kSecond = 10000000; // 100 ns units
 sim::GpuEngineItem Engine(int pid, int engine, double value, uint32_t status = os::kPdhStatusValidData,
                           const wchar_t* type = L"3D", const wchar_t* adapter = L"0x0000D1A2") {
     wchar_t name[128];
-    std::swprintf(name, 128, L"pid_%d_luid_0x00000000_%ls_phys_0_eng_%d_engtype_%ls", pid, adapter, engine,
-                  type);
+    FormatText(name, L"pid_%d_luid_0x00000000_%ls_phys_0_eng_%d_engtype_%ls", pid, adapter, engine, type);
     return sim::GpuEngineItem{name, status, value};
 }
 

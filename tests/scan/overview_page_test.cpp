@@ -6,6 +6,7 @@
 
 #include "changes/catalogue.h"
 #include "core/canvas.h"
+#include "core/format.h"
 #include "core/palette.h"
 #include "support/canvas_recording.h"
 #include "support/sim_test.h"
@@ -69,7 +70,7 @@ TEST_F(OverviewTest, EverySubPageHasFourPagesForThePager) {
         Paint(subPage);
         EXPECT_EQ(appState.pageCount, 4);
         wchar_t pager[16];
-        std::swprintf(pager, 16, L"%d / 4", subPage + 1);
+        FormatText(pager, L"%d / 4", subPage + 1);
         EXPECT_NE(FindText(pager), nullptr) << subPage;
     }
 }
@@ -326,8 +327,8 @@ class HardwareTest : public OverviewTest {
     void PutAdapters(const wchar_t* gpus) {
         for (int i = 0; i < 5; ++i) {
             wchar_t key[8], value[32];
-            std::swprintf(key, 8, L"gpu%d", i);
-            std::swprintf(value, 32, L"Adapter %d", i + 1);
+            FormatText(key, L"gpu%d", i);
+            FormatText(value, L"Adapter %d", i + 1);
             Put(key, value);
         }
         if (gpus) {

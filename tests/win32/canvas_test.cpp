@@ -14,6 +14,8 @@
 #include "core/palette.h"
 #include "os/win32/gdi_canvas.h"
 #include "os/win32/handles.h"
+#include "scan/overview_page.h"
+#include "support/overlong_texts.h"
 #include "ui/frame.h"
 
 namespace {
@@ -228,6 +230,39 @@ TEST_F(GdiLabelTest, ALongLabelEndsInAnEllipsis) {
         WithBackground([&] { DrawTextDirectly(shortened, rect, kTextSingleLine | DT_NOPREFIX); });
     ASSERT_FALSE(label.pixels.empty());
     EXPECT_TRUE(label.pixels == expected.pixels);
+}
+
+// The over-long Processor row the native suite checks too: MinGW's formatting cuts
+// it before the surrogate pair and terminates it, and the page paints that text.
+TEST_F(GdiLabelTest, TheOverlongProcessorRowIsCutAsOnLinuxAndPaintedAsThatText) {
+    overlong::PutOverlongProcessor();
+    wchar_t text[kDetailRowUnits];
+    std::wmemset(text, L'#', kDetailRowUnits);
+    FormatProcessorRow(text);
+    const std::wstring expected = overlong::ProcessorRow();
+    ASSERT_EQ(std::wmemchr(text, L'\0', kDetailRowUnits), text + overlong::kPairAt);
+    EXPECT_EQ(std::wstring(text), expected);
+
+    appState.busyPhase = Idle;
+    appState.scan.eligible = 1;
+    appState.pageId = PageSystemOverview;
+    const Rendering page = Render(920, 666, DrawFrame);
+    const Rendering row = WithBackground([&] {
+        FillRoundRect(32, 298, 856, 138, 18, palette::PanelFill); // the details panel
+        DrawInfoRow(296, L"Processor", expected.c_str());
+    });
+    ASSERT_FALSE(page.pixels.empty());
+    ASSERT_FALSE(row.pixels.empty());
+    int differing = 0;
+    int inked = 0;
+    for (int y = 296; y < 329; ++y) {
+        for (int x = 200; x < 875; ++x) {
+            differing += page.At(x, y) != row.At(x, y);
+            inked += row.At(x, y) != 0x19202Eu && row.At(x, y) != 0x0D1119u; // neither panel nor background
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(inked, 0); // the row shows text
 }
 
 } // namespace

@@ -72,6 +72,8 @@ bool RunPowerShellCommandWithin(const wchar_t* commandText, char* output, size_t
     if (directoryLength == 0 || directoryLength >= kSystemDirectoryUnits) {
         return false;
     }
+    // Below core/, so plain swprintf: a text that does not fit is -1 or its full
+    // length depending on the C library, and both are refused, never run cut short.
     wchar_t executablePath[kExecutablePathUnits];
     const int pathLength = swprintf(executablePath, kExecutablePathUnits,
                                     L"%ls\\WindowsPowerShell\\v1.0\\powershell.exe", systemDirectory);
