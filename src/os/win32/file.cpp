@@ -17,7 +17,8 @@ bool FileReadFailed(FileHandle file) {
 }
 
 void CloseFile(FileHandle file) {
-    std::fclose(static_cast<std::FILE*>(file));
+    // Only read, never written: a failed close loses nothing.
+    static_cast<void>(std::fclose(static_cast<std::FILE*>(file)));
 }
 
 } // namespace os
