@@ -7,6 +7,8 @@ QUILLMARSH_PACKAGES=(
     wine64 xvfb xdotool x11-utils imagemagick
     # frame-time import: libFuzzer with clang, and pandas for the side-by-side benchmark
     clang libclang-rt-14-dev python3-pandas
+    # the conventions tools/test.sh holds the code to: formatting and static checks
+    clang-format clang-tidy
 )
 
 quillmarsh_missing_packages() {

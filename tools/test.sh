@@ -1,11 +1,24 @@
 #!/usr/bin/env bash
-# Builds both builds and runs every suite: the native suites (also under
+# Checks the conventions (formatting, the layers of the includes, clang-tidy),
+# then builds both builds and runs every suite: the native suites (also under
 # AddressSanitizer and UndefinedBehaviorSanitizer), the Windows suite under Wine
 # and the end-to-end journeys of Quillmarsh.exe under Wine on a private Xvfb.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/setup.sh
 quillmarsh_install_missing
+
+# --- conventions: formatting, layers, clang-tidy; all three before the long builds --
+echo "== check: formatting, the layers of the includes, clang-tidy"
+conventions=0
+bash tools/check-format.sh || conventions=1
+python3 tools/check-layers.py || conventions=1
+bash tools/check-tidy.sh || conventions=1
+if [ $conventions != 0 ]; then
+    echo "== the conventions above failed; see README (The two commands)" >&2
+    exit 1
+fi
+# --- end of conventions -------------------------------------------------------------
 
 jobs=$(nproc)
 for preset in native native-sanitize windows; do

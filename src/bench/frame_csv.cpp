@@ -528,7 +528,8 @@ FrameImportResult ReadDataRows(RowReader& rows) {
             text = lines.chunk + lines.begin;
             const char* chunkEnd = lines.chunk + lines.end;
             if (text[0] == '\n' || text[0] == '\r') {
-                const char* lineFeed = static_cast<const char*>(std::memchr(text, '\n', chunkEnd - text));
+                const char* lineFeed =
+                    static_cast<const char*>(std::memchr(text, '\n', lines.end - lines.begin));
                 lines.begin += std::min(static_cast<size_t>(lineFeed - text) + 1, kLineRoom);
                 continue; // blank, and not counted
             }
@@ -539,9 +540,11 @@ FrameImportResult ReadDataRows(RowReader& rows) {
             if (count < 0) {
                 return FrameImportResult::FormatRefused;
             }
-            const char* stop = rows.seps[count - 1]; // the CR, LF or NUL that ended the split
+            // The CR, LF or NUL that ended the split: never past the LF that ends the line.
+            const char* stop = rows.seps[count - 1];
+            const size_t rest = static_cast<size_t>(chunkEnd - stop);
             const char* lineFeed =
-                *stop == '\n' ? stop : static_cast<const char*>(std::memchr(stop, '\n', chunkEnd - stop));
+                *stop == '\n' ? stop : static_cast<const char*>(std::memchr(stop, '\n', rest));
             length = static_cast<size_t>(lineFeed - text) + 1;
             lines.begin += length;
         } else {

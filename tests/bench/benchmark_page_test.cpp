@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RowCase{"NoBefore", -1.0, 20.5, L"%", {L"\u2014", L"20.50%", L"\u2014"}},
                       RowCase{"NoAfter", 25.0, -1.0, L" ms", {L"25.00 ms", L"\u2014", L"\u2014"}},
                       RowCase{"Neither", -1.0, -1.0, L"", {L"\u2014", L"\u2014", L"\u2014"}}),
-    [](const ::testing::TestParamInfo<RowCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<RowCase>& test) { return test.param.name; });
 
 // --- usage sub-page ---------------------------------------------------------------
 
@@ -214,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
         UsageStatusCase{"PartialAfter", 30, 0, kPartial, L"After     CPU 30/30     GPU 0/30     RAM 30/30"},
         UsageStatusCase{"Complete", 30, 30, L"Comparison complete",
                         L"After     CPU 30/30     GPU 30/30     RAM 30/30"}),
-    [](const ::testing::TestParamInfo<UsageStatusCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<UsageStatusCase>& test) { return test.param.name; });
 
 TEST_F(BenchmarkPageTest, AMetricWithoutReadingsShowsADash) {
     Record(0, 25.0, 30, 0); // no GPU counter on this machine
@@ -320,7 +320,7 @@ INSTANTIATE_TEST_SUITE_P(Falls, FrameStatusTest,
                                            FrameStatusCase{"AverageDownThreePointOnePercent", 96.9, 80.0, true},
                                            FrameStatusCase{"LowDownWhileTheAverageRose", 110.0, 77.5, true},
                                            FrameStatusCase{"BothUp", 120.0, 90.0, false}),
-                         [](const ::testing::TestParamInfo<FrameStatusCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<FrameStatusCase>& test) { return test.param.name; });
 
 TEST_F(BenchmarkPageTest, ARejectedImportIsShownInAmberBeforeAnyWarning) {
     appState.frameImportRejected = true;

@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"UnterminatedAfterDoubledQuote", "\"ab\"\"", -1, {}},
         SplitCase{"TextAfterClosingQuote", "\"ab\"c,d", -1, {}},
         SplitCase{"SpaceAfterClosingQuote", "\"ab\" ,d", -1, {}}),
-    [](const ::testing::TestParamInfo<SplitCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<SplitCase>& test) { return test.param.name; });
 
 std::string Fields(int count) {
     std::string text;
@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ColumnCase{"SpaceIsNoMatch", " FrameTime", "FrameTime", -1},
                       ColumnCase{"OnlyAsciiFolds", "\xC3\x89T\xC3\x89", "\xC3\xA9t\xC3\xA9", -1},
                       ColumnCase{"MalformedHeader", "FrameTime,\"x", "FrameTime", -1}),
-    [](const ::testing::TestParamInfo<ColumnCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<ColumnCase>& test) { return test.param.name; });
 
 TEST(FindCsvColumnCount, NoFieldsFindNothing) {
     char name[] = "FrameTime";

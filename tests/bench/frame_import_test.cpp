@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{"Empty", "", kFormatText},
                       RefusalCase{"TwoSwapChains", Capture(100) + Row("16", "game.exe", "4120", "0x9"), kMixedText},
                       RefusalCase{"TwoProcessIds", Capture(100) + Row("16", "game.exe", "77"), kMixedText}),
-    [](const ::testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<RefusalCase>& test) { return test.param.name; });
 
 TEST_F(FrameImportTest, AFileThatCannotBeOpenedOrReadIsRefusedWithTheFormatMessage) {
     machine().openFileChoices.push_back(L"C:\\caps\\gone.csv"); // not on the machine

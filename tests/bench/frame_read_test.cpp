@@ -172,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"EmptyOnTheSecondRow", [] { return kHeader + Row("16") + Row("") + Rows(100, "16"); }, kFormat, 0},
         FileCase{"ZeroOnTheSecondRow", [] { return kHeader + Row("16") + Row("0") + Rows(100, "16"); }, kFormat, 0},
         FileCase{"LowerCaseNa", [] { return kHeader + Row("na") + Rows(100, "16"); }, kFormat, 0}),
-    [](const ::testing::TestParamInfo<FileCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<FileCase>& test) { return test.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(
     Counts, FrameFileTest,
@@ -189,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
                  [] { return OnlyValues(500000, "NA\n\n\r\n") + "\n\n\r\n"; }, kAccepted, 500000},
         FileCase{"EmptyFile", [] { return std::string(); }, kFormat, 0},
         FileCase{"HeaderOnly", [] { return kHeader; }, kFormat, 0}),
-    [](const ::testing::TestParamInfo<FileCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<FileCase>& test) { return test.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(
     Values, FrameFileTest,
@@ -208,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"SpaceBefore", [] { return Capture(100) + Row(" 16"); }, kAccepted, 101},
         FileCase{"CommaAsDecimalMark", [] { return Capture(100) + Row("\"16,5\""); }, kFormat, 0},
         FileCase{"Exponent", [] { return Capture(100) + Row("1.6e1"); }, kAccepted, 101}),
-    [](const ::testing::TestParamInfo<FileCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<FileCase>& test) { return test.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(
     Header, FrameFileTest,
@@ -251,7 +251,7 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  kAccepted, 100},
         FileCase{"NoFinalLineEnd", [] { return Capture(99) + "game.exe,4120,0x1A2B,16"; }, kAccepted, 100}),
-    [](const ::testing::TestParamInfo<FileCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<FileCase>& test) { return test.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(
     Identity, FrameFileTest,
@@ -295,7 +295,7 @@ INSTANTIATE_TEST_SUITE_P(
                  [] { return Capture(100) + Row("16", "game.exe", "", "0x9"); }, kFormat, 0},
         FileCase{"IdentityOnTheNaRowCounts", [] { return kHeader + Row("NA", "other.exe") + Rows(100, "16"); },
                  kMixed, 0}),
-    [](const ::testing::TestParamInfo<FileCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<FileCase>& test) { return test.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, FrameFileTest,
@@ -319,7 +319,7 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"LongBlankLineIsBlank",
                  [] { return kPaddedHeader + kPaddedRows + "\r" + std::string(300, ' ') + "\n" + RowOfLength(50); },
                  kAccepted, 100}),
-    [](const ::testing::TestParamInfo<FileCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<FileCase>& test) { return test.param.name; });
 
 TEST(FrameFileName, IsTheApplicationColumnUnquoted) {
     std::string bytes = kHeader;

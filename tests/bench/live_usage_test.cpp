@@ -222,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(
         GroupingCase{"TheEngineTypeIsCaseSensitive", {Engine(1, 0, 50, 0, L"3d")}, -1},
         GroupingCase{"A65thNewKeyIsIgnoredWhileKnownKeysCount", SixtyFourEnginesThenANewOneThenAKnownOne(),
                      51}),
-    [](const ::testing::TestParamInfo<GroupingCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<GroupingCase>& test) { return test.param.name; });
 
 class GpuArrayTest : public SamplerTest {
   protected:
@@ -235,7 +235,7 @@ class GpuArrayTest : public SamplerTest {
 };
 
 TEST_F(GpuArrayTest, ASizeOfZeroOrOverEightMebibytesGivesNoFigure) {
-    for (const int64_t size : {int64_t{0}, int64_t{8388609}}) {
+    for (const uint32_t size : {0u, 8388609u}) {
         machine().gpuArraySizeAnswer = size;
         machine().calls.clear();
         EXPECT_EQ(Sample().gpu3d, -1) << size;

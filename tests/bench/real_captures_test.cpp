@@ -81,8 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
         RealCase{"presentmon-gold-v1_7.csv", kMixed, 0, "", "", "", "", ""},
         RealCase{"presentmon-gold-v2_1.csv", kMixed, 0, "", "", "", "", ""},
         RealCase{"presentmon-gold-v2_3_1.csv", kMixed, 0, "", "", "", "", ""}),
-    [](const ::testing::TestParamInfo<RealCase>& info) {
-        std::string name = info.param.file;
+    [](const ::testing::TestParamInfo<RealCase>& test) {
+        std::string name = test.param.file;
         std::string clean;
         for (char c : name.substr(0, name.size() - 4)) {
             clean += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';

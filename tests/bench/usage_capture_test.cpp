@@ -220,6 +220,6 @@ INSTANTIATE_TEST_SUITE_P(
                       SamplingCase{"Minimised", Idle, Pages, PageSystemOverview, 0, true, false},
                       SamplingCase{"Scanning", Scanning, Pages, PageSystemOverview, 0, false, false},
                       SamplingCase{"Review", Idle, Review, PageSystemOverview, 0, false, false}),
-    [](const ::testing::TestParamInfo<SamplingCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<SamplingCase>& test) { return test.param.name; });
 
 } // namespace

@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
         FullNameCase{"NoUnderscoreBeforeThePublisher", L"Microsoft.BingNews_1.0.0.0_x64-8wekyb3d8bbwe",
                      false},
         FullNameCase{"Empty", L"", false}),
-    [](const ::testing::TestParamInfo<FullNameCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<FullNameCase>& test) { return std::string(test.param.name); });
 
 TEST(PackageFullName, ItemsWithoutAPackageAcceptNothing) {
     EXPECT_FALSE(IsValidPackageFullName(Named(L"1.0.0.0_x64_").c_str(), catalogue[0].packageName,

@@ -88,8 +88,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, SchemeExistsTest,
                                            ExistsCase{"NotInstalled", 0, 0, 18, false, false},
                                            ExistsCase{"NotImplemented", 120, 0, 18, true, false},
                                            ExistsCase{"FunctionMissing", 127, 0, 18, true, false}),
-                         [](const ::testing::TestParamInfo<ExistsCase>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<ExistsCase>& test) {
+                             return std::string(test.param.name);
                          });
 
 } // namespace

@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"AppFullNameWithAQuote", 3, Stored::Text,
                                L"Microsoft.BingNews_1'_x64__8wekyb3d8bbwe", -1},
                       ReadCase{"AppAsDword", 3, Stored::Dword, L"", -1}),
-    [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ReadCase>& test) { return std::string(test.param.name); });
 
 TEST_F(RecoveryRecordsTest, WithoutTheKeyEveryReadFindsNoRecord) {
     wchar_t out[kRecoveryValueUnits];

@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
         ButtonCase{"PrimaryHovered", 10, true, 10, {palette::AccentHover}, palette::PanelFill},
         ButtonCase{"Normal", 10, false, 11, {palette::Border, palette::PanelFill}, palette::PrimaryText},
         ButtonCase{"NormalHovered", 10, false, 10, {palette::Accent, palette::SelectedFill}, palette::Accent}),
-    [](const ::testing::TestParamInfo<ButtonCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<ButtonCase>& test) { return test.param.name; });
 
 TEST_F(CanvasTest, TheNormalButtonOutlineIsOneUnitAroundItsInnerFill) {
     DrawButton(100, 200, 120, 40, L"Go", 10, false);

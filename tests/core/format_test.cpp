@@ -68,7 +68,7 @@ TEST_P(FormatCutTest, TerminatesAndCutsAtTheBufferNeverInsideAPair) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cuts, FormatCutTest, ::testing::ValuesIn(kCutCases),
-                         [](const ::testing::TestParamInfo<CutCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<CutCase>& test) { return test.param.name; });
 
 TEST(FormatText, ACutBeforeAFirstHalfThatOpensTheFormatLeavesNothing) {
     const Formatted result = Format(2, L"\xD83C\xDFAE%d", 1);
@@ -116,7 +116,7 @@ TEST_P(FormatNumberTest, NumbersReadAsOnBothBuilds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Numbers, FormatNumberTest, ::testing::ValuesIn(kNumberCases),
-                         [](const ::testing::TestParamInfo<NumberCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<NumberCase>& test) { return test.param.name; });
 
 TEST(FormatText, SeveralArgumentsAndTheArrayForm) {
     wchar_t text[32];

@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "\xC2"
                    "A",
                    false, L""}),
-    [](const ::testing::TestParamInfo<DecodeCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<DecodeCase>& test) { return std::string(test.param.name); });
 
 TEST(DecodeUtf8Capacity, NeedsRoomForTheTerminator) {
     wchar_t out[4];

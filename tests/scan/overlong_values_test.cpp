@@ -195,9 +195,9 @@ TEST_P(OverlongValueTest, TheScanKeepsTheLimitAndEveryPageCutsItWhereItsBufferEn
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKey, OverlongValueTest, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<OverlongCase>& info) {
+                         [](const ::testing::TestParamInfo<OverlongCase>& test) {
                              std::string name;
-                             for (const wchar_t* unit = info.param.key; *unit != L'\0'; ++unit) {
+                             for (const wchar_t* unit = test.param.key; *unit != L'\0'; ++unit) {
                                  name += static_cast<char>(*unit);
                              }
                              return name;

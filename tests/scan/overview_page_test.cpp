@@ -277,7 +277,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SuggestionCase{
                           "UnavailableMeetNoThreshold", {-1, -1, -1}, false, nullptr, kBenchmarkMessage},
                       SuggestionCase{"UnavailableThenPlan", {-1, -1, -1}, true, nullptr, kPlanMessage}),
-    [](const ::testing::TestParamInfo<SuggestionCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<SuggestionCase>& test) { return test.param.name; });
 
 TEST_F(OverviewTest, TheSuggestionPanelAndTheTwoButtons) {
     Paint(0);
@@ -380,7 +380,7 @@ INSTANTIATE_TEST_SUITE_P(
         AdapterRowsCase{"Three", L"3", WithAdapters({L"Graphics 2"}, {L"Graphics 3"})},
         AdapterRowsCase{"Four", L"4", WithAdapters({L"Graphics 2"}, {L"Graphics 3", L"Graphics 4"})},
         AdapterRowsCase{"Five", L"5", WithAdapters({L"Graphics 2"}, {L"Graphics 3", L"Graphics 4"})}),
-    [](const ::testing::TestParamInfo<AdapterRowsCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<AdapterRowsCase>& test) { return test.param.name; });
 
 TEST_F(HardwareTest, RowsShowTheScanWithTheirGeometry) {
     Put(L"cpu", L"Intel(R) Core(TM) i7-14700K   /   28 threads");
@@ -493,7 +493,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    L"Check Game Mode before playing. Keep AMD chipset drivers up to date."},
                       GameModeCase{"Unknown", CpuKind::Unknown, nullptr,
                                    L"Check Game Mode before playing. Keep AMD chipset drivers up to date."}),
-    [](const ::testing::TestParamInfo<GameModeCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<GameModeCase>& test) { return test.param.name; });
 
 // --- performance checks ----------------------------------------------------------------
 
@@ -552,7 +552,7 @@ INSTANTIATE_TEST_SUITE_P(
         GraphicsCase{"TwoOthers", L"AMD Radeon RX 7900 XTX", L"AMD Radeon(TM) Graphics", L"2", kPreferred},
         GraphicsCase{"NoGpusLine", L"AMD Radeon RX 7900 XTX", L"AMD Radeon(TM) Graphics", nullptr,
                      kWindowed}),
-    [](const ::testing::TestParamInfo<GraphicsCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<GraphicsCase>& test) { return test.param.name; });
 
 TEST_F(OverviewTest, SchedulingAdviceFollowsTheProcessor) {
     const std::pair<CpuKind, const wchar_t*> cases[] = {

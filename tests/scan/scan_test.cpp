@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
         ProcessorCase{"VendorInLowerCase", L"genuineintel", L"Intel(R) Core(TM) i5", CpuKind::Unknown},
         ProcessorCase{"VendorWithATrailingBlank", L"AuthenticAMD ", L"AMD Ryzen 7 7800X3D", CpuKind::Unknown},
         ProcessorCase{"OtherVendor", L"CentaurHauls", L"VIA Nano", CpuKind::Unknown}),
-    [](const ::testing::TestParamInfo<ProcessorCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ProcessorCase>& test) { return std::string(test.param.name); });
 
 TEST_F(ScanTest, TwoProcessorObjectsGiveUnknownAndNoEligibility) {
     facts().processors = {sim::Processor{L"GenuineIntel", L"Intel(R) Xeon(R) Gold 6430", 32},
@@ -221,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FailedRunCase{
                           "ProcessCannotStart",
                           [](sim::Machine& m) { m.Fail(sim::Call::CreateProcessW_PowerShell, 2); }}),
-    [](const ::testing::TestParamInfo<FailedRunCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<FailedRunCase>& test) { return std::string(test.param.name); });
 
 // --- app inventory ----------------------------------------------------------------
 
@@ -291,7 +291,7 @@ INSTANTIATE_TEST_SUITE_P(
                 1,
                 0,
                 L""}),
-    [](const ::testing::TestParamInfo<AppCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<AppCase>& test) { return std::string(test.param.name); });
 
 TEST_F(ScanTest, WithoutTheAppsLineNoAppIsOffered) {
     facts().packageQueryFails = true;
@@ -379,7 +379,7 @@ INSTANTIATE_TEST_SUITE_P(
         BalancedCase{"X3dDesktopOnBalanced", kAmd, kRyzenX3d, false, os::kBalancedSchemeGuid, true, 0},
         BalancedCase{"X3dDesktopOnACustomPlan", kAmd, kRyzenX3d, false, kCustomScheme, true, 0},
         BalancedCase{"BalancedNotInstalled", kIntel, kCore, false, os::kPowerSaverSchemeGuid, false, 0}),
-    [](const ::testing::TestParamInfo<BalancedCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<BalancedCase>& test) { return std::string(test.param.name); });
 
 TEST_F(ScanTest, AWorkstationWithoutBatteryCountsAsADesktop) {
     facts().pcSystemType = 3;
@@ -424,8 +424,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ProcessorCapTest,
                                            CapCase{"Above100", 101, std::nullopt, -1},
                                            CapCase{"ReadFails", 100, sim::Call::PowerReadACValueIndex, -1},
                                            CapCase{"ActiveSchemeUnknown", 100, sim::Call::PowerGetActiveScheme, -1}),
-                         [](const ::testing::TestParamInfo<CapCase>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<CapCase>& test) {
+                             return std::string(test.param.name);
                          });
 
 TEST_F(ScanTest, AnUnknownActiveSchemeLeavesItEmptyAndOffersNoSwitch) {
@@ -473,7 +473,7 @@ INSTANTIATE_TEST_SUITE_P(
         PlanCase{"TooLongForTheBuffer", std::wstring(kHighPerformanceScheme) + std::wstring(28, L' '),
                  os::kBalancedSchemeGuid, 0},
         PlanCase{"NoRecord", L"", os::kBalancedSchemeGuid, 0}),
-    [](const ::testing::TestParamInfo<PlanCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<PlanCase>& test) { return std::string(test.param.name); });
 
 TEST_F(ScanTest, APlanRecordOfAnotherTypeIsAbsent) {
     sim::PutRegistryDword(kRecoverySubkey, L"Plan", 1);
@@ -523,7 +523,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AnimationCase{"WindowsRecordWhileOff", 2, L"on", 0, 1, 0},
                       AnimationCase{"WindowsRecordWhileOn", 2, L"on", 1, 0, 1},
                       AnimationCase{"WindowsRecordWithATrailingBlank", 2, L"on ", 0, 0, 0}),
-    [](const ::testing::TestParamInfo<AnimationCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<AnimationCase>& test) { return std::string(test.param.name); });
 
 TEST_F(ScanTest, ARecordThatCannotBeReadOffersNoRestoreButTheStateIsStillRead) {
     PutRecord(L"Controls", L"on");
@@ -592,7 +592,7 @@ INSTANTIATE_TEST_SUITE_P(
                     L"1920 x 1080    /    144 Hz. No higher rate detected at this resolution."},
         RefreshCase{"HardwareDefault0", 0, {Mode(144)}, kCheckRate},
         RefreshCase{"HardwareDefault1", 1, {Mode(144)}, kCheckRate}),
-    [](const ::testing::TestParamInfo<RefreshCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<RefreshCase>& test) { return std::string(test.param.name); });
 
 TEST_F(ScanTest, AnUnreadableDisplayModeIsUnavailable) {
     machine().Fail(sim::Call::EnumDisplaySettingsW_CurrentSettings, 1);

@@ -273,7 +273,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ConfirmCase{"NothingReady", Review, 0, true, false, false, 1, false},
                       ConfirmCase{"NothingSelected", Review, 1, false, false, false, 1, false},
                       ConfirmCase{"NotTheReview", Pages, 1, true, false, false, 1, false}),
-    [](const ::testing::TestParamInfo<ConfirmCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<ConfirmCase>& test) { return test.param.name; });
 
 TEST_F(DispatchTest, ApplyStartsTheReviewFromPagesWithASelection) {
     Dispatch(cmd::ReviewSelection);

@@ -51,6 +51,6 @@ INSTANTIATE_TEST_SUITE_P(
         RepaintCase{"ApplyingWithASession", Applying, Pages, PageGamingSession, 0, true, false, false, false},
         RepaintCase{"CheckingRecords", CheckingRecords, Pages, PageSystemOverview, 0, true, true, false, false},
         RepaintCase{"Restoring", Restoring, Pages, PageSystemOverview, 0, true, true, false, false}),
-    [](const ::testing::TestParamInfo<RepaintCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<RepaintCase>& test) { return test.param.name; });
 
 } // namespace

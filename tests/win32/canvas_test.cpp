@@ -137,8 +137,8 @@ TEST_P(GdiCanvasTest, OneUnitDividersFillAtLeastOnePixelRowAcrossTheirWidth) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Dpi, GdiCanvasTest, ::testing::Values(96, 144),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return std::to_string(info.param) + "Dpi";
+                         [](const ::testing::TestParamInfo<int>& test) {
+                             return std::to_string(test.param) + "Dpi";
                          });
 
 // The bounding box of the pixels of one colour.

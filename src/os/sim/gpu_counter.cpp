@@ -96,7 +96,7 @@ uint32_t GetPdhFormattedCounterArray(PdhCounter counter, uint32_t format, uint32
     }
     const size_t needed = ArrayBytes(m.gpuEngineItems);
     if (buffer == nullptr || *bufferSize < needed) {
-        *bufferSize = static_cast<uint32_t>(m.gpuArraySizeAnswer >= 0 ? m.gpuArraySizeAnswer : needed);
+        *bufferSize = m.gpuArraySizeAnswer.value_or(static_cast<uint32_t>(needed));
         *itemCount = static_cast<uint32_t>(m.gpuEngineItems.size());
         return kPdhMoreData;
     }

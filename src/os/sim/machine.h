@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -307,7 +308,7 @@ struct Machine {
     // false: the GPU engine counter cannot be added, as under Wine.
     bool gpuCounterExists = true;
     std::vector<GpuEngineItem> gpuEngineItems;
-    int64_t gpuArraySizeAnswer = -1; // 0 or more: the size the array query reports instead
+    std::optional<uint32_t> gpuArraySizeAnswer; // the size the array query reports instead
     uint32_t gpuArrayFillResult = 0; // not 0: what the call with a buffer answers instead
     int openPdhQueries = 0;
     std::vector<std::wstring> pdhCounterPaths; // every path added, in order

@@ -160,6 +160,8 @@ std::vector<StorePackage> TypicalStorePackages() {
 std::string EncodeUtf8(const std::wstring& text) {
     std::string out;
     for (size_t i = 0; i < text.size(); ++i) {
+        // A UTF-16 unit, never negative: the check takes the signed wchar_t of Linux for a char.
+        // NOLINTNEXTLINE(bugprone-signed-char-misuse)
         uint32_t c = static_cast<uint32_t>(text[i]);
         if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size()) { // a surrogate pair written as units
             c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<uint32_t>(text[++i]) - 0xDC00);

@@ -19,7 +19,8 @@ bool FileReadFailed(FileHandle file) {
 }
 
 void CloseFile(FileHandle file) {
-    std::fclose(win32::Native(file));
+    // Only read, never written: a failed close loses nothing.
+    static_cast<void>(std::fclose(win32::Native(file)));
 }
 
 } // namespace os
