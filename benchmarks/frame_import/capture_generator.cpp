@@ -41,8 +41,8 @@ std::string GenerateCapture(int rows) {
             "\"Ashen Reach, Director's Cut.exe\",18244,0x000001F2A3B4C5D0,DXGI,0,512,1,Hardware: Independent Flip,"
             "%d,%.6f,%.3f,%.3f,%.3f,%.3f,%.3f,0,0,%.3f,%.3f,%llu\n",
             dropped, seconds, frame, dropped ? 0.0 : frame + 0.05 * random.Next(), 0.18 + 0.1 * random.Next(),
-            1.2 + random.Next(), 7.0 + 2.0 * random.Next(), 0.4 + 0.2 * random.Next(), 4.5 + 1.5 * random.Next(),
-            static_cast<unsigned long long>(qpc));
+            1.2 + random.Next(), 7.0 + 2.0 * random.Next(), 0.4 + 0.2 * random.Next(),
+            4.5 + 1.5 * random.Next(), static_cast<unsigned long long>(qpc));
         text.append(row, static_cast<size_t>(length));
     }
     return text;

@@ -6,8 +6,8 @@
 constexpr int kLowestDpi = 61;
 
 struct WindowFit {
-    int dpi;        // the DPI the window is sized for
-    int width;      // outer size
+    int dpi;   // the DPI the window is sized for
+    int width; // outer size
     int height;
     int clientWidth; // 920 x 666 canvas units at that DPI
     int clientHeight;

@@ -40,7 +40,8 @@ void UsageStatusText(wchar_t* text, size_t units) {
     const UsageCapture& after = appState.storedCaptures[1];
     if (CaptureRuns()) {
         if (appState.captureCountdown > 0) {
-            FormatText(text, units, L"Switch to the game    /    Starting in %d s", appState.captureCountdown);
+            FormatText(text, units, L"Switch to the game    /    Starting in %d s",
+                       appState.captureCountdown);
         } else {
             FormatText(text, units, L"%ls    /    %d of 30 samples", kSlotNames[appState.usageCaptureTarget],
                        appState.captureAccumulator.sampleTicks);
@@ -67,8 +68,8 @@ void PaintReadingCounts() {
             continue;
         }
         wchar_t text[256];
-        FormatText(text, L"%ls     CPU %d/30     GPU %d/30     RAM %d/30", kSlotNames[slot], capture.cpuReadings,
-                   capture.gpuReadings, capture.ramReadings);
+        FormatText(text, L"%ls     CPU %d/30     GPU %d/30     RAM %d/30", kSlotNames[slot],
+                   capture.cpuReadings, capture.gpuReadings, capture.ramReadings);
         DrawLabel(50, 461 + 27 * slot, 812, 27, kFontBody, palette::PrimaryText, text, kTextSingleLine);
     }
 }
@@ -76,12 +77,12 @@ void PaintReadingCounts() {
 void PaintUsageComparison() {
     const UsageCapture& before = appState.storedCaptures[0];
     const UsageCapture& after = appState.storedCaptures[1];
-    PaintComparisonRow(234, L"CPU usage", Mean(before.cpuSum, before.cpuReadings), Mean(after.cpuSum, after.cpuReadings),
-                       L"%");
+    PaintComparisonRow(234, L"CPU usage", Mean(before.cpuSum, before.cpuReadings),
+                       Mean(after.cpuSum, after.cpuReadings), L"%");
     PaintComparisonRow(289, L"Busiest 3D engine", Mean(before.gpuSum, before.gpuReadings),
                        Mean(after.gpuSum, after.gpuReadings), L"%");
-    PaintComparisonRow(344, L"RAM in use", Mean(before.ramSum, before.ramReadings), Mean(after.ramSum, after.ramReadings),
-                       L"%");
+    PaintComparisonRow(344, L"RAM in use", Mean(before.ramSum, before.ramReadings),
+                       Mean(after.ramSum, after.ramReadings), L"%");
     FillRoundRect(32, 414, 856, 112, 16, palette::SelectedFill);
     wchar_t status[256];
     UsageStatusText(status, 256);
@@ -89,10 +90,11 @@ void PaintUsageComparison() {
     if (Recorded(before) && !CaptureRuns()) {
         PaintReadingCounts();
     } else {
-        DrawLabel(50, 462, 812, 56, kFontBody, palette::PrimaryText,
-                  L"10 seconds to switch windows, then 30 one-second samples. Lower usage alone does not mean "
-                  L"higher FPS. Next opens the frame-time comparison.",
-                  kTextWrapped);
+        DrawLabel(
+            50, 462, 812, 56, kFontBody, palette::PrimaryText,
+            L"10 seconds to switch windows, then 30 one-second samples. Lower usage alone does not mean "
+            L"higher FPS. Next opens the frame-time comparison.",
+            kTextWrapped);
     }
     if (CaptureRuns()) {
         DrawButton(32, 608, 210, 46, L"Cancel sample", cmd::CancelSample, false);
@@ -244,16 +246,25 @@ void PaintBenchmarkPage() {
 
 bool HandleBenchmarkCommand(CommandId id) {
     switch (id) {
-    case cmd::RecordBefore: StartUsageCapture(0); return true;
-    case cmd::RecordAfter: StartUsageCapture(1); return true;
-    case cmd::ImportBefore: ImportFrameCapture(0); return true;
-    case cmd::ImportAfter: ImportFrameCapture(1); return true;
+    case cmd::RecordBefore:
+        StartUsageCapture(0);
+        return true;
+    case cmd::RecordAfter:
+        StartUsageCapture(1);
+        return true;
+    case cmd::ImportBefore:
+        ImportFrameCapture(0);
+        return true;
+    case cmd::ImportAfter:
+        ImportFrameCapture(1);
+        return true;
     case cmd::CancelSample:
         if (!CaptureRuns()) {
             return false;
         }
         CancelUsageCapture();
         return true;
-    default: return false;
+    default:
+        return false;
     }
 }

@@ -11,12 +11,14 @@
 
 #include "core/scoped_memory.h"
 
-const wchar_t kFrameFormatMessage[] = L"Use a comma-separated per-frame CSV with MsBetweenPresents or FrameTime in "
-                                      L"milliseconds and 100 to 500,000 valid intervals.";
+const wchar_t kFrameFormatMessage[] =
+    L"Use a comma-separated per-frame CSV with MsBetweenPresents or FrameTime in "
+    L"milliseconds and 100 to 500,000 valid intervals.";
 const wchar_t kFrameMixedMessage[] =
     L"Multiple applications, process IDs or swap chains found. Export one game and swap chain per file.";
-const char kFrameFormatMessageUtf8[] = "Use a comma-separated per-frame CSV with MsBetweenPresents or FrameTime in "
-                                       "milliseconds and 100 to 500,000 valid intervals.";
+const char kFrameFormatMessageUtf8[] =
+    "Use a comma-separated per-frame CSV with MsBetweenPresents or FrameTime in "
+    "milliseconds and 100 to 500,000 valid intervals.";
 const char kFrameMixedMessageUtf8[] =
     "Multiple applications, process IDs or swap chains found. Export one game and swap chain per file.";
 
@@ -599,7 +601,8 @@ FrameImportResult ComputeFigures(double* intervals, int32_t n, double sum, Frame
     capture->percentile99FrameMs = intervals[percentileIndex];
     capture->intervalCount = n;
     const bool finite = std::isfinite(capture->averageFps) && std::isfinite(capture->onePercentLowFps) &&
-                        std::isfinite(capture->durationSeconds) && std::isfinite(capture->percentile99FrameMs);
+                        std::isfinite(capture->durationSeconds) &&
+                        std::isfinite(capture->percentile99FrameMs);
     return finite ? FrameImportResult::Accepted : FrameImportResult::FormatRefused;
 }
 
@@ -707,7 +710,8 @@ FrameImportResult ReadFrameCapture(ByteSource source, FrameCapture* capture) {
     for (const IdentityColumn& column : identity) {
         recorded = std::max(recorded, column.column + 1);
     }
-    RowReader rows{&lines, line, nullptr, seps, headerCount, recorded, valueColumn, identity, intervals, 0, 0.0};
+    RowReader rows{&lines,      line,     nullptr,   seps, headerCount, recorded,
+                   valueColumn, identity, intervals, 0,    0.0};
     FrameImportResult result = ReadDataRows(rows);
     if (result == FrameImportResult::Accepted) {
         result = lines.failed ? FrameImportResult::FormatRefused

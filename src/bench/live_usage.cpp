@@ -143,7 +143,7 @@ void OpenGpuCounterQuery() {
         return;
     }
     appState.gpuCounter = counter;
-    appState.gpuQuery = query.Release(); // kept until CloseGpuCounterQuery
+    appState.gpuQuery = query.Release();        // kept until CloseGpuCounterQuery
     os::CollectPdhQueryData(appState.gpuQuery); // the baseline of the first rate
 }
 

@@ -19,11 +19,11 @@ constexpr uint32_t kTextWrapped = 16;    // DT_WORDBREAK
 constexpr uint32_t kTextEndEllipsisNoPrefix = 0x8000 | 0x0800;
 
 // The fonts by index.
-constexpr int kFontSmall = 0;   // 14, semibold: chips, badges, hints, row labels
-constexpr int kFontBody = 1;    // 15, normal: body text, subtitles, values
-constexpr int kFontButton = 2;  // 16, semibold: buttons, tabs, headings
-constexpr int kFontLarge = 3;   // 21, semibold: product name, large values
-constexpr int kFontTitle = 4;   // 27, semibold: page and busy titles
+constexpr int kFontSmall = 0;  // 14, semibold: chips, badges, hints, row labels
+constexpr int kFontBody = 1;   // 15, normal: body text, subtitles, values
+constexpr int kFontButton = 2; // 16, semibold: buttons, tabs, headings
+constexpr int kFontLarge = 3;  // 21, semibold: product name, large values
+constexpr int kFontTitle = 4;  // 27, semibold: page and busy titles
 
 // The five fonts, created once at start-up and kept for the life of the process.
 void CreateFonts();

@@ -8,11 +8,11 @@ namespace os {
 constexpr uint32_t kDisplayInterlaced = 0x00000002; // DM_INTERLACED
 
 struct DisplayMode {
-    uint32_t width;         // dmPelsWidth
-    uint32_t height;        // dmPelsHeight
-    uint32_t bitsPerPixel;  // dmBitsPerPel
-    uint32_t refreshRate;   // dmDisplayFrequency
-    uint32_t displayFlags;  // dmDisplayFlags
+    uint32_t width;        // dmPelsWidth
+    uint32_t height;       // dmPelsHeight
+    uint32_t bitsPerPixel; // dmBitsPerPel
+    uint32_t refreshRate;  // dmDisplayFrequency
+    uint32_t displayFlags; // dmDisplayFlags
 };
 
 // EnumDisplaySettingsW(no device, ENUM_CURRENT_SETTINGS) into a zeroed record.

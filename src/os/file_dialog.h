@@ -8,9 +8,9 @@
 namespace os {
 
 // GetOpenFileNameW flags the program uses.
-constexpr uint32_t kOpenNoChangeDir = 0x8;       // OFN_NOCHANGEDIR
-constexpr uint32_t kOpenPathMustExist = 0x800;   // OFN_PATHMUSTEXIST
-constexpr uint32_t kOpenFileMustExist = 0x1000;  // OFN_FILEMUSTEXIST
+constexpr uint32_t kOpenNoChangeDir = 0x8;      // OFN_NOCHANGEDIR
+constexpr uint32_t kOpenPathMustExist = 0x800;  // OFN_PATHMUSTEXIST
+constexpr uint32_t kOpenFileMustExist = 0x1000; // OFN_FILEMUSTEXIST
 
 // GetOpenFileNameW owned by owner, with no title, initial folder or default
 // extension. filter is pairs of NUL-terminated description and pattern, ended

@@ -55,6 +55,7 @@ uint32_t PowerReadFriendlyNameSize(const Guid& scheme, uint32_t* size);
 uint32_t PowerSetActiveScheme(const Guid& scheme);
 
 // PowerReadACValueIndex(no root key, scheme, subgroup, setting, value).
-uint32_t PowerReadAcValueIndex(const Guid& scheme, const Guid& subgroup, const Guid& setting, uint32_t* value);
+uint32_t PowerReadAcValueIndex(const Guid& scheme, const Guid& subgroup, const Guid& setting,
+                               uint32_t* value);
 
 } // namespace os

@@ -9,10 +9,10 @@ namespace os {
 struct RegistryKeyTag;
 using RegistryKey = RegistryKeyTag*;
 
-constexpr uint32_t kRegSz = 1;       // REG_SZ
-constexpr uint32_t kRegExpandSz = 2; // REG_EXPAND_SZ
-constexpr uint32_t kRegBinary = 3;   // REG_BINARY
-constexpr uint32_t kRegDword = 4;    // REG_DWORD
+constexpr uint32_t kRegSz = 1;                     // REG_SZ
+constexpr uint32_t kRegExpandSz = 2;               // REG_EXPAND_SZ
+constexpr uint32_t kRegBinary = 3;                 // REG_BINARY
+constexpr uint32_t kRegDword = 4;                  // REG_DWORD
 constexpr uint32_t kRestrictToSz = 0x00000002;     // RRF_RT_REG_SZ
 constexpr uint32_t kRestrictToBinary = 0x00000008; // RRF_RT_REG_BINARY
 
@@ -24,8 +24,8 @@ constexpr uint32_t kErrorMoreData = 234;
 // RegGetValueW(HKEY_CURRENT_USER, subKey, valueName, restrictFlags, no type, data, size).
 // size is the buffer size in bytes on entry and the value's size on return. A
 // REG_EXPAND_SZ value comes back expanded, as REG_SZ, and so passes kRestrictToSz.
-uint32_t GetUserRegistryValue(const wchar_t* subKey, const wchar_t* valueName, uint32_t restrictFlags, void* data,
-                              uint32_t* size);
+uint32_t GetUserRegistryValue(const wchar_t* subKey, const wchar_t* valueName, uint32_t restrictFlags,
+                              void* data, uint32_t* size);
 
 // RegCreateKeyExW(HKEY_CURRENT_USER, subKey, no class, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, no security).
 uint32_t CreateUserRegistryKey(const wchar_t* subKey, RegistryKey* key);

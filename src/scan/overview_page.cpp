@@ -63,7 +63,7 @@ void DrawDetailsPanel() {
     DrawInfoRow(296, L"Processor", text);
     DrawInfoRow(330, L"Graphics", LookupInventory(L"gpu0"));
     FormatText(text, L"%ls modules    /    Reported speed  %ls    /    Page file  %ls",
-                  LookupInventory(L"sticks"), LookupInventory(L"speed"), PagefileText());
+               LookupInventory(L"sticks"), LookupInventory(L"speed"), PagefileText());
     DrawInfoRow(364, L"Memory", text);
     DrawInfoRow(398, L"Network link", LookupInventory(L"net"));
 }

@@ -173,12 +173,14 @@ void AdviseOnRefreshRate(ScanResult& scan, const os::DisplayMode& current) {
     }
     const uint32_t highest = HighestListedRate(current);
     if (highest > current.refreshRate + 1) {
-        FormatText(scan.refreshAdvice,
-                   L"%lu Hz active. Windows lists up to %lu Hz at this resolution. Check your monitor and cable "
-                   L"before switching.",
-                   static_cast<unsigned long>(current.refreshRate), static_cast<unsigned long>(highest));
+        FormatText(
+            scan.refreshAdvice,
+            L"%lu Hz active. Windows lists up to %lu Hz at this resolution. Check your monitor and cable "
+            L"before switching.",
+            static_cast<unsigned long>(current.refreshRate), static_cast<unsigned long>(highest));
     } else {
-        FormatText(scan.refreshAdvice, L"%ls. No higher rate detected at this resolution.", scan.displaySummary);
+        FormatText(scan.refreshAdvice, L"%ls. No higher rate detected at this resolution.",
+                   scan.displaySummary);
     }
 }
 

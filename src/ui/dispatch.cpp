@@ -3,10 +3,10 @@
 #include "core/app_state.h"
 #include "core/start_task.h"
 #include "gaming/browsers.h"
-#include "ui/page_commands.h"
 #include "os/dialogs.h"
 #include "os/shell.h"
 #include "os/window.h"
+#include "ui/page_commands.h"
 
 namespace {
 
@@ -14,12 +14,8 @@ constexpr wchar_t kCaption[] = L"Quillmarsh";
 
 // Ids 40 to 46, opened with the shell's "open" verb.
 const wchar_t* const kShortcutTargets[] = {
-    L"ms-settings:gaming-gamemode",
-    L"ms-settings:gaming-gamedvr",
-    L"ms-settings:startupapps",
-    L"ms-settings:display-advanced",
-    L"ms-settings:display-advancedgraphics",
-    L"ms-settings:storagesense",
+    L"ms-settings:gaming-gamemode",  L"ms-settings:gaming-gamedvr",           L"ms-settings:startupapps",
+    L"ms-settings:display-advanced", L"ms-settings:display-advancedgraphics", L"ms-settings:storagesense",
     L"ms-windows-store://mylibrary",
 };
 

@@ -21,7 +21,8 @@ struct BusyTexts {
     const wchar_t* subtitle;
 };
 
-constexpr wchar_t kCheckingSubtitle[] = L"Checking Windows, hardware, power and apps. No settings are changing.";
+constexpr wchar_t kCheckingSubtitle[] =
+    L"Checking Windows, hardware, power and apps. No settings are changing.";
 constexpr wchar_t kKeepOpenSubtitle[] = L"Keep Quillmarsh open until the results appear.";
 
 // By BusyPhase.
@@ -40,8 +41,9 @@ struct Tab {
 };
 
 constexpr Tab kTabOrder[] = {
-    {PageSystemOverview, L"Overview"}, {PageGamingSetup, L"Performance"}, {PageRemoveApps, L"Apps"},
-    {PageGamingSession, L"Gaming Mode"}, {PageBeforeAfter, L"Benchmark"}, {PageRestoreSettings, L"Recovery"},
+    {PageSystemOverview, L"Overview"}, {PageGamingSetup, L"Performance"},
+    {PageRemoveApps, L"Apps"},         {PageGamingSession, L"Gaming Mode"},
+    {PageBeforeAfter, L"Benchmark"},   {PageRestoreSettings, L"Recovery"},
 };
 
 // By PageId.
@@ -113,7 +115,9 @@ void DrawRescanAndTabs() {
         if (current || hovered) {
             FillRoundRect(x, 71, 136, 36, 13, current ? palette::Accent : palette::SelectedFill);
         }
-        const uint32_t colour = current ? palette::PanelFill : hovered ? palette::Accent : palette::SecondaryText;
+        const uint32_t colour = current   ? palette::PanelFill
+                                : hovered ? palette::Accent
+                                          : palette::SecondaryText;
         DrawLabel(x, 70, 136, 38, kFontButton, colour, kTabOrder[i].label, kTextCentred);
         RegisterHitArea(x, 70, 136, 40, page);
     }
@@ -144,10 +148,14 @@ const wchar_t* Title() {
 
 const wchar_t* OverviewSubtitle() {
     switch (appState.pageIndex) {
-    case 1: return L"Last hardware scan. Next opens gaming checks.";
-    case 2: return L"These shortcuts open Windows Settings. Choose changes there.";
-    case 3: return L"Last scan. These checks are read-only. Rescan to update the list and check power limits.";
-    default: return L"Live usage and your latest hardware scan. Select Next for the full specifications.";
+    case 1:
+        return L"Last hardware scan. Next opens gaming checks.";
+    case 2:
+        return L"These shortcuts open Windows Settings. Choose changes there.";
+    case 3:
+        return L"Last scan. These checks are read-only. Rescan to update the list and check power limits.";
+    default:
+        return L"Live usage and your latest hardware scan. Select Next for the full specifications.";
     }
 }
 
@@ -195,10 +203,18 @@ void PaintBody() {
         return;
     }
     switch (appState.pageId) {
-    case PageSystemOverview: PaintOverviewPage(); break;
-    case PageGamingSession: PaintGamingPage(); break;
-    case PageBeforeAfter: PaintBenchmarkPage(); break;
-    default: PaintChangeListBody(); break;
+    case PageSystemOverview:
+        PaintOverviewPage();
+        break;
+    case PageGamingSession:
+        PaintGamingPage();
+        break;
+    case PageBeforeAfter:
+        PaintBenchmarkPage();
+        break;
+    default:
+        PaintChangeListBody();
+        break;
     }
 }
 
@@ -210,8 +226,8 @@ void DrawPager() {
     wchar_t text[32];
     FormatText(text, L"%d / %d", appState.pageIndex + 1, appState.pageCount);
     DrawLabel(691, 552, 96, 34, kFontButton, palette::SecondaryText, text, kTextCentred);
-    DrawButton(788, 552, 100, 34, L"Next", appState.pageIndex + 1 < appState.pageCount ? cmd::NextPage : cmd::None,
-               false);
+    DrawButton(788, 552, 100, 34, L"Next",
+               appState.pageIndex + 1 < appState.pageCount ? cmd::NextPage : cmd::None, false);
 }
 
 void PaintBottomRow() {

@@ -29,7 +29,8 @@ void HandleTimerTick() {
         (appState.busyPhase == Idle && OnLiveOverview() && !os::IsWindowMinimised(appState.mainWindow))) {
         SampleLiveUsage();
     }
-    if (appState.busyPhase != Idle || appState.viewMode != Pages || os::IsWindowMinimised(appState.mainWindow)) {
+    if (appState.busyPhase != Idle || appState.viewMode != Pages ||
+        os::IsWindowMinimised(appState.mainWindow)) {
         return;
     }
     const bool repaint = (appState.pageId == PageGamingSession && SessionRuns()) ||

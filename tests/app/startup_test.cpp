@@ -23,10 +23,18 @@ int CallIndex(const std::vector<std::string>& calls, const std::string& name) {
 
 TEST_F(StartupTest, RunsItsStepsInOrder) {
     EXPECT_EQ(RunQuillmarsh(), 0);
-    const std::vector<std::string> order = {
-        "SetProcessDPIAware", "CreateMutexW", "RegisterClassExW", "SystemParametersInfoW(SPI_GETWORKAREA)",
-        "GetDpiForSystem",    "CreateFontW",  "CreateWindowExW",  "DwmSetWindowAttribute",
-        "ShowWindow(SW_SHOWNORMAL)", "SetTimer", "CreateThread", "GetMessageW"};
+    const std::vector<std::string> order = {"SetProcessDPIAware",
+                                            "CreateMutexW",
+                                            "RegisterClassExW",
+                                            "SystemParametersInfoW(SPI_GETWORKAREA)",
+                                            "GetDpiForSystem",
+                                            "CreateFontW",
+                                            "CreateWindowExW",
+                                            "DwmSetWindowAttribute",
+                                            "ShowWindow(SW_SHOWNORMAL)",
+                                            "SetTimer",
+                                            "CreateThread",
+                                            "GetMessageW"};
     int previous = -1;
     for (const std::string& name : order) {
         const int index = CallIndex(machine().calls, name);

@@ -33,8 +33,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, FitWindowTest,
     ::testing::Values(
         // Fits at the system DPI: one unit is one pixel at 96.
-        FitCase{96, {0, 0, 1920, 1040}, 96, 920, 666},
-        FitCase{144, {0, 0, 2560, 1400}, 144, 1380, 999},
+        FitCase{96, {0, 0, 1920, 1040}, 96, 920, 666}, FitCase{144, {0, 0, 2560, 1400}, 144, 1380, 999},
         // Equal sizes fit: 936 x 705 outer at 96 DPI.
         FitCase{96, {0, 0, 936, 705}, 96, 920, 666},
         // One unit too short steps down one DPI at a time until it fits.
@@ -47,11 +46,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FitWindow, TriesEveryDpiDownToSixtyOne) {
     static int calls;
     calls = 0;
-    FitWindow(
-        96, os::Rect{0, 0, 10, 10}, [](os::Rect client) {
-            ++calls;
-            return client;
-        });
+    FitWindow(96, os::Rect{0, 0, 10, 10}, [](os::Rect client) {
+        ++calls;
+        return client;
+    });
     EXPECT_EQ(calls, 96 - 61 + 1);
 }
 

@@ -34,7 +34,8 @@ class BenchmarkPageTest : public SimTest {
         std::vector<std::wstring> cells;
         for (int x : {312, 500, 688}) {
             for (const sim::CanvasOp& op : Ops()) {
-                if (op.kind == sim::CanvasOp::Text && op.x == x && op.y == y && op.width == 180 && op.height == 49) {
+                if (op.kind == sim::CanvasOp::Text && op.x == x && op.y == y && op.width == 180 &&
+                    op.height == 49) {
                     cells.push_back(op.text);
                 }
             }
@@ -43,7 +44,8 @@ class BenchmarkPageTest : public SimTest {
     }
 
     static void Record(int slot, double cpuMean, int cpu = 30, int gpu = 30, int ram = 30) {
-        appState.storedCaptures[slot] = UsageCapture{cpuMean * cpu, 40.0 * gpu, 50.0 * ram, cpu, gpu, ram, 30};
+        appState.storedCaptures[slot] =
+            UsageCapture{cpuMean * cpu, 40.0 * gpu, 50.0 * ram, cpu, gpu, ram, 30};
     }
 
     static void Frames(int slot, double averageFps, double onePercentLowFps, double percentile99Ms,
@@ -72,8 +74,9 @@ TEST_F(BenchmarkPageTest, BothSubPagesHaveTheHeadingsRevertAllTheNoteAndTwoPages
         const std::vector<int> ids = AreaIds();
         ASSERT_GE(ids.size(), 7u);
         const std::vector<int> pageIds(ids.begin() + 7, ids.end());
-        EXPECT_EQ(pageIds, subPage == 0 ? std::vector<int>({cmd::RevertAll, cmd::RecordBefore, cmd::NextPage})
-                                        : std::vector<int>({cmd::RevertAll, cmd::ImportBefore, cmd::PreviousPage}));
+        EXPECT_EQ(pageIds, subPage == 0
+                               ? std::vector<int>({cmd::RevertAll, cmd::RecordBefore, cmd::NextPage})
+                               : std::vector<int>({cmd::RevertAll, cmd::ImportBefore, cmd::PreviousPage}));
     }
 }
 
@@ -153,9 +156,10 @@ TEST_F(BenchmarkPageTest, NothingRecordedShowsNineDashesAndAsksForABaseline) {
     EXPECT_EQ(status->text, L"Record a baseline before changing settings");
     EXPECT_EQ(status->colour, palette::Accent);
     EXPECT_EQ(status->font, 2);
-    EXPECT_EQ(TextOrNothing(50, 462),
-              L"10 seconds to switch windows, then 30 one-second samples. Lower usage alone does not mean higher "
-              L"FPS. Next opens the frame-time comparison.");
+    EXPECT_EQ(
+        TextOrNothing(50, 462),
+        L"10 seconds to switch windows, then 30 one-second samples. Lower usage alone does not mean higher "
+        L"FPS. Next opens the frame-time comparison.");
     EXPECT_EQ(TextAt(50, 462)->flags, 16u | kTextEndEllipsisNoPrefix);
     const std::vector<int> ids = AreaIds();
     EXPECT_EQ(std::count(ids.begin(), ids.end(), cmd::RecordBefore), 1);
@@ -180,8 +184,8 @@ TEST_F(BenchmarkPageTest, CpuMeansOfTwentyFiveAndTwentyPointFiveDifferByPercenta
 
 struct UsageStatusCase {
     const char* name;
-    int beforeGpu;  // -1: Before not recorded
-    int afterGpu;   // -1: After not recorded
+    int beforeGpu; // -1: Before not recorded
+    int afterGpu;  // -1: After not recorded
     std::wstring status;
     std::wstring afterLine;
 };
@@ -206,8 +210,8 @@ const std::wstring kPartial = L"Partial capture    /    Missing readings may aff
 INSTANTIATE_TEST_SUITE_P(
     States, UsageStatusTest,
     ::testing::Values(
-        UsageStatusCase{"BaselineReady", 30, -1, L"Baseline ready    /    Make a change and repeat the same scene",
-                        kNothingDrawn},
+        UsageStatusCase{"BaselineReady", 30, -1,
+                        L"Baseline ready    /    Make a change and repeat the same scene", kNothingDrawn},
         UsageStatusCase{"PartialBefore", 0, -1, kPartial, kNothingDrawn},
         UsageStatusCase{"PartialBeforeWinsOverCompleteAfter", 29, 30, kPartial,
                         L"After     CPU 30/30     GPU 30/30     RAM 30/30"},
@@ -230,7 +234,8 @@ TEST_F(BenchmarkPageTest, DuringTheCountdownTheStatusCountsDownAndOnlyCancelIsOf
     for (int countdown : {10, 1}) {
         appState.captureCountdown = countdown;
         Paint(0);
-        EXPECT_EQ(TextOrNothing(50, 424), L"Switch to the game    /    Starting in " + std::to_wstring(countdown) + L" s");
+        EXPECT_EQ(TextOrNothing(50, 424),
+                  L"Switch to the game    /    Starting in " + std::to_wstring(countdown) + L" s");
     }
     // The help text replaces the reading lines while a capture runs.
     EXPECT_EQ(TextOrNothing(50, 461), kNothingDrawn);
@@ -306,21 +311,24 @@ TEST_P(FrameStatusTest, WarnsWhenFpsOrTheOnePercentLowFellByOverThreePercent) {
     const sim::CanvasOp* status = TextAt(36, 468);
     ASSERT_NE(status, nullptr);
     if (c.warning) {
-        EXPECT_EQ(status->text, L"FPS or 1% low fell by over 3%. Repeat the scene before deciding whether to restore.");
+        EXPECT_EQ(status->text,
+                  L"FPS or 1% low fell by over 3%. Repeat the scene before deciding whether to restore.");
         EXPECT_EQ(status->colour, palette::Warning);
     } else {
-        EXPECT_EQ(status->text, L"Use a single game and swap chain. Higher FPS and lower frame times are better.");
+        EXPECT_EQ(status->text,
+                  L"Use a single game and swap chain. Higher FPS and lower frame times are better.");
         EXPECT_EQ(status->colour, palette::SecondaryText);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Falls, FrameStatusTest,
-                         ::testing::Values(FrameStatusCase{"AverageDownTwoAndAHalfPercent", 97.5, 80.0, false},
-                                           FrameStatusCase{"AverageAtNinetySevenPercent", 97.0, 80.0, false},
-                                           FrameStatusCase{"AverageDownThreePointOnePercent", 96.9, 80.0, true},
-                                           FrameStatusCase{"LowDownWhileTheAverageRose", 110.0, 77.5, true},
-                                           FrameStatusCase{"BothUp", 120.0, 90.0, false}),
-                         [](const ::testing::TestParamInfo<FrameStatusCase>& test) { return test.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Falls, FrameStatusTest,
+    ::testing::Values(FrameStatusCase{"AverageDownTwoAndAHalfPercent", 97.5, 80.0, false},
+                      FrameStatusCase{"AverageAtNinetySevenPercent", 97.0, 80.0, false},
+                      FrameStatusCase{"AverageDownThreePointOnePercent", 96.9, 80.0, true},
+                      FrameStatusCase{"LowDownWhileTheAverageRose", 110.0, 77.5, true},
+                      FrameStatusCase{"BothUp", 120.0, 90.0, false}),
+    [](const ::testing::TestParamInfo<FrameStatusCase>& test) { return test.param.name; });
 
 TEST_F(BenchmarkPageTest, ARejectedImportIsShownInAmberBeforeAnyWarning) {
     appState.frameImportRejected = true;
@@ -342,7 +350,8 @@ TEST_F(BenchmarkPageTest, TheApplicationNameIsDecodedAndCutAtNinetyCharacters) {
     // As UTF-16 units on both builds: the game controller is a surrogate pair.
     EXPECT_EQ(TextOrNothing(36, 402),
               L"Before    /    6000 intervals    /    61.2 s    /    Caf\u00e9 \xD83C\xDFAE.exe");
-    EXPECT_EQ(TextOrNothing(36, 431), L"After    /    6000 intervals    /    61.2 s    /    bad\uFFFD\uFFFDname");
+    EXPECT_EQ(TextOrNothing(36, 431),
+              L"After    /    6000 intervals    /    61.2 s    /    bad\uFFFD\uFFFDname");
 
     Frames(0, 100.0, 80.0, 16.0, std::string(120, 'n').c_str());
     Paint(1);
@@ -402,7 +411,8 @@ TEST_F(BenchmarkPageTest, AnImportedBeforeShowsOnTheFrameTimePage) {
     ASSERT_TRUE(HandleBenchmarkCommand(cmd::ImportBefore));
     Paint(1);
     EXPECT_EQ(Cells(234), std::vector<std::wstring>({L"100.00", kDash, kDash}));
-    EXPECT_EQ(TextOrNothing(36, 402), L"Before    /    100 intervals    /    1.0 s    /    Big, \"Bad\" Game.exe");
+    EXPECT_EQ(TextOrNothing(36, 402),
+              L"Before    /    100 intervals    /    1.0 s    /    Big, \"Bad\" Game.exe");
 }
 
 } // namespace

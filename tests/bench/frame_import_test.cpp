@@ -11,8 +11,9 @@ namespace {
 
 using namespace capture_text;
 
-const std::wstring kFormatText = L"Use a comma-separated per-frame CSV with MsBetweenPresents or FrameTime in "
-                                 L"milliseconds and 100 to 500,000 valid intervals.";
+const std::wstring kFormatText =
+    L"Use a comma-separated per-frame CSV with MsBetweenPresents or FrameTime in "
+    L"milliseconds and 100 to 500,000 valid intervals.";
 const std::wstring kMixedText =
     L"Multiple applications, process IDs or swap chains found. Export one game and swap chain per file.";
 
@@ -127,7 +128,8 @@ INSTANTIATE_TEST_SUITE_P(
     Files, FrameRefusalTest,
     ::testing::Values(RefusalCase{"TooFewIntervals", Capture(99), kFormatText},
                       RefusalCase{"Empty", "", kFormatText},
-                      RefusalCase{"TwoSwapChains", Capture(100) + Row("16", "game.exe", "4120", "0x9"), kMixedText},
+                      RefusalCase{"TwoSwapChains", Capture(100) + Row("16", "game.exe", "4120", "0x9"),
+                                  kMixedText},
                       RefusalCase{"TwoProcessIds", Capture(100) + Row("16", "game.exe", "77"), kMixedText}),
     [](const ::testing::TestParamInfo<RefusalCase>& test) { return test.param.name; });
 
@@ -154,8 +156,9 @@ TEST_F(FrameImportTest, AnAfterFromAnotherApplicationKeepsTheOldAfterAndSaysDiff
     ASSERT_FALSE(appState.frameImportRejected);
 
     Import(1, L"C:\\caps\\other.csv", GameCapture("other.exe", "8"));
-    EXPECT_EQ(BoxTexts(), std::vector<std::wstring>(
-                              {L"Different game: Choose a capture from the same application as the baseline."}));
+    EXPECT_EQ(BoxTexts(),
+              std::vector<std::wstring>(
+                  {L"Different game: Choose a capture from the same application as the baseline."}));
     EXPECT_TRUE(appState.frameImportRejected);
     EXPECT_DOUBLE_EQ(After().averageFps, 80.0);
     EXPECT_STREQ(After().applicationName, "game.exe");

@@ -94,10 +94,21 @@ TEST(FrameFigures, EqualAFullSortForManySizesAndSpreads) {
 
 TEST(FrameValues, ReadExactlyAsStrtodReadsThem) {
     std::mt19937 random(7);
-    std::vector<std::string> texts = {"16", "16.", ".5", "0016.6670", "0.001", "59999.9999999999999",
-                                      "17.59230000000000", "4503.599627370497", "9007.199254740993",
+    std::vector<std::string> texts = {"16",
+                                      "16.",
+                                      ".5",
+                                      "0016.6670",
+                                      "0.001",
+                                      "59999.9999999999999",
+                                      "17.59230000000000",
+                                      "4503.599627370497",
+                                      "9007.199254740993",
                                       "1.0000000000000002220446",
-                                      "1e1", "2.5E+1", "0x10", " 7.25", "\t8"};
+                                      "1e1",
+                                      "2.5E+1",
+                                      "0x10",
+                                      " 7.25",
+                                      "\t8"};
     for (int i = 0; i < 300; ++i) {
         const int decimals = std::uniform_int_distribution<int>(0, 18)(random);
         texts.push_back(Fixed(std::uniform_real_distribution<double>(1.0, 60000.0)(random), decimals));
@@ -166,11 +177,14 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"NaThenHundred", [] { return kHeader + Row("NA") + Rows(100, "16"); }, kAccepted, 100},
         FileCase{"EmptyThenHundred", [] { return kHeader + Row("") + Rows(100, "16"); }, kAccepted, 100},
         FileCase{"ZeroThenHundred", [] { return kHeader + Row("0") + Rows(100, "16"); }, kAccepted, 100},
-        FileCase{"ZeroPointZeroThenHundred", [] { return kHeader + Row("0.000") + Rows(100, "16"); }, kAccepted,
-                 100},
-        FileCase{"NaOnTheSecondRow", [] { return kHeader + Row("16") + Row("NA") + Rows(100, "16"); }, kFormat, 0},
-        FileCase{"EmptyOnTheSecondRow", [] { return kHeader + Row("16") + Row("") + Rows(100, "16"); }, kFormat, 0},
-        FileCase{"ZeroOnTheSecondRow", [] { return kHeader + Row("16") + Row("0") + Rows(100, "16"); }, kFormat, 0},
+        FileCase{"ZeroPointZeroThenHundred", [] { return kHeader + Row("0.000") + Rows(100, "16"); },
+                 kAccepted, 100},
+        FileCase{"NaOnTheSecondRow", [] { return kHeader + Row("16") + Row("NA") + Rows(100, "16"); },
+                 kFormat, 0},
+        FileCase{"EmptyOnTheSecondRow", [] { return kHeader + Row("16") + Row("") + Rows(100, "16"); },
+                 kFormat, 0},
+        FileCase{"ZeroOnTheSecondRow", [] { return kHeader + Row("16") + Row("0") + Rows(100, "16"); },
+                 kFormat, 0},
         FileCase{"LowerCaseNa", [] { return kHeader + Row("na") + Rows(100, "16"); }, kFormat, 0}),
     [](const ::testing::TestParamInfo<FileCase>& test) { return test.param.name; });
 
@@ -184,9 +198,10 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"FiveHundredThousandAndOne", [] { return OnlyValues(500001); }, kFormat, 0},
         FileCase{"RowsFiveHundredThousandAndOneFirstNa", [] { return OnlyValues(500000, "NA\n"); }, kAccepted,
                  500000},
-        FileCase{"RowsFiveHundredThousandAndTwoFirstNa", [] { return OnlyValues(500001, "NA\n"); }, kFormat, 0},
-        FileCase{"BlankLinesDoNotCountAsRows",
-                 [] { return OnlyValues(500000, "NA\n\n\r\n") + "\n\n\r\n"; }, kAccepted, 500000},
+        FileCase{"RowsFiveHundredThousandAndTwoFirstNa", [] { return OnlyValues(500001, "NA\n"); }, kFormat,
+                 0},
+        FileCase{"BlankLinesDoNotCountAsRows", [] { return OnlyValues(500000, "NA\n\n\r\n") + "\n\n\r\n"; },
+                 kAccepted, 500000},
         FileCase{"EmptyFile", [] { return std::string(); }, kFormat, 0},
         FileCase{"HeaderOnly", [] { return kHeader; }, kFormat, 0}),
     [](const ::testing::TestParamInfo<FileCase>& test) { return test.param.name; });
@@ -197,7 +212,8 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"BelowAThousandth", [] { return Capture(100) + Row("0.0009"); }, kFormat, 0},
         FileCase{"AThousandth", [] { return Capture(100) + Row("0.001"); }, kAccepted, 101},
         FileCase{"Negative", [] { return Capture(100) + Row("-16"); }, kFormat, 0},
-        FileCase{"NegativeZeroOnTheFirstRow", [] { return kHeader + Row("-0") + Rows(100, "16"); }, kAccepted, 100},
+        FileCase{"NegativeZeroOnTheFirstRow", [] { return kHeader + Row("-0") + Rows(100, "16"); }, kAccepted,
+                 100},
         FileCase{"SixtyThousand", [] { return Capture(100) + Row("60000"); }, kAccepted, 101},
         FileCase{"JustAboveSixtyThousand", [] { return Capture(100) + Row("60000.0001"); }, kFormat, 0},
         FileCase{"Infinite", [] { return Capture(100) + Row("inf"); }, kFormat, 0},
@@ -213,11 +229,14 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Header, FrameFileTest,
     ::testing::Values(
-        FileCase{"NoValueColumn", [] { return "Application,MsUntilDisplayed\n" + Rows(100, "16"); }, kFormat, 0},
-        FileCase{"LowerCaseHeader",
-                 [] { return "application,processid,swapchainaddress,msbetweenpresents\n" + Rows(100, "16"); },
-                 kAccepted, 100},
-        FileCase{"FrameTime", [] { return "Application,ProcessID,SwapChainAddress,FrameTime\n" + Rows(100, "16"); },
+        FileCase{"NoValueColumn", [] { return "Application,MsUntilDisplayed\n" + Rows(100, "16"); }, kFormat,
+                 0},
+        FileCase{
+            "LowerCaseHeader",
+            [] { return "application,processid,swapchainaddress,msbetweenpresents\n" + Rows(100, "16"); },
+            kAccepted, 100},
+        FileCase{"FrameTime",
+                 [] { return "Application,ProcessID,SwapChainAddress,FrameTime\n" + Rows(100, "16"); },
                  kAccepted, 100},
         FileCase{"BothValueColumnsUseMsBetweenPresents",
                  [] {
@@ -230,7 +249,8 @@ INSTANTIATE_TEST_SUITE_P(
                  kAccepted, 100},
         FileCase{"ByteOrderMark", [] { return "\xEF\xBB\xBF" + Capture(100); }, kAccepted, 100},
         // Only the header's mark is skipped: on a data line it is part of the name.
-        FileCase{"ByteOrderMarkOnADataLine", [] { return Capture(100) + "\xEF\xBB\xBF" + Row("16"); }, kMixed, 0},
+        FileCase{"ByteOrderMarkOnADataLine", [] { return Capture(100) + "\xEF\xBB\xBF" + Row("16"); }, kMixed,
+                 0},
         FileCase{"MalformedHeader", [] { return "\"MsBetweenPresents\n" + Rows(100, "16"); }, kFormat, 0},
         FileCase{"CarriageReturnsOnly",
                  [] {
@@ -256,23 +276,26 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Identity, FrameFileTest,
     ::testing::Values(
-        FileCase{"TwoSwapChains", [] { return Capture(100) + Row("16", "game.exe", "4120", "0x1A2C"); }, kMixed, 0},
+        FileCase{"TwoSwapChains", [] { return Capture(100) + Row("16", "game.exe", "4120", "0x1A2C"); },
+                 kMixed, 0},
         FileCase{"TwoProcessIds", [] { return Capture(100) + Row("16", "game.exe", "4121"); }, kMixed, 0},
         FileCase{"TwoApplications", [] { return Capture(100) + Row("16", "other.exe"); }, kMixed, 0},
         FileCase{"ApplicationCaseMatters", [] { return Capture(100) + Row("16", "Game.exe"); }, kMixed, 0},
         FileCase{"NoIdentityColumns", [] { return OnlyValues(100); }, kAccepted, 100},
         FileCase{"ApplicationOf255Bytes",
-                 [] { return kHeader + Row("NA", std::string(255, 'a')) + std::string(255, 'a') + ",4120,0x1A2B,16\n"
-                             + [] {
-                                   std::string rows;
-                                   for (int i = 0; i < 99; ++i) {
-                                       rows += Row("16", std::string(255, 'a'));
-                                   }
-                                   return rows;
-                               }(); },
+                 [] {
+                     return kHeader + Row("NA", std::string(255, 'a')) + std::string(255, 'a') +
+                            ",4120,0x1A2B,16\n" + [] {
+                                std::string rows;
+                                for (int i = 0; i < 99; ++i) {
+                                    rows += Row("16", std::string(255, 'a'));
+                                }
+                                return rows;
+                            }();
+                 },
                  kAccepted, 100},
-        FileCase{"ApplicationOf256Bytes", [] { return kHeader + Row("16", std::string(256, 'a')) + Rows(100, "16"); },
-                 kFormat, 0},
+        FileCase{"ApplicationOf256Bytes",
+                 [] { return kHeader + Row("16", std::string(256, 'a')) + Rows(100, "16"); }, kFormat, 0},
         FileCase{"EmptyApplication", [] { return kHeader + Row("16", "") + Rows(100, "16"); }, kFormat, 0},
         FileCase{"EmptyProcessId", [] { return Capture(100) + Row("16", "game.exe", ""); }, kFormat, 0},
         FileCase{"ProcessIdOf63Bytes",
@@ -284,17 +307,17 @@ INSTANTIATE_TEST_SUITE_P(
                      return rows;
                  },
                  kAccepted, 100},
-        FileCase{"ProcessIdOf64Bytes", [] { return kHeader + Row("16", "game.exe", std::string(64, '7')); }, kFormat,
-                 0},
+        FileCase{"ProcessIdOf64Bytes", [] { return kHeader + Row("16", "game.exe", std::string(64, '7')); },
+                 kFormat, 0},
         FileCase{"SwapChainOf128Bytes",
                  [] { return kHeader + Row("16", "game.exe", "4120", std::string(128, 'f')); }, kFormat, 0},
         // Application is checked before ProcessID, ProcessID before SwapChainAddress.
-        FileCase{"OtherApplicationBeforeEmptyProcessId", [] { return Capture(100) + Row("16", "other.exe", ""); },
-                 kMixed, 0},
+        FileCase{"OtherApplicationBeforeEmptyProcessId",
+                 [] { return Capture(100) + Row("16", "other.exe", ""); }, kMixed, 0},
         FileCase{"EmptyProcessIdBeforeOtherSwapChain",
                  [] { return Capture(100) + Row("16", "game.exe", "", "0x9"); }, kFormat, 0},
-        FileCase{"IdentityOnTheNaRowCounts", [] { return kHeader + Row("NA", "other.exe") + Rows(100, "16"); },
-                 kMixed, 0}),
+        FileCase{"IdentityOnTheNaRowCounts",
+                 [] { return kHeader + Row("NA", "other.exe") + Rows(100, "16"); }, kMixed, 0}),
     [](const ::testing::TestParamInfo<FileCase>& test) { return test.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -309,15 +332,23 @@ INSTANTIATE_TEST_SUITE_P(
                      return rows;
                  },
                  kAccepted, 100},
-        FileCase{"UnterminatedQuote", [] { return Capture(100) + "\"game.exe,4120,0x1A2B,16\n"; }, kFormat, 0},
-        FileCase{"TextAfterClosingQuote", [] { return Capture(100) + "\"game\".exe,4120,0x1A2B,16\n"; }, kFormat, 0},
+        FileCase{"UnterminatedQuote", [] { return Capture(100) + "\"game.exe,4120,0x1A2B,16\n"; }, kFormat,
+                 0},
+        FileCase{"TextAfterClosingQuote", [] { return Capture(100) + "\"game\".exe,4120,0x1A2B,16\n"; },
+                 kFormat, 0},
         FileCase{"TrailingComma", [] { return Capture(100) + "game.exe,4120,0x1A2B,16,\n"; }, kFormat, 0},
         FileCase{"FieldMissing", [] { return Capture(100) + "game.exe,4120,16\n"; }, kFormat, 0},
-        FileCase{"LineOf16382Bytes", [] { return kPaddedHeader + kPaddedRows + RowOfLength(16382); }, kAccepted, 100},
-        FileCase{"LineOf16383Bytes", [] { return kPaddedHeader + kPaddedRows + RowOfLength(16383); }, kFormat, 0},
-        FileCase{"LineOf40000Bytes", [] { return kPaddedHeader + kPaddedRows + RowOfLength(40000); }, kFormat, 0},
+        FileCase{"LineOf16382Bytes", [] { return kPaddedHeader + kPaddedRows + RowOfLength(16382); },
+                 kAccepted, 100},
+        FileCase{"LineOf16383Bytes", [] { return kPaddedHeader + kPaddedRows + RowOfLength(16383); }, kFormat,
+                 0},
+        FileCase{"LineOf40000Bytes", [] { return kPaddedHeader + kPaddedRows + RowOfLength(40000); }, kFormat,
+                 0},
         FileCase{"LongBlankLineIsBlank",
-                 [] { return kPaddedHeader + kPaddedRows + "\r" + std::string(300, ' ') + "\n" + RowOfLength(50); },
+                 [] {
+                     return kPaddedHeader + kPaddedRows + "\r" + std::string(300, ' ') + "\n" +
+                            RowOfLength(50);
+                 },
                  kAccepted, 100}),
     [](const ::testing::TestParamInfo<FileCase>& test) { return test.param.name; });
 
@@ -348,8 +379,8 @@ size_t ReadTrickle(void* context, char* buffer, size_t capacity, bool* failed) {
         *failed = true;
         return 0;
     }
-    const size_t take =
-        std::min({capacity, trickle.step, trickle.bytes.size() - trickle.position, trickle.failAt - trickle.position});
+    const size_t take = std::min(
+        {capacity, trickle.step, trickle.bytes.size() - trickle.position, trickle.failAt - trickle.position});
     std::copy_n(trickle.bytes.data() + trickle.position, take, buffer);
     trickle.position += take;
     return take;
@@ -375,12 +406,12 @@ TEST(FrameSource, LinesInOneReadAndAcrossReadsAreReadAlike) {
     const std::string padded = kPaddedHeader + kPaddedRows;
     const std::vector<std::string> files = {
         Capture(120),
-        Capture(100) + "game.exe,4120,0x1A2B,\"16\n\"\n" + Rows(5, "16"), // an LF inside quotes
-        Capture(100) + "game.exe,4120,0x1A2B,\"16\r\"\n",                // a CR inside quotes
+        Capture(100) + "game.exe,4120,0x1A2B,\"16\n\"\n" + Rows(5, "16"),  // an LF inside quotes
+        Capture(100) + "game.exe,4120,0x1A2B,\"16\r\"\n",                  // a CR inside quotes
         Capture(100) + "game.exe,4120,0x1A2B,16\rjunk,x\n",                // text after a CR
         Capture(100) + std::string("game.exe,4120,0x1A2B,16\0junk\n", 29), // a NUL inside a line
         Capture(100) + std::string("game.exe,4120,0x1A2B,\"16\0\"\n", 27),
-        padded + "\r" + std::string(20000, ' ') + "\n" + RowOfLength(50),    // a blank line over 16,383 bytes
+        padded + "\r" + std::string(20000, ' ') + "\n" + RowOfLength(50), // a blank line over 16,383 bytes
         padded + "\r" + std::string(16382, ' ') + "game.exe,4120,0x1A2B,16,x\n", // its second piece is a row
         padded + RowOfLength(16382) + RowOfLength(16383),
         padded + RowOfLength(70000),
@@ -392,7 +423,8 @@ TEST(FrameSource, LinesInOneReadAndAcrossReadsAreReadAlike) {
         for (size_t step : {1, 7, 4096}) {
             Trickle trickle{files[i], 0, step, SIZE_MAX};
             FrameCapture pieces;
-            ASSERT_EQ(ReadFrameCapture(ByteSource{ReadTrickle, &trickle}, &pieces), expected) << i << " " << step;
+            ASSERT_EQ(ReadFrameCapture(ByteSource{ReadTrickle, &trickle}, &pieces), expected)
+                << i << " " << step;
             if (expected == kAccepted) {
                 EXPECT_EQ(pieces.intervalCount, whole.intervalCount) << i;
                 EXPECT_EQ(pieces.averageFps, whole.averageFps) << i;

@@ -40,8 +40,9 @@ struct RealCase {
     const char* application;
 };
 
-const wchar_t kFormat[] = L"Use a comma-separated per-frame CSV with MsBetweenPresents or FrameTime in milliseconds "
-                          L"and 100 to 500,000 valid intervals.";
+const wchar_t kFormat[] =
+    L"Use a comma-separated per-frame CSV with MsBetweenPresents or FrameTime in milliseconds "
+    L"and 100 to 500,000 valid intervals.";
 const wchar_t kMixed[] =
     L"Multiple applications, process IDs or swap chains found. Export one game and swap chain per file.";
 
@@ -73,14 +74,14 @@ TEST_P(RealCaptureTest, ImportsOrIsRefusedWithTheRightMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, RealCaptureTest,
-    ::testing::Values(
-        RealCase{"csgo-presentmon1x.csv", nullptr, 4265, "117.9206", "88.9960", "10.5750", "36.1684", "csgo.exe"},
-        RealCase{"doom-vulkan-presentmon1x.csv", nullptr, 5829, "97.1840", "69.3314", "13.3710", "59.9790",
-                 "DOOMx64vk.exe"},
-        RealCase{"apex-short-presentmon1x.csv", kFormat, 0, "", "", "", "", ""},
-        RealCase{"presentmon-gold-v1_7.csv", kMixed, 0, "", "", "", "", ""},
-        RealCase{"presentmon-gold-v2_1.csv", kMixed, 0, "", "", "", "", ""},
-        RealCase{"presentmon-gold-v2_3_1.csv", kMixed, 0, "", "", "", "", ""}),
+    ::testing::Values(RealCase{"csgo-presentmon1x.csv", nullptr, 4265, "117.9206", "88.9960", "10.5750",
+                               "36.1684", "csgo.exe"},
+                      RealCase{"doom-vulkan-presentmon1x.csv", nullptr, 5829, "97.1840", "69.3314", "13.3710",
+                               "59.9790", "DOOMx64vk.exe"},
+                      RealCase{"apex-short-presentmon1x.csv", kFormat, 0, "", "", "", "", ""},
+                      RealCase{"presentmon-gold-v1_7.csv", kMixed, 0, "", "", "", "", ""},
+                      RealCase{"presentmon-gold-v2_1.csv", kMixed, 0, "", "", "", "", ""},
+                      RealCase{"presentmon-gold-v2_3_1.csv", kMixed, 0, "", "", "", "", ""}),
     [](const ::testing::TestParamInfo<RealCase>& test) {
         std::string name = test.param.file;
         std::string clean;
@@ -135,10 +136,10 @@ TEST_P(RealSwapChainTest, OneGameCutOutOfAMixedFileIsAccepted) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, RealSwapChainTest,
-                         ::testing::Values(SwapChainCase{"presentmon-gold-v1_7.csv", "0x000002A70D2CAC00", 259,
-                                                         "88.8934", "82.3997", "12.1318"},
-                                           SwapChainCase{"presentmon-gold-v2_1.csv", "0x2A70D2CAC00", 258, "88.8861",
-                                                         "82.5307", "12.0915"},
+                         ::testing::Values(SwapChainCase{"presentmon-gold-v1_7.csv", "0x000002A70D2CAC00",
+                                                         259, "88.8934", "82.3997", "12.1318"},
+                                           SwapChainCase{"presentmon-gold-v2_1.csv", "0x2A70D2CAC00", 258,
+                                                         "88.8861", "82.5307", "12.0915"},
                                            SwapChainCase{"presentmon-gold-v2_3_1.csv", "0x2A70D2CAC00", 258,
                                                          "88.8859", "82.3997", "12.1318"}));
 

@@ -38,13 +38,14 @@ TEST_P(AnimationSettingTest, SetsTheSettingAndReportsWhatWindowsAnswered) {
     EXPECT_EQ(machine().*c.setting, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Items, AnimationSettingTest,
-                         ::testing::Values(SettingCase{1, sim::Call::SystemParametersInfoW_GetClientAreaAnimation,
-                                                       sim::Call::SystemParametersInfoW_SetClientAreaAnimation,
-                                                       &sim::Machine::clientAreaAnimation},
-                                           SettingCase{2, sim::Call::SystemParametersInfoW_GetAnimation,
-                                                       sim::Call::SystemParametersInfoW_SetAnimation,
-                                                       &sim::Machine::minimizeAnimation}));
+INSTANTIATE_TEST_SUITE_P(
+    Items, AnimationSettingTest,
+    ::testing::Values(SettingCase{1, sim::Call::SystemParametersInfoW_GetClientAreaAnimation,
+                                  sim::Call::SystemParametersInfoW_SetClientAreaAnimation,
+                                  &sim::Machine::clientAreaAnimation},
+                      SettingCase{2, sim::Call::SystemParametersInfoW_GetAnimation,
+                                  sim::Call::SystemParametersInfoW_SetAnimation,
+                                  &sim::Machine::minimizeAnimation}));
 
 TEST_F(AnimationsTest, OtherItemsHaveNoAnimationState) {
     EXPECT_EQ(GetAnimationState(0), -1);

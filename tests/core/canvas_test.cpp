@@ -57,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
         ButtonCase{"Primary", 10, true, -1, {palette::Accent}, palette::PanelFill},
         ButtonCase{"PrimaryHovered", 10, true, 10, {palette::AccentHover}, palette::PanelFill},
         ButtonCase{"Normal", 10, false, 11, {palette::Border, palette::PanelFill}, palette::PrimaryText},
-        ButtonCase{"NormalHovered", 10, false, 10, {palette::Accent, palette::SelectedFill}, palette::Accent}),
+        ButtonCase{
+            "NormalHovered", 10, false, 10, {palette::Accent, palette::SelectedFill}, palette::Accent}),
     [](const ::testing::TestParamInfo<ButtonCase>& test) { return test.param.name; });
 
 TEST_F(CanvasTest, TheNormalButtonOutlineIsOneUnitAroundItsInnerFill) {

@@ -91,8 +91,7 @@ struct NumberCase {
     const wchar_t* text;
 };
 
-template <typename Value>
-std::wstring With(const wchar_t* format, Value value, size_t units) {
+template <typename Value> std::wstring With(const wchar_t* format, Value value, size_t units) {
     return Format(units, format, value).text;
 }
 

@@ -28,8 +28,9 @@ size_t ReadTrickle(void* context, char* buffer, size_t capacity, bool* /*failed*
 
 bool Same(const FrameCapture& left, const FrameCapture& right) {
     return left.averageFps == right.averageFps && left.onePercentLowFps == right.onePercentLowFps &&
-           left.percentile99FrameMs == right.percentile99FrameMs && left.durationSeconds == right.durationSeconds &&
-           left.intervalCount == right.intervalCount && std::strcmp(left.applicationName, right.applicationName) == 0;
+           left.percentile99FrameMs == right.percentile99FrameMs &&
+           left.durationSeconds == right.durationSeconds && left.intervalCount == right.intervalCount &&
+           std::strcmp(left.applicationName, right.applicationName) == 0;
 }
 
 } // namespace

@@ -49,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         __builtin_trap();
     }
     for (int i = 0; i < store.count; ++i) {
-        if (!Terminated(store.keys[i], kInventoryKeyUnits) || !Terminated(store.values[i], kInventoryValueUnits) ||
+        if (!Terminated(store.keys[i], kInventoryKeyUnits) ||
+            !Terminated(store.values[i], kInventoryValueUnits) ||
             std::wcscmp(LookupInventory(store.keys[i]), store.values[FirstIndex(store, i)]) != 0) {
             __builtin_trap();
         }

@@ -25,16 +25,19 @@ template <typename... Kinds> constexpr bool AllDistinct() {
 static_assert(AllDistinct<os::RegistryKey, os::FileHandle, os::PdhQuery, os::PdhCounter, os::WindowHandle,
                           os::FontHandle, os::DeviceContext>(),
               "a handle of one kind converts to another kind");
-static_assert(!std::is_same_v<os::RegistryKey, os::FileHandle> && !std::is_same_v<os::PdhQuery, os::PdhCounter>,
+static_assert(!std::is_same_v<os::RegistryKey, os::FileHandle> &&
+                  !std::is_same_v<os::PdhQuery, os::PdhCounter>,
               "two kinds are one type");
-static_assert(!std::is_convertible_v<void*, os::RegistryKey> && !std::is_convertible_v<void*, os::FileHandle> &&
+static_assert(!std::is_convertible_v<void*, os::RegistryKey> &&
+                  !std::is_convertible_v<void*, os::FileHandle> &&
                   !std::is_convertible_v<void*, os::PdhQuery>,
               "an untyped pointer passes for a handle");
 
 static_assert(!std::is_copy_constructible_v<os::ScopedRegistryKey> &&
                   !std::is_copy_assignable_v<os::ScopedRegistryKey>,
               "a guard can be copied, and would close its handle twice");
-static_assert(std::is_nothrow_move_constructible_v<os::ScopedFile> && std::is_nothrow_move_assignable_v<os::ScopedFile>,
+static_assert(std::is_nothrow_move_constructible_v<os::ScopedFile> &&
+                  std::is_nothrow_move_assignable_v<os::ScopedFile>,
               "a guard cannot be handed on");
 
 using ScopedHandleTest = SimTest;

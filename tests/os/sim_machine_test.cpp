@@ -15,7 +15,8 @@ using SimMachineTest = SimTest;
 
 TEST_F(SimMachineTest, AFailureNeverReachedFailsTheTestNamingTheCall) {
     machine().Fail(sim::Call::RegSetValueExW, 5);
-    EXPECT_NONFATAL_FAILURE(ExpectMachineLeftClean(), "RegSetValueExW was told to fail with 5 but was never called");
+    EXPECT_NONFATAL_FAILURE(ExpectMachineLeftClean(),
+                            "RegSetValueExW was told to fail with 5 but was never called");
     os::ScopedRegistryKey key;
     ASSERT_EQ(os::CreateUserRegistryKey(L"Software\\Quillmarsh", key.Out()), 0u);
     EXPECT_EQ(os::SetRegistryValue(key.Get(), L"Plan", os::kRegSz, L"", 2), 5u); // reached now

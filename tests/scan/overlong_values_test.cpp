@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "scan/overview_page.h"
 #include "scan/inventory.h"
+#include "scan/overview_page.h"
 #include "scan_fixture.h"
 #include "support/canvas_recording.h"
 #include "support/overlong_texts.h"
@@ -55,8 +55,8 @@ std::wstring MemoryRow(const wchar_t*) {
 }
 
 std::wstring StartupRow(const wchar_t*) {
-    return Cut(Stored(L"startup") + L" startup entries reported. Review launchers and helpers you rarely use.",
-               179);
+    return Cut(
+        Stored(L"startup") + L" startup entries reported. Review launchers and helpers you rarely use.", 179);
 }
 
 constexpr size_t kWhole = overlong::kValueUnits;
@@ -186,7 +186,8 @@ TEST_P(OverlongValueTest, TheScanKeepsTheLimitAndEveryPageCutsItWhereItsBufferEn
         ASSERT_LE(text.size(), overlong::kValueUnits) << "an unterminated text was painted";
     }
     for (const Place& place : c.places) {
-        SCOPED_TRACE(::testing::Message() << "sub-page " << place.subPage << " at " << place.x << ", " << place.y);
+        SCOPED_TRACE(::testing::Message()
+                     << "sub-page " << place.subPage << " at " << place.x << ", " << place.y);
         Show(PageSystemOverview, place.subPage);
         const std::wstring painted = TextOrNothing(place.x, place.y);
         EXPECT_EQ(painted.size(), place.units);

@@ -417,16 +417,13 @@ TEST_P(ProcessorCapTest, IsTheActiveSchemesAcMaximumOrMinusOne) {
     EXPECT_EQ(scan().maxProcessorStateAc, c.cap);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ProcessorCapTest,
-                         ::testing::Values(CapCase{"Full", 100, std::nullopt, 100},
-                                           CapCase{"Capped", 65, std::nullopt, 65},
-                                           CapCase{"Zero", 0, std::nullopt, 0},
-                                           CapCase{"Above100", 101, std::nullopt, -1},
-                                           CapCase{"ReadFails", 100, sim::Call::PowerReadACValueIndex, -1},
-                                           CapCase{"ActiveSchemeUnknown", 100, sim::Call::PowerGetActiveScheme, -1}),
-                         [](const ::testing::TestParamInfo<CapCase>& test) {
-                             return std::string(test.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProcessorCapTest,
+    ::testing::Values(CapCase{"Full", 100, std::nullopt, 100}, CapCase{"Capped", 65, std::nullopt, 65},
+                      CapCase{"Zero", 0, std::nullopt, 0}, CapCase{"Above100", 101, std::nullopt, -1},
+                      CapCase{"ReadFails", 100, sim::Call::PowerReadACValueIndex, -1},
+                      CapCase{"ActiveSchemeUnknown", 100, sim::Call::PowerGetActiveScheme, -1}),
+    [](const ::testing::TestParamInfo<CapCase>& test) { return std::string(test.param.name); });
 
 TEST_F(ScanTest, AnUnknownActiveSchemeLeavesItEmptyAndOffersNoSwitch) {
     machine().Fail(sim::Call::PowerGetActiveScheme, 120);

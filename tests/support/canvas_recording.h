@@ -44,7 +44,8 @@ inline std::wstring TextOrNothing(int x, int y) {
 inline std::vector<sim::CanvasOp> FillsAt(int x, int y, int width, int height) {
     std::vector<sim::CanvasOp> fills;
     for (const sim::CanvasOp& op : Ops()) {
-        if (op.kind == sim::CanvasOp::Fill && op.x == x && op.y == y && op.width == width && op.height == height) {
+        if (op.kind == sim::CanvasOp::Fill && op.x == x && op.y == y && op.width == width &&
+            op.height == height) {
             fills.push_back(op);
         }
     }

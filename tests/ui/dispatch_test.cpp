@@ -106,7 +106,8 @@ TEST_F(DispatchTest, SwitchingAmongSetupPagesKeepsTheSelectionWithoutAsking) {
     EXPECT_EQ(SelectedCount(), 2);
 }
 
-class RestoreSwitchTest : public DispatchTest, public ::testing::WithParamInterface<std::pair<PageId, PageId>> {};
+class RestoreSwitchTest : public DispatchTest,
+                          public ::testing::WithParamInterface<std::pair<PageId, PageId>> {};
 
 TEST_P(RestoreSwitchTest, AsksAndNoKeepsPageAndSelectionWithoutRepainting) {
     const auto [from, to] = GetParam();

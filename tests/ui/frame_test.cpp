@@ -26,8 +26,9 @@ class FrameTest : public SimTest {
 // The header every frame starts with: background, band, logo, name and badge.
 const std::vector<std::wstring> kHeaderTexts = {L"Quillmarsh", L"v" QUILLMARSH_VERSION};
 
-class BusyScreenTest : public FrameTest,
-                       public ::testing::WithParamInterface<std::tuple<BusyPhase, const wchar_t*, const wchar_t*>> {};
+class BusyScreenTest
+    : public FrameTest,
+      public ::testing::WithParamInterface<std::tuple<BusyPhase, const wchar_t*, const wchar_t*>> {};
 
 TEST_P(BusyScreenTest, ShowsOnlyTheHeaderAndTheTwoBusyLinesAndNothingIsClickable) {
     const auto [phase, title, subtitle] = GetParam();
@@ -63,23 +64,22 @@ TEST_P(BusyScreenTest, ShowsOnlyTheHeaderAndTheTwoBusyLinesAndNothingIsClickable
 const wchar_t kChecking[] = L"Checking Windows, hardware, power and apps. No settings are changing.";
 const wchar_t kKeepOpen[] = L"Keep Quillmarsh open until the results appear.";
 
-INSTANTIATE_TEST_SUITE_P(Phases, BusyScreenTest,
-                         ::testing::Values(std::make_tuple(Scanning, L"Reading your rig...", kChecking),
-                                           std::make_tuple(Applying, L"Applying and verifying...", kKeepOpen),
-                                           std::make_tuple(CheckingSelection, L"Checking selected settings...",
-                                                           kChecking),
-                                           std::make_tuple(CheckingRecords, L"Checking recovery records...",
-                                                           kChecking),
-                                           std::make_tuple(Restoring, L"Restoring and verifying...", kKeepOpen)));
+INSTANTIATE_TEST_SUITE_P(
+    Phases, BusyScreenTest,
+    ::testing::Values(std::make_tuple(Scanning, L"Reading your rig...", kChecking),
+                      std::make_tuple(Applying, L"Applying and verifying...", kKeepOpen),
+                      std::make_tuple(CheckingSelection, L"Checking selected settings...", kChecking),
+                      std::make_tuple(CheckingRecords, L"Checking recovery records...", kChecking),
+                      std::make_tuple(Restoring, L"Restoring and verifying...", kKeepOpen)));
 
 TEST_F(FrameTest, TheHeaderIsTheBackgroundTheBandTheLogoTheNameAndTheBadge) {
     Paint();
     ASSERT_GE(Ops().size(), 10u);
     const std::vector<std::vector<int>> shapes = {
-        {0, 0, 921, 667, 0},  {0, 0, 921, 65, 0},  {32, 15, 36, 36, 16}, {40, 23, 19, 5, 3},
-        {40, 23, 5, 14, 3},   {42, 38, 18, 5, 3},  {55, 30, 5, 13, 3},
+        {0, 0, 921, 667, 0}, {0, 0, 921, 65, 0}, {32, 15, 36, 36, 16}, {40, 23, 19, 5, 3},
+        {40, 23, 5, 14, 3},  {42, 38, 18, 5, 3}, {55, 30, 5, 13, 3},
     };
-    const uint32_t colours[] = {palette::WindowBackground, palette::HeaderBand, palette::LogoTile,
+    const uint32_t colours[] = {palette::WindowBackground, palette::HeaderBand,  palette::LogoTile,
                                 palette::PrimaryText,      palette::PrimaryText, palette::LightAccent,
                                 palette::LightAccent};
     for (size_t i = 0; i < shapes.size(); ++i) {
@@ -169,7 +169,7 @@ TEST_F(FrameTest, TheStatusChipNamesTheProcessorKindAndThePlanOrResults) {
 }
 
 TEST_F(FrameTest, TheCurrentTabIsAnAccentPillAndAHoveredTabADarkBluePill) {
-    appState.pageId = PageGamingSetup; // "Performance", position 1
+    appState.pageId = PageGamingSetup;  // "Performance", position 1
     appState.hoverId = PageBeforeAfter; // "Benchmark", position 4
     Paint();
 
@@ -341,8 +341,9 @@ INSTANTIATE_TEST_SUITE_P(
         TitleCase{ChangeReport, PageGamingSetup, 0, 1, false, L"Change report",
                   L"Already set and Skipped items received no changes. Rescan any item marked Check before "
                   L"retrying."},
-        TitleCase{Review, PageGamingSetup, 0, 0, true, L"No changes to apply",
-                  L"Everything selected already matches or was skipped for safety. No settings will be written."},
+        TitleCase{
+            Review, PageGamingSetup, 0, 0, true, L"No changes to apply",
+            L"Everything selected already matches or was skipped for safety. No settings will be written."},
         TitleCase{Review, PageRemoveApps, 0, 2, true, L"Review your changes",
                   L"Uninstalling can erase local data. Store reinstalls depend on availability and cannot "
                   L"restore unsynced data."},
@@ -352,17 +353,19 @@ INSTANTIATE_TEST_SUITE_P(
         TitleCase{Pages, PageGamingSetup, 0, 0, false, L"Gaming setup",
                   L"Only available changes are selectable. Desktop animation options affect Windows, not "
                   L"in-game FPS."},
-        TitleCase{Pages, PageRemoveApps, 0, 0, false, L"Remove unused apps",
-                  L"Only installed optional apps for your account are shown. Removing them can free space. FPS "
-                  L"gains are unlikely."},
+        TitleCase{
+            Pages, PageRemoveApps, 0, 0, false, L"Remove unused apps",
+            L"Only installed optional apps for your account are shown. Removing them can free space. FPS "
+            L"gains are unlikely."},
         TitleCase{Pages, PageSystemOverview, 0, 0, false, L"System overview",
                   L"Live usage and your latest hardware scan. Select Next for the full specifications."},
         TitleCase{Pages, PageSystemOverview, 1, 0, false, L"Hardware details",
                   L"Last hardware scan. Next opens gaming checks."},
         TitleCase{Pages, PageSystemOverview, 2, 0, false, L"Gaming checks",
                   L"These shortcuts open Windows Settings. Choose changes there."},
-        TitleCase{Pages, PageSystemOverview, 3, 0, false, L"Performance checks",
-                  L"Last scan. These checks are read-only. Rescan to update the list and check power limits."},
+        TitleCase{
+            Pages, PageSystemOverview, 3, 0, false, L"Performance checks",
+            L"Last scan. These checks are read-only. Rescan to update the list and check power limits."},
         TitleCase{Pages, PageSystemOverview, 4, 0, false, L"Performance checks",
                   L"Live usage and your latest hardware scan. Select Next for the full specifications."},
         TitleCase{Pages, PageRestoreSettings, 0, 0, false, L"Restore settings",

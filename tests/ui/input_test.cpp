@@ -23,10 +23,10 @@ TEST_F(InputTest, HitTestTurnsClientPixelsIntoCanvasUnitsAtTheSystemDpi) {
     EXPECT_EQ(HitTest(At(168, 90)), -1); // between two tabs
     EXPECT_EQ(HitTest(At(-5, -5)), -1);
 
-    appState.systemDpi = 144; // 1.5 pixels a unit, rounded to the nearest unit
-    EXPECT_EQ(HitTest(At(47, 105)), -1); // 31.33 -> 31
-    EXPECT_EQ(HitTest(At(48, 105)), 2);  // 32
-    EXPECT_EQ(HitTest(At(251, 164)), 2); // 167.33, 109.33
+    appState.systemDpi = 144;             // 1.5 pixels a unit, rounded to the nearest unit
+    EXPECT_EQ(HitTest(At(47, 105)), -1);  // 31.33 -> 31
+    EXPECT_EQ(HitTest(At(48, 105)), 2);   // 32
+    EXPECT_EQ(HitTest(At(251, 164)), 2);  // 167.33, 109.33
     EXPECT_EQ(HitTest(At(251, 165)), -1); // 110
 }
 

@@ -38,8 +38,10 @@ INSTANTIATE_TEST_SUITE_P(
         RepaintCase{"LiveOverview", Idle, Pages, PageSystemOverview, 0, false, false, false, true},
         RepaintCase{"OtherOverviewSubPage", Idle, Pages, PageSystemOverview, 1, false, false, false, false},
         RepaintCase{"QuietPage", Idle, Pages, PageGamingSetup, 0, false, false, false, false},
-        RepaintCase{"SessionPageWhileASessionRuns", Idle, Pages, PageGamingSession, 0, true, false, false, true},
-        RepaintCase{"SessionPageWithoutSession", Idle, Pages, PageGamingSession, 0, false, false, false, false},
+        RepaintCase{"SessionPageWhileASessionRuns", Idle, Pages, PageGamingSession, 0, true, false, false,
+                    true},
+        RepaintCase{"SessionPageWithoutSession", Idle, Pages, PageGamingSession, 0, false, false, false,
+                    false},
         RepaintCase{"SessionRunsOnAnotherPage", Idle, Pages, PageRemoveApps, 0, true, false, false, false},
         RepaintCase{"BenchmarkWhileACaptureRuns", Idle, Pages, PageBeforeAfter, 1, false, true, false, true},
         RepaintCase{"BenchmarkWithoutCapture", Idle, Pages, PageBeforeAfter, 0, false, false, false, false},
@@ -49,7 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
         RepaintCase{"ChangeReport", Idle, ChangeReport, PageGamingSession, 0, true, false, false, false},
         RepaintCase{"Scanning", Scanning, Pages, PageSystemOverview, 0, false, false, false, false},
         RepaintCase{"ApplyingWithASession", Applying, Pages, PageGamingSession, 0, true, false, false, false},
-        RepaintCase{"CheckingRecords", CheckingRecords, Pages, PageSystemOverview, 0, true, true, false, false},
+        RepaintCase{"CheckingRecords", CheckingRecords, Pages, PageSystemOverview, 0, true, true, false,
+                    false},
         RepaintCase{"Restoring", Restoring, Pages, PageSystemOverview, 0, true, true, false, false}),
     [](const ::testing::TestParamInfo<RepaintCase>& test) { return test.param.name; });
 

@@ -95,13 +95,13 @@ TEST_P(GdiCanvasTest, TheLockedScreenHasThePaletteColoursAtItsPlaces) {
     appState.scan.eligible = 0;
     const Rendering frame = RenderFrame();
     ASSERT_FALSE(frame.pixels.empty());
-    EXPECT_EQ(frame.AtUnits(100, 630), 0x0D1119u); // background
+    EXPECT_EQ(frame.AtUnits(100, 630), 0x0D1119u);     // background
     EXPECT_EQ(frame.AtUnits(919.5, 665.5), 0x0D1119u); // to the last pixel
-    EXPECT_EQ(frame.AtUnits(700, 40), 0x0A0E16u);  // header band
-    EXPECT_EQ(frame.AtUnits(281, 380), 0x89B8FFu); // "Try again", primary
-    EXPECT_EQ(frame.AtUnits(470, 380), 0x19202Eu); // "Revert all" inside its outline
-    EXPECT_EQ(frame.AtUnits(557, 370.2), 0x2F3B50u); // ... and its outline
-    EXPECT_EQ(frame.AtUnits(64, 33), 0x3B62F3u);   // the logo tile
+    EXPECT_EQ(frame.AtUnits(700, 40), 0x0A0E16u);      // header band
+    EXPECT_EQ(frame.AtUnits(281, 380), 0x89B8FFu);     // "Try again", primary
+    EXPECT_EQ(frame.AtUnits(470, 380), 0x19202Eu);     // "Revert all" inside its outline
+    EXPECT_EQ(frame.AtUnits(557, 370.2), 0x2F3B50u);   // ... and its outline
+    EXPECT_EQ(frame.AtUnits(64, 33), 0x3B62F3u);       // the logo tile
 }
 
 TEST_P(GdiCanvasTest, TheOverviewFrameShowsTheDividerTheTabsAndADisabledButton) {
@@ -218,7 +218,9 @@ TEST_F(GdiLabelTest, ALongLabelEndsInAnEllipsis) {
     // What GDI shows for this text when it ends in an ellipsis.
     wchar_t shortened[128];
     std::wcscpy(shortened, kLong);
-    WithBackground([&] { DrawTextDirectly(shortened, rect, kTextSingleLine | DT_END_ELLIPSIS | DT_NOPREFIX | DT_MODIFYSTRING); });
+    WithBackground([&] {
+        DrawTextDirectly(shortened, rect, kTextSingleLine | DT_END_ELLIPSIS | DT_NOPREFIX | DT_MODIFYSTRING);
+    });
     const size_t length = std::wcslen(shortened);
     ASSERT_GT(length, 3u);
     ASSERT_LT(length, std::wcslen(kLong));

@@ -21,8 +21,8 @@ class TemporaryFile {
         wchar_t folder[MAX_PATH];
         GetTempPathW(MAX_PATH, folder);
         path_ = std::wstring(folder) + name;
-        HANDLE file = CreateFileW(path_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                                  nullptr);
+        HANDLE file = CreateFileW(path_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
         DWORD written = 0;
         if (file != INVALID_HANDLE_VALUE) {
             WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
@@ -45,7 +45,8 @@ const wchar_t kWideName[] = L"Quillmarsh capture \u00e9\u6e2c\xD83C\xDFAE.csv";
 // A capture with a byte-order mark and CR LF line ends: 99 frames of 16 ms and
 // one of 50 ms.
 std::string CrLfCapture() {
-    std::string bytes = "\xEF\xBB\xBF" "Application,ProcessID,SwapChainAddress,MsBetweenPresents\r\n";
+    std::string bytes = "\xEF\xBB\xBF"
+                        "Application,ProcessID,SwapChainAddress,MsBetweenPresents\r\n";
     for (int i = 0; i < 100; ++i) {
         bytes += std::string("game.exe,4120,0x1A2B,") + (i == 42 ? "50" : "16") + "\r\n";
     }

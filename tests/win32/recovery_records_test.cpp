@@ -23,8 +23,8 @@ class Win32RecoveryRecords : public testing::Test {
 
     static void RawWrite(const wchar_t* name, DWORD type, const void* data, DWORD size) {
         HKEY key = nullptr;
-        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kRecoverySubkey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
-                                  nullptr),
+        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kRecoverySubkey, 0, nullptr, 0, KEY_SET_VALUE, nullptr,
+                                  &key, nullptr),
                   ERROR_SUCCESS);
         ASSERT_EQ(RegSetValueExW(key, name, 0, type, static_cast<const BYTE*>(data), size), ERROR_SUCCESS);
         RegCloseKey(key);
@@ -65,7 +65,8 @@ TEST_F(Win32RecoveryRecords, OnlyStringValuesOfTheRightShapeAreRecords) {
     RawWrite(L"Plan", REG_DWORD, &number, sizeof number);
     RawWrite(L"Controls", REG_BINARY, "o\0n\0\0\0", 6);
     RawWrite(L"Windows", REG_SZ, L"on\0x", 10); // an embedded NUL
-    const std::wstring longName = std::wstring(L"Microsoft.BingNews_") + std::wstring(206, L'1') + L"_8wekyb3d8bbwe";
+    const std::wstring longName =
+        std::wstring(L"Microsoft.BingNews_") + std::wstring(206, L'1') + L"_8wekyb3d8bbwe";
     ASSERT_EQ(longName.size(), 239u);
     const std::wstring tooLong = longName + L"x";
     RawWrite(L"Microsoft.BingNews", REG_SZ, tooLong.c_str(), static_cast<DWORD>(2 * (tooLong.size() + 1)));
@@ -96,8 +97,8 @@ TEST_F(Win32RecoveryRecords, TheGamingSessionValueIsNeverTouched) {
 
     unsigned char stored[32] = {};
     DWORD size = sizeof stored;
-    ASSERT_EQ(RegGetValueW(HKEY_CURRENT_USER, kRecoverySubkey, L"BrowserSession", RRF_RT_REG_BINARY, nullptr, stored,
-                           &size),
+    ASSERT_EQ(RegGetValueW(HKEY_CURRENT_USER, kRecoverySubkey, L"BrowserSession", RRF_RT_REG_BINARY, nullptr,
+                           stored, &size),
               ERROR_SUCCESS);
     ASSERT_EQ(size, sizeof session);
     EXPECT_EQ(std::memcmp(stored, session, sizeof session), 0);

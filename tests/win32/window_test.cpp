@@ -59,11 +59,13 @@ TEST(Win32Window, FitsAndCreatesAClientAreaOfTheCanvasSize) {
     // A worker thread's TaskDone arrives through the message loop.
     static os::WindowHandle target;
     target = window;
-    ASSERT_TRUE(os::StartWorkerThread([](int task) {
-        if (task == 3) {
-            os::PostTaskDone(target);
-        }
-    }, 3));
+    ASSERT_TRUE(os::StartWorkerThread(
+        [](int task) {
+            if (task == 3) {
+                os::PostTaskDone(target);
+            }
+        },
+        3));
     os::RunMessageLoop();
     EXPECT_EQ(taskDoneCount, 1);
     DestroyWindow(hwnd);

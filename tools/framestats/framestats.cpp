@@ -19,7 +19,8 @@ int Report(std::FILE* file) {
     std::fclose(file);
     if (result != FrameImportResult::Accepted) {
         std::fprintf(stderr, "%s\n",
-                     result == FrameImportResult::MixedCapture ? kFrameMixedMessageUtf8 : kFrameFormatMessageUtf8);
+                     result == FrameImportResult::MixedCapture ? kFrameMixedMessageUtf8
+                                                               : kFrameFormatMessageUtf8);
         return static_cast<int>(result);
     }
     std::printf("Average FPS: %.4f\n", capture.averageFps);

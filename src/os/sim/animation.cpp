@@ -41,7 +41,8 @@ bool GetMinimizeAnimation(int32_t* minAnimate) {
 }
 
 bool SetMinimizeAnimation(int32_t minAnimate) {
-    return Write(sim::Call::SystemParametersInfoW_SetAnimation, &sim::machine().minimizeAnimation, minAnimate);
+    return Write(sim::Call::SystemParametersInfoW_SetAnimation, &sim::machine().minimizeAnimation,
+                 minAnimate);
 }
 
 } // namespace os

@@ -108,8 +108,9 @@ std::vector<std::string> OpenHandles() {
     std::vector<std::string> open;
     for (size_t i = 0; i < m.registryHandles.size(); ++i) {
         if (m.registryHandles[i].open) {
-            open.push_back("registry key HKCU\\" + Narrow(m.registryHandles[i].subKey) + " (RegCreateKeyExW, token " +
-                           std::to_string(i + 1) + ") was never closed with RegCloseKey");
+            open.push_back("registry key HKCU\\" + Narrow(m.registryHandles[i].subKey) +
+                           " (RegCreateKeyExW, token " + std::to_string(i + 1) +
+                           ") was never closed with RegCloseKey");
         }
     }
     for (const auto& [token, file] : m.openedFiles) {

@@ -309,7 +309,7 @@ struct Machine {
     bool gpuCounterExists = true;
     std::vector<GpuEngineItem> gpuEngineItems;
     std::optional<uint32_t> gpuArraySizeAnswer; // the size the array query reports instead
-    uint32_t gpuArrayFillResult = 0; // not 0: what the call with a buffer answers instead
+    uint32_t gpuArrayFillResult = 0;            // not 0: what the call with a buffer answers instead
     int openPdhQueries = 0;
     std::vector<std::wstring> pdhCounterPaths; // every path added, in order
     // --- end of live usage ---------------------------------------------------------
@@ -318,7 +318,7 @@ struct Machine {
     // The paths the user chooses, one per dialog; with none left the dialog is
     // cancelled.
     std::deque<std::wstring> openFileChoices;
-    std::map<std::wstring, File> files; // by path, exactly as the dialog returns it
+    std::map<std::wstring, File> files;    // by path, exactly as the dialog returns it
     std::map<int, OpenedFile> openedFiles; // by handle token; closing removes the entry
     int nextFileToken = 1;
     // --- end of open-file dialog and files -----------------------------------------

@@ -11,8 +11,7 @@ namespace os::win32 {
 // counts as a failed call for every caller.
 FARPROC FindSystem32Function(const wchar_t* dllName, const char* functionName);
 
-template <typename Function>
-Function BindSystem32(const wchar_t* dllName, const char* functionName) {
+template <typename Function> Function BindSystem32(const wchar_t* dllName, const char* functionName) {
     return reinterpret_cast<Function>(reinterpret_cast<void*>(FindSystem32Function(dllName, functionName)));
 }
 

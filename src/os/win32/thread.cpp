@@ -21,8 +21,8 @@ DWORD WINAPI WorkerThreadStart(LPVOID parameter) {
 
 bool StartWorkerThread(WorkerBody body, int task) {
     workerBody = body;
-    HANDLE thread = CreateThread(nullptr, 0, WorkerThreadStart, reinterpret_cast<LPVOID>(static_cast<intptr_t>(task)),
-                                 0, nullptr);
+    HANDLE thread = CreateThread(nullptr, 0, WorkerThreadStart,
+                                 reinterpret_cast<LPVOID>(static_cast<intptr_t>(task)), 0, nullptr);
     if (!thread) {
         return false;
     }

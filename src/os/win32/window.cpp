@@ -14,25 +14,49 @@ WindowEventHandler eventHandler = nullptr;
 
 bool ToEventKind(UINT message, WindowEventKind* kind) {
     switch (message) {
-    case WM_CLOSE: *kind = WindowEventKind::Close; return true;
-    case WM_DESTROY: *kind = WindowEventKind::Destroy; return true;
-    case WM_ENDSESSION: *kind = WindowEventKind::EndSession; return true;
-    case WM_ERASEBKGND: *kind = WindowEventKind::EraseBackground; return true;
-    case WM_PAINT: *kind = WindowEventKind::Paint; return true;
-    case WM_KEYDOWN: *kind = WindowEventKind::KeyDown; return true;
-    case WM_TIMER: *kind = WindowEventKind::Timer; return true;
-    case WM_MOUSEMOVE: *kind = WindowEventKind::MouseMove; return true;
-    case WM_LBUTTONDOWN: *kind = WindowEventKind::LeftButtonDown; return true;
-    case WM_LBUTTONUP: *kind = WindowEventKind::LeftButtonUp; return true;
-    case kTaskDoneMessage: *kind = WindowEventKind::TaskDone; return true;
-    default: return false;
+    case WM_CLOSE:
+        *kind = WindowEventKind::Close;
+        return true;
+    case WM_DESTROY:
+        *kind = WindowEventKind::Destroy;
+        return true;
+    case WM_ENDSESSION:
+        *kind = WindowEventKind::EndSession;
+        return true;
+    case WM_ERASEBKGND:
+        *kind = WindowEventKind::EraseBackground;
+        return true;
+    case WM_PAINT:
+        *kind = WindowEventKind::Paint;
+        return true;
+    case WM_KEYDOWN:
+        *kind = WindowEventKind::KeyDown;
+        return true;
+    case WM_TIMER:
+        *kind = WindowEventKind::Timer;
+        return true;
+    case WM_MOUSEMOVE:
+        *kind = WindowEventKind::MouseMove;
+        return true;
+    case WM_LBUTTONDOWN:
+        *kind = WindowEventKind::LeftButtonDown;
+        return true;
+    case WM_LBUTTONUP:
+        *kind = WindowEventKind::LeftButtonUp;
+        return true;
+    case kTaskDoneMessage:
+        *kind = WindowEventKind::TaskDone;
+        return true;
+    default:
+        return false;
     }
 }
 
 LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     WindowEventKind kind;
     if (eventHandler && ToEventKind(message, &kind)) {
-        const WindowEventResult result = eventHandler(win32::Opaque<WindowHandle>(window), WindowEvent{kind, wParam, lParam});
+        const WindowEventResult result =
+            eventHandler(win32::Opaque<WindowHandle>(window), WindowEvent{kind, wParam, lParam});
         if (result.handled) {
             return static_cast<LRESULT>(result.value);
         }
@@ -58,8 +82,9 @@ bool RegisterMainWindowClass(const wchar_t* className, WindowEventHandler handle
 
 WindowHandle CreateMainWindow(const wchar_t* className, const wchar_t* title, int x, int y, int width,
                               int height) {
-    return win32::Opaque<WindowHandle>(CreateWindowExW(0, className, title, kMainWindowStyle, x, y, width, height,
-                                                       nullptr, nullptr, GetModuleHandleW(nullptr), nullptr));
+    return win32::Opaque<WindowHandle>(CreateWindowExW(0, className, title, kMainWindowStyle, x, y, width,
+                                                       height, nullptr, nullptr, GetModuleHandleW(nullptr),
+                                                       nullptr));
 }
 
 int32_t SetTitleBarAttribute(WindowHandle window, uint32_t attribute, uint32_t value) {
