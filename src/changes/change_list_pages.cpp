@@ -1,11 +1,383 @@
 #include "changes/change_list_pages.h"
 
-// The rows, their pages and the footers land with the change list pages.
+#include <cwchar>
 
-void PaintChangeListBody() {}
+#include "changes/catalogue.h"
+#include "changes/change_list_layout.h"
+#include "changes/power_schemes.h"
+#include "core/app_state.h"
+#include "core/canvas.h"
+#include "core/format.h"
+#include "core/palette.h"
+#include "scan/inventory.h"
 
-void PaintSelectionFooter() {}
+using change_list::Box;
 
-void PaintReviewFooter() {}
+namespace {
 
-void PaintReportFooter() {}
+constexpr int kRowTextUnits = 300;
+
+bool InPageView() {
+    return appState.viewMode == Pages;
+}
+
+bool OnRestorePage() {
+    return appState.pageId == PageRestoreSettings;
+}
+
+bool IsAnimationItem(int item) {
+    return item == kControlsAnimationItem || item == kWindowAnimationItem;
+}
+
+// The rows of the current view, in item order; returns how many.
+int ListedItems(int (&items)[kCatalogueItemCount]) {
+    int count = 0;
+    for (int item = 0; item < kCatalogueItemCount; ++item) {
+        bool listed = false;
+        if (!InPageView()) {
+            listed = appState.itemSelected[item] != 0;
+        } else if (appState.pageId == PageGamingSetup) {
+            listed = item < kSettingsItemCount; // unchangeable rows are dimmed, not hidden
+        } else if (appState.pageId == PageRemoveApps) {
+            listed = IsAppItem(item) && appState.scan.changeOffered[item];
+        } else if (OnRestorePage()) {
+            listed = item < kSettingsItemCount && appState.scan.restoreOffered[item];
+        }
+        if (listed) {
+            items[count++] = item;
+        }
+    }
+    return count;
+}
+
+bool IsDimmed(int item) {
+    return InPageView() && appState.pageId == PageGamingSetup && !appState.scan.changeOffered[item];
+}
+
+const wchar_t* RowTitle(int item) {
+    return OnRestorePage() && item < kSettingsItemCount ? restoreTitles[item] : catalogue[item].title;
+}
+
+// The text before the plan line and the status: the plan's own advice on a setup
+// page, else the item's description.
+const wchar_t* BaseText(int item) {
+    if (item == kPlanItem && !OnRestorePage()) {
+        const wchar_t* scheme =
+            InPageView() ? appState.scan.activeScheme : appState.reviewSnapshot.reviewedScheme;
+        return std::wcscmp(scheme, kHighPerformanceScheme) == 0
+                   ? L"Allow the CPU to scale down at idle. Applies system-wide and may change sleep timings."
+                   : L"Lift power-saving limits for games. This may increase power use and change sleep "
+                     L"timings for the whole PC.";
+    }
+    return OnRestorePage() && item < kSettingsItemCount ? restoreDescriptions[item]
+                                                        : catalogue[item].description;
+}
+
+const wchar_t* DimmedText(int item) {
+    if (IsAnimationItem(item)) {
+        return appState.scan.animationState[item] == 0
+                   ? L"This animation is already off."
+                   : L"Windows could not report this setting. No change offered.";
+    }
+    if (item == kPlanItem) {
+        if (LookupInventoryNumber(L"desktop") == 0) {
+            return L"No power change offered on portable or unconfirmed systems.";
+        }
+        if (std::wcscmp(appState.scan.activeScheme, kBalancedScheme) == 0) {
+            return L"Balanced is already active. No change needed.";
+        }
+        return L"No compatible switch recommended. Your current plan will stay active.";
+    }
+    return BaseText(item); // app rows are never dimmed
+}
+
+// "start  >  end     text": the switch the plan row stands for.
+void FormatPlanLine(const wchar_t* text, wchar_t (&line)[kRowTextUnits]) {
+    const wchar_t* from = appState.reviewSnapshot.reviewedScheme;
+    const wchar_t* to = appState.reviewSnapshot.targetScheme;
+    if (InPageView()) {
+        from = OnRestorePage() ? kBalancedScheme : appState.scan.activeScheme;
+        to = OnRestorePage() ? appState.scan.rememberedPlan : kBalancedScheme;
+    }
+    FormatText(line, L"%ls  >  %ls     %ls", SchemeDisplayName(from), SchemeDisplayName(to), text);
+}
+
+struct StatusLook {
+    const wchar_t* label;
+    uint32_t colour;
+    const wchar_t* text; // null: the text built for the row stays
+};
+
+StatusLook ReadyLook(int item) {
+    if (IsAppItem(item)) {
+        return {L"Uninstall", palette::Warning, nullptr};
+    }
+    return {OnRestorePage() ? L"Restore" : L"Change", palette::Accent, nullptr};
+}
+
+StatusLook AlreadySetLook(int item) {
+    const wchar_t* text = L"The requested power plan is already active. No switch needed.";
+    if (IsAppItem(item)) {
+        text = L"Already absent from this account. No uninstall needed.";
+    } else if (IsAnimationItem(item)) {
+        text = OnRestorePage() ? L"Already on. No restore needed." : L"Already off. No change needed.";
+    }
+    return {L"Already set", palette::Accent, text};
+}
+
+StatusLook ConfirmedLook(int item) {
+    const wchar_t* text = SchemeDisplayName(appState.reviewSnapshot.targetScheme);
+    if (IsAppItem(item)) {
+        text = L"Removed from this account. Verified absent.";
+    } else if (IsAnimationItem(item)) {
+        text = OnRestorePage() ? L"On, verified after all changes." : L"Off, verified after all changes.";
+    }
+    return {L"Verified", palette::Accent, text};
+}
+
+// The label, its colour and the text that replaces the row's, by status.
+StatusLook LookOfStatus(int item) {
+    switch (appState.itemStatus[item]) {
+    case Ready:
+        return ReadyLook(item);
+    case AlreadySet:
+        return AlreadySetLook(item);
+    case Skipped:
+        return {L"Skipped", palette::Warning,
+                L"State changed or could not be checked safely. Left untouched. Rescan to review."};
+    case Confirmed:
+        return ConfirmedLook(item);
+    case Unconfirmed:
+        return {L"Check", palette::Warning,
+                L"Windows did not confirm the requested state. Allow time for completion, then rescan."};
+    case RecordUnverified:
+        return {L"Check", palette::Warning,
+                L"App kept. Recovery history could not be verified. Check Recovery before retrying."};
+    case Unplanned:
+        break;
+    }
+    return {L"", palette::SecondaryText, nullptr}; // not planned: no label
+}
+
+// The row's text by the rules in order; line holds what is formatted.
+const wchar_t* RowText(int item, wchar_t (&line)[kRowTextUnits]) {
+    if (IsDimmed(item)) {
+        return DimmedText(item);
+    }
+    const wchar_t* text = BaseText(item);
+    if (item == kPlanItem) {
+        FormatPlanLine(text, line);
+        text = line;
+    } else if (IsAppItem(item) && !InPageView()) {
+        FormatText(line, L"%ls   /   %ls", catalogue[item].packageName, text);
+        text = line;
+    }
+    if (!InPageView()) {
+        const wchar_t* statusText = LookOfStatus(item).text;
+        if (statusText) {
+            text = statusText;
+        }
+    }
+    return text;
+}
+
+uint32_t RowFill(int item, bool dimmed) {
+    const ItemStatus status = appState.itemStatus[item];
+    // In review and report only what is or was changed stands out.
+    const bool highlighted = InPageView() || status == Ready || status == Confirmed;
+    if (!dimmed && appState.itemSelected[item] && highlighted) {
+        return palette::SelectedFill;
+    }
+    const bool hovered = InPageView() && !dimmed && appState.hoverId == cmd::FirstItemRow + item;
+    return hovered ? palette::Border : palette::PanelFill;
+}
+
+const wchar_t* DimmedLabel(int item) {
+    if (item == kPlanItem) {
+        return L"Kept";
+    }
+    return IsAnimationItem(item) && appState.scan.animationState[item] == 0 ? L"Already off" : L"Unavailable";
+}
+
+void DrawCheckBox(int item, int position) {
+    const Box box = change_list::RowCheckBox(position);
+    const bool selected = appState.itemSelected[item] != 0;
+    FillRoundRect(box.x, box.y, box.width, box.height, 8,
+                  selected ? palette::Accent : palette::SecondaryText);
+    if (selected) {
+        DrawLabel(box.x, box.y - 1, box.width, box.height, kFontButton, palette::PanelFill, L"\u2713",
+                  kTextCentred);
+    } else {
+        FillRoundRect(box.x + 2, box.y + 2, box.width - 4, box.height - 4, 6, palette::PanelFill); // hollow
+    }
+}
+
+void PaintRow(int item, int position) {
+    const int y0 = change_list::kRowPitch * position;
+    const bool dimmed = IsDimmed(item);
+    const bool selectable = InPageView() && !dimmed;
+    const Box shadow = change_list::RowShadow(position);
+    const Box panel = change_list::RowPanel(position);
+    FillRoundRect(shadow.x, shadow.y, shadow.width, shadow.height, 18, palette::Border);
+    FillRoundRect(panel.x, panel.y, panel.width, panel.height, 18, RowFill(item, dimmed));
+
+    const int x = selectable ? 92 : 52;
+    wchar_t line[kRowTextUnits];
+    DrawLabel(x, 209 + y0, 610, 23, kFontButton, dimmed ? palette::SecondaryText : palette::PrimaryText,
+              RowTitle(item), kTextSingleLine);
+    DrawLabel(x, 234 + y0, dimmed ? 700 : 676, 45, kFontBody, palette::SecondaryText, RowText(item, line),
+              kTextWrapped);
+
+    if (dimmed) {
+        DrawLabel(758, 221 + y0, 120, 42, kFontSmall, palette::SecondaryText, DimmedLabel(item),
+                  kTextCentred);
+    } else if (selectable) {
+        DrawCheckBox(item, position);
+        RegisterHitArea(panel.x, panel.y, panel.width, panel.height, cmd::FirstItemRow + item);
+    } else {
+        const StatusLook look = LookOfStatus(item);
+        DrawLabel(754, 222 + y0, 126, 40, kFontButton, look.colour, look.label, kTextCentred);
+    }
+}
+
+const wchar_t* EmptyListText() {
+    if (OnRestorePage()) {
+        return L"No individual settings available. Revert all checks other records.";
+    }
+    return LookupInventoryNumber(L"apps") != 0 ? L"No matching optional apps installed"
+                                               : L"App inventory unavailable";
+}
+
+const wchar_t* ProcessorLine() {
+    switch (appState.scan.cpuKind) {
+    case CpuKind::AmdX3d:
+        return L"AMD X3D   /   Balanced profile";
+    case CpuKind::Intel:
+        return L"Intel   /   Windows scheduling";
+    default:
+        return L"AMD   /   Ryzen and legacy processors";
+    }
+}
+
+const wchar_t* PlanNote() {
+    if (appState.scan.changeOffered[kPlanItem]) {
+        return L"Review the plan above. Core parking, CPU affinity and processor boost remain under Windows "
+               L"control.";
+    }
+    return LookupInventoryNumber(L"desktop") != 0
+               ? L"No plan switch suggested. Custom plans and processor scheduling are preserved."
+               : L"Portable or unconfirmed desktop. Your power settings are left alone.";
+}
+
+void DrawButtonIn(const Box& box, const wchar_t* text, CommandId id, bool primary) {
+    DrawButton(box.x, box.y, box.width, box.height, text, id, primary);
+}
+
+void PaintGamingSetupNotes() {
+    DrawLabel(34, 478, 850, 32, kFontButton, palette::Accent, ProcessorLine(), kTextSingleLine);
+    DrawLabel(34, 509, 850, 30, kFontBody, palette::SecondaryText, PlanNote(), kTextSingleLine);
+    DrawButtonIn(change_list::kPerformanceChecksButton, L"Performance checks", cmd::PerformanceChecks, false);
+    DrawLabel(250, 550, 635, 34, kFontBody, palette::SecondaryText, appState.scan.refreshAdvice,
+              kTextSingleLine);
+}
+
+void PaintRestoreButtons() {
+    DrawButtonIn(change_list::kStoreLibraryButton, L"Store library", cmd::StoreLibrary, false);
+    DrawButtonIn(change_list::kRevertAllButton, L"Revert all", cmd::RevertAll, true);
+}
+
+int SelectedCount() {
+    int count = 0;
+    for (int selected : appState.itemSelected) {
+        count += selected != 0;
+    }
+    return count;
+}
+
+bool OnLastPage() {
+    return appState.pageIndex >= appState.pageCount - 1;
+}
+
+void DrawConfirmButton() {
+    const bool apps = appState.appsSelected;
+    const wchar_t* text = L"Review all pages first";
+    if (OnLastPage()) {
+        text = apps ? L"Confirm and uninstall" : L"Confirm changes";
+    }
+    const bool enabled = OnLastPage() && (!apps || appState.dataLossAcknowledged);
+    DrawButtonIn(apps ? change_list::kConfirmWithAppsButton : change_list::kConfirmButton, text,
+                 enabled ? cmd::ConfirmChanges : cmd::None, true);
+}
+
+} // namespace
+
+void PaintChangeListBody() {
+    int items[kCatalogueItemCount];
+    const int count = ListedItems(items);
+    appState.pageCount = count == 0 ? 1 : (count + change_list::kRowsPerPage - 1) / change_list::kRowsPerPage;
+    const int first = change_list::kRowsPerPage * appState.pageIndex;
+    for (int position = 0; position < change_list::kRowsPerPage; ++position) {
+        const int row = first + position;
+        if (row >= 0 && row < count) {
+            PaintRow(items[row], position);
+        }
+    }
+    if (count == 0) {
+        DrawLabel(32, 316, 856, 50, kFontLarge, palette::SecondaryText, EmptyListText(), kTextCentred);
+    }
+    if (InPageView() && appState.pageId == PageGamingSetup) {
+        PaintGamingSetupNotes();
+    } else if (InPageView() && OnRestorePage()) {
+        PaintRestoreButtons();
+    }
+}
+
+void PaintSelectionFooter() {
+    const int selected = SelectedCount();
+    wchar_t text[80];
+    FormatText(text, L"%d selected    /    Review before applying", selected);
+    const Box count = change_list::kSelectionCount;
+    DrawLabel(count.x, count.y, count.width, count.height, kFontButton, palette::SecondaryText, text,
+              kTextSingleLine);
+    DrawButtonIn(change_list::kClearButton, L"Clear", selected ? cmd::ClearSelection : cmd::None, false);
+    DrawButtonIn(change_list::kApplyButton, L"Apply   \u2192", selected ? cmd::ReviewSelection : cmd::None,
+                 true);
+}
+
+void PaintReviewFooter() {
+    DrawButtonIn(change_list::kBackButton, L"Back", cmd::BackToPages, false);
+    if (appState.readyCount == 0) {
+        DrawButtonIn(change_list::kReviewDoneButton, L"Done and rescan", cmd::Rescan, true);
+    }
+    if (appState.appsSelected) {
+        const bool acknowledged = appState.dataLossAcknowledged;
+        DrawButtonIn(change_list::kAcknowledgeButton,
+                     acknowledged ? L"Confirmed   /   Local app data may be lost"
+                                  : L"I understand local app data may be lost",
+                     cmd::AcknowledgeDataLoss, acknowledged);
+    }
+    if (appState.readyCount != 0) {
+        DrawConfirmButton();
+    }
+}
+
+void PaintReportFooter() {
+    int verified = 0, alreadySet = 0, skipped = 0, toCheck = 0;
+    for (int item = 0; item < kCatalogueItemCount; ++item) {
+        if (!appState.itemSelected[item]) {
+            continue;
+        }
+        const ItemStatus status = appState.itemStatus[item];
+        verified += status == Confirmed;
+        alreadySet += status == AlreadySet;
+        skipped += status == Skipped;
+        toCheck += status == Unconfirmed || status == RecordUnverified;
+    }
+    wchar_t text[120];
+    FormatText(text, L"%d verified     %d already set     %d skipped     %d to check", verified, alreadySet,
+               skipped, toCheck);
+    const Box counts = change_list::kReportCounts;
+    DrawLabel(counts.x, counts.y, counts.width, counts.height, kFontButton, palette::PrimaryText, text,
+              kTextSingleLine);
+    DrawButtonIn(change_list::kReportDoneButton, L"Done and rescan", cmd::Rescan, true);
+}
