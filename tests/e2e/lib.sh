@@ -9,7 +9,16 @@ E2E_BIN=$E2E_BUILD/bin
 E2E_OUT=$E2E_BUILD/e2e
 mkdir -p "$E2E_OUT"
 source "$E2E_ROOT/tools/wine/env.sh"
-"$E2E_ROOT/tools/wine/prepare-prefix.sh"
+# Journeys change the registry, DPI and power scheme of the prefix: only the
+# private one that prepare-prefix.sh made and marked will do.
+refuse_other_prefix() {
+    echo "FAIL: $WINEPREFIX is not the private Wine prefix of tools/wine/prepare-prefix.sh;" \
+        "journeys run only there" >&2
+    exit 1
+}
+"$E2E_ROOT/tools/wine/prepare-prefix.sh" || refuse_other_prefix
+wine reg query "$QUILLMARSH_PRIVATE_PREFIX_KEY" /v PrivatePrefix 2>/dev/null | grep -q 'REG_DWORD[[:space:]]*0x1' ||
+    refuse_other_prefix
 
 E2E_OWN_DISPLAY=0
 if [ -z "${DISPLAY:-}" ]; then
