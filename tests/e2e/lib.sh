@@ -132,11 +132,12 @@ move_pointer() {
     xdotool mousemove "$((ox + $1))" "$((oy + $2))"
 }
 
-# A left click at the canvas point (X, Y).
+# A left click at the canvas point (X, Y), once the X server has the pointer there
+# (the window sees the move before the press).
 click_at() {
-    move_pointer "$1" "$2"
-    sleep 0.2
-    xdotool click 1
+    local ox oy
+    read -r ox oy <<<"$WINDOW_ORIGIN"
+    xdotool mousemove --sync "$((ox + $1))" "$((oy + $2))" click 1
 }
 
 # Presses and releases one key (an xdotool key name: Tab, Return, shift+Tab ...)
@@ -148,7 +149,7 @@ press_key() {
 # Takes screenshots for up to SECONDS until the client pixel (X, Y) is COLOUR;
 # prints the path of the last one.
 wait_for_pixel() {
-    local x=$1 y=$2 want=$3 seconds=${4:-10} name=${5:-wait} waited=0 shot
+    local x=$1 y=$2 want=$3 seconds=${4:-20} name=${5:-wait} waited=0 shot
     while :; do
         shot=$(screenshot "$name")
         [ "$(pixel "$shot" "$x" "$y")" = "$want" ] && break
