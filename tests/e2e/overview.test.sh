@@ -103,6 +103,7 @@ card_and_machine_cpu() {
 CPU_TOLERANCE=12
 expect_card_near_machine() {
     local phase=$1 card=$2 machine=$3
+    [ -n "$card" ] && [ -n "$machine" ] || fail "CPU $phase: no figures to compare"
     echo "CPU $phase: the card $card%, the machine $machine% over the same seconds"
     awk -v c="$card" -v m="$machine" -v t=$CPU_TOLERANCE 'BEGIN { d = c - m; exit !(d <= t && -d <= t) }' ||
         fail "CPU $phase: the card showed $card% but the machine measured $machine% (tolerance $CPU_TOLERANCE)"
@@ -192,16 +193,19 @@ expect_pixel "$shot" $SUGGESTION_PANEL "#1B3151"
 echo "the CPU card follows the machine, before, under and after a load beside the program"
 # The start-up sample only sets the baseline; the ticks then bring figures.
 wait_for_cpu_figures "$trace" 1 10
-read -r card machine < <(card_and_machine_cpu "$trace" 3)
+figures=$(card_and_machine_cpu "$trace" 3)
+read -r card machine <<<"$figures"
 expect_card_near_machine "before the load" "$card" "$machine"
 start_cpu_load
 wait_for_cpu_figures "$trace" $(($(cpu_figures "$trace" | wc -l) + 1)) 10 # the tick the load began in
-read -r card machine < <(card_and_machine_cpu "$trace" 3)
+figures=$(card_and_machine_cpu "$trace" 3)
+read -r card machine <<<"$figures"
 expect_card_near_machine "under the load" "$card" "$machine"
 expect_cpu_bar_matches_figure "$trace" overview-cpu-load
 stop_cpu_load
 wait_for_cpu_figures "$trace" $(($(cpu_figures "$trace" | wc -l) + 1)) 10
-read -r card machine < <(card_and_machine_cpu "$trace" 3)
+figures=$(card_and_machine_cpu "$trace" 3)
+read -r card machine <<<"$figures"
 expect_card_near_machine "after the load" "$card" "$machine"
 expect_suggestions_match_figures "$trace"
 echo "the GPU card stays Unavailable"

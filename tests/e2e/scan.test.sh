@@ -30,7 +30,8 @@ start_app_tracing_text "$trace"
 wait_for_window
 wait_for_drawn "$trace" "Changes are locked" 1 30
 [ "$(drawn_count "$trace" "System overview")" = 0 ] || fail "build 19045 showed the Overview"
-echo "screenshot: $(wait_for_pixel 281 380 "#89B8FF" 20 scan-19045)"
+shot=$(wait_for_pixel 281 380 "#89B8FF" 20 scan-19045)
+echo "screenshot: $shot"
 probe close
 wait_app_exit
 [ "$APP_STATUS" = 0 ] || fail "exit code $APP_STATUS after closing"
