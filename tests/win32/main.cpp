@@ -42,12 +42,13 @@ bool ToldToRunHere() {
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     if (!ToldToRunHere() && !(RunsUnderWine() && InPrivatePrefix())) {
-        std::cerr << "quillmarsh_win32_tests: refusing to run outside the private Wine prefix of "
-                     "tools/wine/prepare-prefix.sh.\n"
-                     "The suite changes HKEY_CURRENT_USER\\Software\\Quillmarsh (the recovery records), the active "
-                     "power scheme and the animation settings.\n"
-                     "Run it with 'ctest --preset windows', or set QUILLMARSH_TESTS_ON_THIS_PC=1 to run it here; "
-                     "each test's changes are then undone after it.\n";
+        std::cerr
+            << "quillmarsh_win32_tests: refusing to run outside the private Wine prefix of "
+               "tools/wine/prepare-prefix.sh.\n"
+               "The suite changes HKEY_CURRENT_USER\\Software\\Quillmarsh (the recovery records), the active "
+               "power scheme and the animation settings.\n"
+               "Run it with 'ctest --preset windows', or set QUILLMARSH_TESTS_ON_THIS_PC=1 to run it here; "
+               "each test's changes are then undone after it.\n";
         return kRefused;
     }
     auto* guard = new win32_suite::UserStateGuard;

@@ -71,8 +71,8 @@ LSTATUS ReadTree(HKEY parent, const std::wstring& subkey, RegistryTree* tree) {
 // Creates PARENT\TREE.name and writes every value and subkey of TREE into it.
 LSTATUS WriteTree(HKEY parent, const RegistryTree& tree) {
     os::win32::ScopedRegKey key;
-    LSTATUS result = RegCreateKeyExW(parent, tree.name.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE,
-                                     nullptr, key.Out(), nullptr);
+    LSTATUS result = RegCreateKeyExW(parent, tree.name.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                     KEY_WRITE, nullptr, key.Out(), nullptr);
     for (const RegistryValue& value : tree.values) {
         if (result == ERROR_SUCCESS) {
             result = RegSetValueExW(key.Get(), value.name.c_str(), 0, value.type, value.data.data(),
@@ -170,8 +170,8 @@ void RestoreUserState(const UserState& state, std::vector<std::string>* problems
 void UserStateGuard::OnTestStart(const testing::TestInfo& test) {
     if (!ReadUserState(&saved_)) {
         // Nothing has changed yet: stop before a test changes what could not be saved.
-        std::cerr << "error: HKEY_CURRENT_USER\\Software\\Quillmarsh could not be read before " << TestName(test)
-                  << "; stopping so that nothing is changed without a copy to restore\n";
+        std::cerr << "error: HKEY_CURRENT_USER\\Software\\Quillmarsh could not be read before "
+                  << TestName(test) << "; stopping so that nothing is changed without a copy to restore\n";
         std::exit(3);
     }
 }
