@@ -14,10 +14,6 @@ namespace {
 
 constexpr wchar_t kProgramKey[] = L"Software\\Quillmarsh";
 
-bool SameGuid(const os::Guid& a, const os::Guid& b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
 LSTATUS ReadValues(HKEY key, DWORD count, DWORD longestName, DWORD largestData, RegistryTree* tree) {
     for (DWORD index = 0; index < count; ++index) {
         std::vector<wchar_t> name(longestName + 1);
@@ -123,7 +119,7 @@ void RestorePowerScheme(const UserState& state, std::vector<std::string>* proble
         return;
     }
     os::Guid now{};
-    if (os::PowerGetActiveScheme(&now) == 0 && SameGuid(now, state.powerScheme)) {
+    if (os::PowerGetActiveScheme(&now) == 0 && os::SameGuid(now, state.powerScheme)) {
         return;
     }
     const uint32_t result = os::PowerSetActiveScheme(state.powerScheme);
