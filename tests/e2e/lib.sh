@@ -182,3 +182,52 @@ use_plain_wine() {
 # Every journey starts with the stand-ins in place on a fresh default profile, so
 # what an earlier journey changed or removed does not carry over.
 use_profile x3d-desktop
+# --- change list journeys: the list's geometry, recovery records, packages ---
+# The centre of each change list box, in canvas units, from the program's own
+# constants (probe layout): LAYOUT[apply] is "X Y" of "Apply   →", LAYOUT[row0]
+# the first row of a page.
+declare -gA LAYOUT=()
+load_change_list_layout() {
+    local name x y
+    while read -r name x y; do
+        LAYOUT[$name]="$x $y"
+    done < <(probe layout)
+    [ -n "${LAYOUT[apply]:-}" ] || fail "the probe reported no change list layout"
+}
+
+RECOVERY_KEY='HKCU\Software\Quillmarsh\Recovery'
+
+# Prints the REG_SZ data of the recovery value NAME, read from the prefix's
+# registry; prints nothing and fails when there is no such value.
+recovery_value() {
+    wine reg query "$RECOVERY_KEY" /v "$1" 2>/dev/null | tr -d '\r' |
+        awk -v name="$1" '$1 == name && $2 == "REG_SZ" { print $3; found = 1 } END { exit !found }'
+}
+
+# Removes every recovery record, so a journey starts from none.
+clear_recovery_records() {
+    wine reg delete "$RECOVERY_KEY" /f >/dev/null 2>&1 || true
+}
+
+# The state word (installed or removed) of the package FULLNAME in the stand-in's profile.
+package_state() {
+    awk -v name="$1" '$1 == name { print $2; exit }' "$STANDIN_PROFILE"
+}
+
+# The texts drawn so far into exactly the canvas rectangle (X, Y, W, H), one a
+# line, by the trace in LOG.
+drawn_in() {
+    local log=$1 x=$2 y=$3 w=$4 h=$5
+    grep -F "[($x,$y)-($((x + w)),$((y + h)))]" "$log" | sed 's/.*DrawTextExW L"\([^"]*\)".*/\1/' || true
+}
+
+# Clicks at (X, Y), waits until TEXT has been drawn once more, then moves the
+# pointer to AWAY (canvas "X Y", default a point without areas).
+click_until_drawn() {
+    local log=$1 x=$2 y=$3 text=$4 seconds=${5:-60} before
+    before=$(drawn_count "$log" "$text")
+    click_at "$x" "$y"
+    wait_for_drawn "$log" "$text" $((before + 1)) "$seconds"
+    move_pointer ${AWAY:-460 580}
+}
+# --- end of the change list journeys' helpers ---

@@ -8,10 +8,17 @@
 //   probe wait-edit-focus TITLE SECONDS
 //                               wait until a text box of the window TITLE (a
 //                               dialog) has the keyboard focus
+//   probe layout                print the centre of each change list box: NAME X Y
+//   probe animations            print what Windows reports of the two animations
+//   probe set-animation controls|windows 0|1
+//                               turn an animation off or on, as a journey's start
+//   probe active-scheme         print the active power scheme as Windows reports it
 #include <windows.h>
 
 #include <cstdio>
 #include <cwchar>
+
+#include "changes/change_list_layout.h"
 
 namespace {
 
@@ -90,6 +97,84 @@ int WaitEditFocus(const wchar_t* title, int seconds) {
     return 1;
 }
 
+void PrintCentre(const char* name, const change_list::Box& box) {
+    std::printf("%s %d %d\n", name, box.x + box.width / 2, box.y + box.height / 2);
+}
+
+// The journeys click where the program draws, from the same constants.
+int PrintLayout() {
+    for (int position = 0; position < change_list::kRowsPerPage; ++position) {
+        char name[16];
+        std::snprintf(name, sizeof name, "row%d", position);
+        PrintCentre(name, change_list::RowPanel(position));
+    }
+    PrintCentre("performance-checks", change_list::kPerformanceChecksButton);
+    PrintCentre("store-library", change_list::kStoreLibraryButton);
+    PrintCentre("revert-all", change_list::kRevertAllButton);
+    PrintCentre("clear", change_list::kClearButton);
+    PrintCentre("apply", change_list::kApplyButton);
+    PrintCentre("back", change_list::kBackButton);
+    PrintCentre("acknowledge", change_list::kAcknowledgeButton);
+    PrintCentre("review-done", change_list::kReviewDoneButton);
+    PrintCentre("confirm", change_list::kConfirmButton);
+    PrintCentre("confirm-with-apps", change_list::kConfirmWithAppsButton);
+    PrintCentre("report-done", change_list::kReportDoneButton);
+    return 0;
+}
+
+// 1 on, 0 off, -1 when Windows cannot say.
+int PrintAnimations() {
+    BOOL controls = FALSE;
+    const int controlsState =
+        SystemParametersInfoW(SPI_GETCLIENTAREAANIMATION, 0, &controls, 0) ? (controls ? 1 : 0) : -1;
+    ANIMATIONINFO windows{sizeof(ANIMATIONINFO), 0};
+    const int windowsState = SystemParametersInfoW(SPI_GETANIMATION, sizeof(ANIMATIONINFO), &windows, 0)
+                                 ? (windows.iMinAnimate ? 1 : 0)
+                                 : -1;
+    std::printf("controls %d\nwindows %d\n", controlsState, windowsState);
+    return 0;
+}
+
+// Puts an animation setting where a journey starts from, stored and broadcast.
+int SetAnimation(const wchar_t* which, int on) {
+    if (std::wcscmp(which, L"controls") == 0) {
+        return SystemParametersInfoW(SPI_SETCLIENTAREAANIMATION, 0,
+                                     reinterpret_cast<void*>(static_cast<intptr_t>(on)),
+                                     SPIF_UPDATEINIFILE | SPIF_SENDCHANGE)
+                   ? 0
+                   : 1;
+    }
+    ANIMATIONINFO windows{sizeof(ANIMATIONINFO), on};
+    return SystemParametersInfoW(SPI_SETANIMATION, sizeof(ANIMATIONINFO), &windows,
+                                 SPIF_UPDATEINIFILE | SPIF_SENDCHANGE)
+               ? 0
+               : 1;
+}
+
+// Through the powrprof.dll this session loads, as the program would.
+int PrintActiveScheme() {
+    HMODULE powrprof = LoadLibraryW(L"powrprof.dll");
+    if (!powrprof) {
+        std::printf("unavailable\n");
+        return 1;
+    }
+    using GetActiveScheme = DWORD(WINAPI*)(HKEY, GUID**);
+    const auto get = reinterpret_cast<GetActiveScheme>(
+        reinterpret_cast<void*>(GetProcAddress(powrprof, "PowerGetActiveScheme")));
+    GUID* scheme = nullptr;
+    if (!get || get(nullptr, &scheme) != 0 || !scheme) {
+        std::printf("unavailable\n");
+        FreeLibrary(powrprof);
+        return 1;
+    }
+    std::printf("%08lx-%04x-%04x-%02x%02x-%02x%02x%02x%02x%02x%02x\n", scheme->Data1, scheme->Data2,
+                scheme->Data3, scheme->Data4[0], scheme->Data4[1], scheme->Data4[2], scheme->Data4[3],
+                scheme->Data4[4], scheme->Data4[5], scheme->Data4[6], scheme->Data4[7]);
+    LocalFree(scheme);
+    FreeLibrary(powrprof);
+    return 0;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -110,6 +195,19 @@ int wmain(int argc, wchar_t** argv) {
     if (argc >= 3 && std::wcscmp(argv[1], L"wait-edit-focus") == 0) {
         return WaitEditFocus(argv[2], argc >= 4 ? _wtoi(argv[3]) : 20);
     }
-    std::fprintf(stderr, "usage: probe wait-window|count-windows|close|wait-gone|wait-edit-focus\n");
+    if (argc >= 2 && std::wcscmp(argv[1], L"layout") == 0) {
+        return PrintLayout();
+    }
+    if (argc >= 2 && std::wcscmp(argv[1], L"animations") == 0) {
+        return PrintAnimations();
+    }
+    if (argc >= 4 && std::wcscmp(argv[1], L"set-animation") == 0) {
+        return SetAnimation(argv[2], _wtoi(argv[3]) ? 1 : 0);
+    }
+    if (argc >= 2 && std::wcscmp(argv[1], L"active-scheme") == 0) {
+        return PrintActiveScheme();
+    }
+    std::fprintf(stderr, "usage: probe wait-window|count-windows|close|wait-gone|wait-edit-focus|layout|"
+                         "animations|set-animation|active-scheme\n");
     return 2;
 }

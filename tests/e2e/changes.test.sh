@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# Change journey on the X3D desktop profile, through the real window: the plan
+# switch to Balanced, "Reduce interface motion", two apps removed, then the
+# previous plan restored from the Recovery tab. What each step did is read from
+# the prefix itself: the active scheme and the animation through the probe (the
+# same Windows calls any program makes), the records from the registry, the
+# packages from the stand-in's profile.
+source "$(dirname "$0")/lib.sh" "$1"
+
+PERFORMANCE_TAB="244 90" # tab positions 1, 2 and 5
+APPS_TAB="388 90"
+RECOVERY_TAB="820 90"
+AWAY="460 580"
+
+BALANCED=381b4222-f694-41f0-9685-ff5bb260df2e
+HIGH_PERFORMANCE=8c5e7fda-e8bf-4a96-9a85-a6e23a8c635c
+NEWS=Microsoft.BingNews_4.55.62231.0_x64__8wekyb3d8bbwe
+WEATHER=Microsoft.BingWeather_4.53.60911.0_x64__8wekyb3d8bbwe
+
+LIVE_SUBTITLE="Live usage and your latest hardware scan. Select Next for the full specifications."
+STATUS_LABEL_X=754 # the status label of row k is (754, 222 + 90 k, 126, 40)
+
+# The status label the last frame drew on row POSITION of the page.
+status_of_row() {
+    drawn_in "$trace" $STATUS_LABEL_X $((222 + 90 * $1)) 126 40 | tail -n 1
+}
+
+# The review of what is ticked, then its confirmation by the button at CONFIRM
+# ("Confirm changes" or "Confirm and uninstall"); waits for the change report.
+review_and_confirm() {
+    local confirm=$1 confirm_text=$2
+    click_until_drawn "$trace" ${LAYOUT[apply]} "Review your changes"
+    wait_for_drawn "$trace" "$confirm_text" 1 5
+    click_until_drawn "$trace" $confirm "Change report" 90
+}
+
+# "Done and rescan" on the report, back to the System overview.
+done_and_rescan() {
+    click_until_drawn "$trace" ${LAYOUT[report-done]} "$LIVE_SUBTITLE"
+}
+
+echo "the prefix before: High performance, controls animate, no records"
+clear_recovery_records
+probe set-animation controls 1 || fail "could not turn the controls animation on"
+[ "$(probe active-scheme)" = $HIGH_PERFORMANCE ] || fail "the profile does not start on High performance"
+probe animations | grep -qx "controls 1" || fail "the controls animation is not on"
+for package in $NEWS $WEATHER; do
+    [ "$(package_state $package)" = installed ] || fail "$package is not installed in the profile"
+done
+load_change_list_layout
+
+trace=$E2E_OUT/changes-text.log
+start_app_tracing_text "$trace"
+wait_for_window
+move_pointer $AWAY
+wait_for_drawn "$trace" "$LIVE_SUBTITLE" 1 60
+
+echo "Performance: tick Windows Balanced, review, confirm"
+click_until_drawn "$trace" $PERFORMANCE_TAB "Gaming setup"
+click_until_drawn "$trace" ${LAYOUT[row0]} "1 selected    /    Review before applying"
+review_and_confirm "${LAYOUT[confirm]}" "Confirm changes"
+wait_for_drawn "$trace" "High performance  >  Balanced     Allow the CPU to scale down at idle. Applies system-wide and may change sleep timings." 1 1
+wait_for_drawn "$trace" "1 verified     0 already set     0 skipped     0 to check" 1 5
+[ "$(status_of_row 0)" = Verified ] || fail "the plan row reads \"$(status_of_row 0)\", expected Verified"
+echo "screenshot: $(screenshot changes-plan-report)"
+[ "$(probe active-scheme)" = $BALANCED ] || fail "the active scheme is $(probe active-scheme), expected Balanced"
+[ "$(recovery_value Plan)" = $HIGH_PERFORMANCE ] || fail "Plan holds \"$(recovery_value Plan)\""
+done_and_rescan
+
+echo "Performance: tick Reduce interface motion, review, confirm"
+click_until_drawn "$trace" $PERFORMANCE_TAB "Balanced is already active. No change needed."
+click_until_drawn "$trace" ${LAYOUT[row1]} "1 selected    /    Review before applying"
+review_and_confirm "${LAYOUT[confirm]}" "Confirm changes"
+wait_for_drawn "$trace" "Off, verified after all changes." 1 5
+[ "$(status_of_row 0)" = Verified ] || fail "the motion row reads \"$(status_of_row 0)\", expected Verified"
+probe animations | grep -qx "controls 0" || fail "Windows reports the controls animation: $(probe animations | head -n 1)"
+[ "$(recovery_value Controls)" = on ] || fail "Controls holds \"$(recovery_value Controls)\""
+done_and_rescan
+
+echo "Apps: tick News and Weather, acknowledge, confirm and uninstall"
+click_until_drawn "$trace" $APPS_TAB "Remove unused apps"
+click_until_drawn "$trace" ${LAYOUT[row0]} "1 selected    /    Review before applying"
+click_until_drawn "$trace" ${LAYOUT[row1]} "2 selected    /    Review before applying"
+click_until_drawn "$trace" ${LAYOUT[apply]} "I understand local app data may be lost"
+wait_for_drawn "$trace" "Microsoft.BingNews   /   Remove the news reader and its feeds from this account. This clears an app you may never open." 1 1
+click_until_drawn "$trace" ${LAYOUT[acknowledge]} "Confirmed   /   Local app data may be lost"
+click_until_drawn "$trace" ${LAYOUT[confirm-with-apps]} "Change report" 90
+wait_for_drawn "$trace" "2 verified     0 already set     0 skipped     0 to check" 1 5
+for position in 0 1; do
+    [ "$(status_of_row $position)" = Verified ] || fail "app row $position reads \"$(status_of_row $position)\""
+done
+echo "screenshot: $(screenshot changes-apps-report)"
+[ "$(recovery_value Microsoft.BingNews)" = $NEWS ] || fail "the News record holds \"$(recovery_value Microsoft.BingNews)\""
+[ "$(recovery_value Microsoft.BingWeather)" = $WEATHER ] || fail "the Weather record holds \"$(recovery_value Microsoft.BingWeather)\""
+for package in $NEWS $WEATHER; do
+    [ "$(package_state $package)" = removed ] || fail "$package is still $(package_state $package)"
+done
+done_and_rescan
+
+echo "Recovery: tick Restore previous power plan, review, confirm"
+click_until_drawn "$trace" $RECOVERY_TAB "Restore previous power plan"
+click_until_drawn "$trace" ${LAYOUT[row0]} "1 selected    /    Review before applying"
+review_and_confirm "${LAYOUT[confirm]}" "Confirm changes"
+wait_for_drawn "$trace" "1 verified     0 already set     0 skipped     0 to check" 1 5
+[ "$(status_of_row 0)" = Verified ] || fail "the restore row reads \"$(status_of_row 0)\", expected Verified"
+echo "screenshot: $(screenshot changes-restore-report)"
+! recovery_value Plan >/dev/null || fail "the Plan record is still there: $(recovery_value Plan)"
+[ "$(probe active-scheme)" = $HIGH_PERFORMANCE ] || fail "the active scheme is $(probe active-scheme), expected High performance"
+
+probe close
+wait_app_exit
+[ "$APP_STATUS" = 0 ] || fail "exit code $APP_STATUS after closing"
+# What this journey changed in the prefix goes back.
+clear_recovery_records
+probe set-animation controls 1 || true
+echo "PASS"
