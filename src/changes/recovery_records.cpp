@@ -31,7 +31,9 @@ const wchar_t* RecoveryValueName(int item) {
 }
 
 int ReadRecoveryValue(int item, wchar_t* output) {
-    output[0] = L'\0';
+    // Zeroed first: Wine and Windows differ in whether they terminate a value
+    // stored without its terminator, and the length below must not run past it.
+    std::wmemset(output, L'\0', kRecoveryValueUnits);
     uint32_t size = kRecoveryValueUnits * sizeof(wchar_t);
     const uint32_t result =
         os::GetUserRegistryValue(kRecoverySubkey, RecoveryValueName(item), os::kRestrictToSz, output, &size);

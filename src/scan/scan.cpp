@@ -10,7 +10,6 @@
 #include "core/text.h"
 #include "os/display_modes.h"
 #include "os/power.h"
-#include "os/registry.h"
 #include "scan/inventory.h"
 #include "scan/powershell_runner.h"
 
@@ -104,35 +103,29 @@ bool OffersBalancedSwitch(const ScanResult& scan) {
     return scan.cpuKind == CpuKind::AmdX3d && std::wcscmp(scan.activeScheme, kHighPerformanceScheme) == 0;
 }
 
-// A missing value, one of another type, or one longer than the buffer is absent.
-bool ReadSettingRecord(const wchar_t* name, wchar_t* text /* kSchemeStringUnits */) {
-    uint32_t size = kSchemeStringUnits * sizeof(wchar_t);
-    text[0] = L'\0';
-    if (os::GetUserRegistryValue(kRecoverySubkey, name, os::kRestrictToSz, text, &size) != 0) {
-        text[0] = L'\0';
-        return false;
-    }
-    text[kSchemeStringUnits - 1] = L'\0';
-    return true;
+// The record functions' own reading, so a restore is offered only for a record
+// that Apply and Revert all will accept and clear: a value of another type, too
+// long, empty, with an embedded NUL or a text the item does not take is absent.
+bool ReadSettingRecord(int item, wchar_t* text /* kRecoveryValueUnits */) {
+    return ReadRecoveryValue(item, text) == 1;
 }
 
 void EvaluateRecoveryValues(ScanResult& scan) {
-    wchar_t plan[kSchemeStringUnits];
-    if (ReadSettingRecord(RecoveryValueName(kPlanItem), plan) &&
-        (std::wcscmp(plan, kHighPerformanceScheme) == 0 || std::wcscmp(plan, kPowerSaverScheme) == 0) &&
-        std::wcscmp(scan.activeScheme, kBalancedScheme) == 0) {
+    wchar_t plan[kRecoveryValueUnits];
+    // A valid plan record is the High performance or the Power saver string.
+    if (ReadSettingRecord(kPlanItem, plan) && std::wcscmp(scan.activeScheme, kBalancedScheme) == 0) {
         CopyText(scan.rememberedPlan, kSchemeStringUnits, plan);
         scan.restoreOffered[kPlanItem] = 1;
     }
     for (int item = kControlsAnimationItem; item <= kWindowAnimationItem; ++item) {
-        wchar_t saved[kSchemeStringUnits];
-        const bool present = ReadSettingRecord(RecoveryValueName(item), saved);
+        wchar_t saved[kRecoveryValueUnits];
+        const bool present = ReadSettingRecord(item, saved); // valid means exactly "on"
         const int state = GetAnimationState(item);
         scan.animationState[item] = state;
         if (state == 1) {
             scan.changeOffered[item] = 1;
         }
-        if (present && std::wcscmp(saved, L"on") == 0 && state == 0) {
+        if (present && state == 0) {
             scan.restoreOffered[item] = 1;
         }
     }

@@ -3,7 +3,9 @@
 # profile as Windows PowerShell would, keep the profile's package list across
 # removal and registration, and can be taken out for plain Wine.
 source "$(dirname "$0")/lib.sh" "$1"
-scripts=$E2E_ROOT/tools/standins/scripts
+# The two Store app scripts, from the sources the program is built from.
+register_script=$E2E_ROOT/src/changes/app_register_script.ps1
+remove_script=$E2E_ROOT/src/changes/app_remove_script.ps1
 # The program's inventory script, from the source both are built from: its lines joined.
 inventory_script=$(tr -d '\n' <"$E2E_ROOT/src/scan/inventory_script.ps1")
 publisher=8wekyb3d8bbwe
@@ -19,9 +21,9 @@ powershell() {
     PS_OUT=$(sed 's/\r$/\\r/' "$E2E_OUT/ps.out")
 }
 inventory() { powershell "$inventory_script"; }
-check_app() { powershell "$(printf "$(cat "$scripts/app-register.txt")" "$1" $publisher "$1" 0 "$1")"; }
-register_app() { powershell "$(printf "$(cat "$scripts/app-register.txt")" "$1" $publisher "$1" 1 "$1")"; }
-remove_app() { powershell "$(printf "$(cat "$scripts/app-remove.txt")" "$1" "$2" "$1")"; }
+check_app() { powershell "$(printf "$(cat "$register_script")" "$1" $publisher "$1" 0 "$1")"; }
+register_app() { powershell "$(printf "$(cat "$register_script")" "$1" $publisher "$1" 1 "$1")"; }
+remove_app() { powershell "$(printf "$(cat "$remove_script")" "$1" "$2" "$1")"; }
 full_name() { sed -n "s/^\($1_[^ ]*\) .*/\1/p" "$STANDIN_PROFILE"; }
 expect() {
     [ "$PS_STATUS" = "$1" ] || fail "$3: exit code $PS_STATUS, expected $1 (stderr: $(cat "$E2E_OUT/ps.err"))"
@@ -31,7 +33,7 @@ has_line() { grep -qxF -- "$1\\r" <<<"$PS_OUT" || fail "no line '$1' in the inve
 lacks_line() { ! grep -qxF -- "$1\\r" <<<"$PS_OUT" || fail "line '$1' in the inventory output"; }
 
 [ "${#inventory_script}" = 3025 ] || fail "the inventory script is not 3,025 characters"
-! grep -q '"' "$scripts"/*.txt - <<<"$inventory_script" || fail "a script text holds a double quote"
+! grep -q '"' "$register_script" "$remove_script" - <<<"$inventory_script" || fail "a script text holds a double quote"
 
 echo "X3D desktop: the inventory as the script prints it"
 use_profile x3d-desktop

@@ -531,6 +531,49 @@ TEST_F(ScanTest, ARecordThatCannotBeReadOffersNoRestoreButTheStateIsStillRead) {
     EXPECT_EQ(scan().restoreOffered[1], 0);
 }
 
+// A stored text with an embedded NUL ("on\0junk") or none at all: the scan offers
+// no restore for a record the record functions would refuse to clear.
+struct MalformedRecordCase {
+    const char* name;
+    int item;
+    std::wstring stored; // the bytes stored, NULs included, plus one terminator
+};
+
+class MalformedRecordTest : public ScanTest, public ::testing::WithParamInterface<MalformedRecordCase> {};
+
+TEST_P(MalformedRecordTest, OffersNoRestoreTheRecordFunctionsWouldRefuse) {
+    const MalformedRecordCase& c = GetParam();
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(c.stored.c_str());
+    sim::PutRegistryValue(kRecoverySubkey, RecoveryValueName(c.item), os::kRegSz,
+                          std::vector<uint8_t>(bytes, bytes + (c.stored.size() + 1) * sizeof(wchar_t)));
+    machine().activeScheme = os::kBalancedSchemeGuid;
+    machine().clientAreaAnimation = 0;
+    machine().minimizeAnimation = 0;
+    RunScan();
+    EXPECT_EQ(scan().restoreOffered[c.item], 0);
+    EXPECT_EQ(std::wstring(scan().rememberedPlan), L"");
+    wchar_t text[kRecoveryValueUnits];
+    EXPECT_EQ(ReadRecoveryValue(c.item, text), -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MalformedRecordTest,
+    ::testing::Values(MalformedRecordCase{"PlanWithJunkAfterANul", 0,
+                                          std::wstring(kHighPerformanceScheme) + L'\0' + L"junk"},
+                      MalformedRecordCase{"ControlsWithJunkAfterANul", 1, std::wstring(L"on\0junk", 7)},
+                      MalformedRecordCase{"WindowsWithJunkAfterANul", 2, std::wstring(L"on\0junk", 7)},
+                      MalformedRecordCase{"EmptyControls", 1, L""}, MalformedRecordCase{"EmptyPlan", 0, L""}),
+    [](const ::testing::TestParamInfo<MalformedRecordCase>& test) { return std::string(test.param.name); });
+
+TEST_F(ScanTest, AValidRecordIsOfferedAndReadAlikeByTheRecordFunctions) {
+    PutRecord(L"Windows", L"on");
+    machine().minimizeAnimation = 0;
+    RunScan();
+    EXPECT_EQ(scan().restoreOffered[2], 1);
+    wchar_t text[kRecoveryValueUnits];
+    EXPECT_EQ(ReadRecoveryValue(2, text), 1);
+}
+
 // --- display summary and refresh advice -------------------------------------------
 
 struct RefreshCase {

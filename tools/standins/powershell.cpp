@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "changes/app_scripts_text.h"
 #include "profile.h"
 #include "scan/inventory_script.h"
-#include "standin_scripts.h"
 
 namespace {
 
@@ -89,6 +89,28 @@ std::vector<Package> InstalledNamed(const Profile& profile, const std::string& n
         }
     }
     return found;
+}
+
+// "*warning TEXT": the console host writes a cmdlet's warning to standard output,
+// so the Store app scripts print "WARNING: TEXT" before anything else.
+void WriteWarning(const Profile& profile) {
+    std::string warning;
+    if (standin::PackageDirective(profile, "warning", &warning)) {
+        WriteLine("WARNING: " + warning);
+    }
+}
+
+// A Store app script's answer word. PowerShell ends it with CR LF; "*line-end lf"
+// or "*line-end none" ends it otherwise, and "*after TEXT" writes TEXT after it.
+void WriteAnswer(const Profile& profile, const std::string& word) {
+    std::string lineEnd = "crlf";
+    standin::PackageDirective(profile, "line-end", &lineEnd);
+    std::string text = word + (lineEnd == "lf" ? "\n" : lineEnd == "none" ? "" : "\r\n");
+    std::string after;
+    if (standin::PackageDirective(profile, "after", &after)) {
+        text += after;
+    }
+    WriteBytes(GetStdHandle(STD_OUTPUT_HANDLE), text.data(), text.size());
 }
 
 bool Removable(const Package& package) {
@@ -181,6 +203,7 @@ void EmitPackageLines(const Profile& profile) {
 // The check-or-register script for one package family.
 [[noreturn]] void AnswerRegister(const std::string& name, const std::string& publisher, int registerFlag) {
     Profile profile = LoadedProfile();
+    WriteWarning(profile);
     const std::string family = name + "_" + publisher;
     std::vector<Package> found = InstalledNamed(profile, name);
     if (found.empty() && registerFlag != 0) {
@@ -201,12 +224,12 @@ void EmitPackageLines(const Profile& profile) {
         found = InstalledNamed(profile, name);
     }
     if (found.empty()) {
-        WriteLine("Missing");
+        WriteAnswer(profile, "Missing");
         Exit(0);
     }
     if (found.size() == 1 && found[0].family == family &&
         standin::EqualsIgnoringAsciiCase(found[0].status, "Ok")) {
-        WriteLine("Present");
+        WriteAnswer(profile, "Present");
         Exit(0);
     }
     Exit(2);
@@ -215,9 +238,10 @@ void EmitPackageLines(const Profile& profile) {
 // The removal script for one package full name.
 [[noreturn]] void AnswerRemove(const std::string& name, const std::string& fullName) {
     Profile profile = LoadedProfile();
+    WriteWarning(profile);
     const std::vector<Package> found = InstalledNamed(profile, name);
     if (found.empty()) {
-        WriteLine("ALREADY_ABSENT");
+        WriteAnswer(profile, "ALREADY_ABSENT");
         Exit(0);
     }
     if (found.size() != 1 || found[0].fullName != fullName || !Removable(found[0])) {
@@ -337,13 +361,13 @@ int wmain() {
         AnswerInventory();
     }
     std::vector<std::wstring> captures;
-    if (MatchTemplate(kAppRegisterScript, 0, text, 0, &captures) && captures[0] == captures[2] &&
+    if (MatchTemplate(AppRegisterScript, 0, text, 0, &captures) && captures[0] == captures[2] &&
         captures[0] == captures[4]) {
         AnswerRegister(standin::ToUtf8(captures[0]), standin::ToUtf8(captures[1]),
                        _wtoi(captures[3].c_str()));
     }
     captures.clear();
-    if (MatchTemplate(kAppRemoveScript, 0, text, 0, &captures) && captures[0] == captures[2]) {
+    if (MatchTemplate(AppRemoveScript, 0, text, 0, &captures) && captures[0] == captures[2]) {
         AnswerRemove(standin::ToUtf8(captures[0]), standin::ToUtf8(captures[1]));
     }
     if (text.find(L"Win32_OperatingSystem") != std::wstring::npos) {

@@ -179,6 +179,18 @@ bool PackageQueriesFail(const Profile& profile) {
     return false;
 }
 
+bool PackageDirective(const Profile& profile, const char* directive, std::string* value) {
+    const std::string start = std::string("*") + directive + " ";
+    for (size_t index : SectionLines(profile, "packages")) {
+        const std::string& line = profile.lines[index];
+        if (line.compare(0, start.size(), start) == 0) {
+            *value = line.substr(start.size());
+            return true;
+        }
+    }
+    return false;
+}
+
 void SetPackageInstalled(Profile* profile, const Package& package, bool installed) {
     std::vector<std::string> words = Words(profile->lines[package.line]);
     words[1] = installed ? "installed" : "removed";

@@ -50,6 +50,8 @@ struct Package {
 std::vector<Package> ReadPackages(const Profile& profile);
 // "*fail" in [packages]: every package query throws.
 bool PackageQueriesFail(const Profile& profile);
+// "*<directive> <value>" in [packages]: true and the value (the rest of the line).
+bool PackageDirective(const Profile& profile, const char* directive, std::string* value);
 void SetPackageInstalled(Profile* profile, const Package& package, bool installed);
 
 bool EqualsIgnoringAsciiCase(const std::string& a, const std::string& b);

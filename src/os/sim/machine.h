@@ -93,6 +93,9 @@ struct StorePackage {
     bool isFramework = false;
     bool isDevelopmentMode = false;
     std::wstring status = L"Ok";
+    bool localCopy = true; // a copy stays on the PC after removal, so it can be registered again
+    bool locked = false;   // Remove-AppxPackage throws
+    bool sticky = false;   // Remove-AppxPackage returns but the package stays
 };
 
 // The seven optional Microsoft apps, the game bar, a calculator and a system app.
@@ -118,7 +121,8 @@ struct InventoryFacts {
     std::vector<std::wstring> diskDrives{L"Samsung SSD 990 PRO 1TB"};
     int startupCommands = 6;
     std::vector<StorePackage> packages = TypicalStorePackages();
-    bool packageQueryFails = false; // the package statement throws: no seen, pkg or apps lines
+    bool packageQueryFails = false;            // the package statement throws: no seen, pkg or apps lines
+    std::vector<StorePackage> removedPackages; // removed by the Store app script, in removal order
     std::vector<std::wstring> memoryClockSpeeds{L"6000", L"6000"};
     int memorySticks = 2;
     int automaticPagefile = 1;
@@ -371,6 +375,11 @@ void RemovePowerScheme(const os::Guid& guid);
 // whether a terminating error ended it (which gives a non-zero exit code).
 std::string InventoryOutput(const InventoryFacts& facts, bool* terminatingError);
 std::string EncodeUtf8(const std::wstring& text);
+// What a Store app script (register or remove, filled in) writes on this machine
+// and its exit code, changing facts.packages as the Appx cmdlets would. False when
+// the text is neither script.
+bool AnswerStoreAppScript(const wchar_t* commandText, InventoryFacts* facts, std::string* output,
+                          uint32_t* exitCode);
 // --- end of system settings helpers ------------------------------------------------
 
 // --- live usage helpers ---------------------------------------------------------------

@@ -20,8 +20,8 @@ size_t CommandLineUnits(const wchar_t* commandText) {
     return 1 + executable.size() + 1 + options.size() + 1 + std::wcslen(commandText) + 1 + 1;
 }
 
-// The only script this machine recognises is the inventory; it is told apart
-// by its last statement.
+// The inventory is told apart by its last statement; the Store app scripts are
+// answered by sim::AnswerStoreAppScript.
 bool IsInventoryScript(const wchar_t* commandText) {
     return std::wcsstr(commandText, L"emit 'done' 1") != nullptr;
 }
@@ -48,6 +48,11 @@ bool RunPowerShellCommand(const wchar_t* commandText, char* output, size_t capac
         answer = sim::InventoryOutput(m.inventory, &terminatingError);
         if (terminatingError && exitCode == 0) {
             exitCode = 1;
+        }
+    } else {
+        uint32_t scriptExit = 0;
+        if (sim::AnswerStoreAppScript(commandText, &m.inventory, &answer, &scriptExit) && exitCode == 0) {
+            exitCode = scriptExit;
         }
     }
     answer += host.appendedOutput;

@@ -1,6 +1,8 @@
 // The simulated machine's system settings: failure injection, registry helpers and
 // what the inventory script prints on this machine.
+#include <cstddef>
 #include <cstring>
+#include <cwchar>
 
 #include "os/ascii_case.h"
 #include "os/registry.h"
@@ -245,6 +247,116 @@ std::string InventoryOutput(const InventoryFacts& facts, bool* terminatingError)
         Emit(out, L"done", L"1");
     }
     return out;
+}
+
+} // namespace sim
+
+namespace sim {
+
+namespace {
+
+constexpr uint32_t kTerminatingError = 1;
+
+// The text between the first occurrence of start and the next single quote.
+std::wstring QuotedAfter(const std::wstring& text, const wchar_t* start) {
+    const size_t at = text.find(start);
+    if (at == std::wstring::npos) {
+        return std::wstring();
+    }
+    const size_t begin = at + std::wcslen(start);
+    const size_t end = text.find(L'\'', begin);
+    return end == std::wstring::npos ? std::wstring() : text.substr(begin, end - begin);
+}
+
+// Name, "_" and the publisher id, the text after the last "_" of the full name.
+std::wstring FamilyOf(const StorePackage& package) {
+    return package.name + L"_" + package.fullName.substr(package.fullName.rfind(L'_') + 1);
+}
+
+std::vector<size_t> InstalledNamed(const InventoryFacts& facts, const std::wstring& name) {
+    std::vector<size_t> found;
+    for (size_t i = 0; i < facts.packages.size(); ++i) {
+        if (SameNameIgnoringCase(facts.packages[i].name, name)) {
+            found.push_back(i);
+        }
+    }
+    return found;
+}
+
+uint32_t AnswerRegister(const std::wstring& text, InventoryFacts* facts, std::string* output) {
+    const std::wstring family = QuotedAfter(text, L"$family='");
+    const std::wstring name = QuotedAfter(text, L"-Name '");
+    const size_t flagAt = text.find(L"if(!$p.Count -and ");
+    const bool registerApp = flagAt != std::wstring::npos && text.compare(flagAt + 18, 1, L"1") == 0;
+    if (facts->packageQueryFails) {
+        return kTerminatingError;
+    }
+    std::vector<size_t> found = InstalledNamed(*facts, name);
+    if (found.empty() && registerApp) {
+        std::vector<StorePackage>& removed = facts->removedPackages;
+        size_t copy = 0;
+        while (copy < removed.size() && !(removed[copy].localCopy && FamilyOf(removed[copy]) == family)) {
+            ++copy;
+        }
+        if (copy == removed.size()) {
+            return kTerminatingError; // no copy left to register
+        }
+        facts->packages.push_back(removed[copy]);
+        removed.erase(removed.begin() + static_cast<std::ptrdiff_t>(copy));
+        found = InstalledNamed(*facts, name);
+    }
+    if (found.empty()) {
+        *output = "Missing\r\n";
+        return 0;
+    }
+    const StorePackage& only = facts->packages[found[0]];
+    if (found.size() == 1 && FamilyOf(only) == family && SameNameIgnoringCase(only.status, L"Ok")) {
+        *output = "Present\r\n";
+        return 0;
+    }
+    return 2;
+}
+
+uint32_t AnswerRemove(const std::wstring& text, InventoryFacts* facts, std::string* output) {
+    const std::wstring name = QuotedAfter(text, L"-Name '");
+    const std::wstring fullName = QuotedAfter(text, L"PackageFullName -cne '");
+    if (facts->packageQueryFails) {
+        return kTerminatingError;
+    }
+    const std::vector<size_t> found = InstalledNamed(*facts, name);
+    if (found.empty()) {
+        *output = "ALREADY_ABSENT\r\n";
+        return 0;
+    }
+    const StorePackage& only = facts->packages[found[0]];
+    if (found.size() != 1 || only.fullName != fullName || !CountsAsRemovable(only)) {
+        return 2;
+    }
+    if (only.locked) {
+        return kTerminatingError;
+    }
+    if (!only.sticky) {
+        facts->removedPackages.push_back(only);
+        facts->packages.erase(facts->packages.begin() + static_cast<std::ptrdiff_t>(found[0]));
+    }
+    return InstalledNamed(*facts, name).empty() ? 0 : 3;
+}
+
+} // namespace
+
+bool AnswerStoreAppScript(const wchar_t* commandText, InventoryFacts* facts, std::string* output,
+                          uint32_t* exitCode) {
+    const std::wstring text = commandText;
+    output->clear();
+    if (text.find(L"Add-AppxPackage -RegisterByFamilyName") != std::wstring::npos) {
+        *exitCode = AnswerRegister(text, facts, output);
+        return true;
+    }
+    if (text.find(L"Remove-AppxPackage -Package") != std::wstring::npos) {
+        *exitCode = AnswerRemove(text, facts, output);
+        return true;
+    }
+    return false;
 }
 
 } // namespace sim

@@ -1,0 +1,65 @@
+#include "changes/app_scripts.h"
+
+#include <cstring>
+
+#include "changes/app_scripts_text.h"
+#include "changes/catalogue.h"
+#include "core/format.h"
+#include "scan/powershell_runner.h"
+
+namespace {
+
+// The word and one line end, nothing before or after.
+bool OutputIsExactly(const char* word) {
+    const size_t length = std::strlen(word);
+    if (std::strncmp(PowerShellOutput, word, length) != 0) {
+        return false;
+    }
+    const char* end = PowerShellOutput + length;
+    return std::strcmp(end, "\r\n") == 0 || std::strcmp(end, "\n") == 0;
+}
+
+} // namespace
+
+bool FillAppRegisterScript(int item, bool registerApp, wchar_t* script) {
+    script[0] = L'\0';
+    if (!IsAppItem(item)) {
+        return false;
+    }
+    const CatalogueItem& app = catalogue[item];
+    return FormatText(script, kAppScriptUnits, AppRegisterScript, app.packageName, app.publisherId,
+                      app.packageName, registerApp ? 1 : 0, app.packageName);
+}
+
+bool FillAppRemoveScript(int item, const wchar_t* fullName, wchar_t* script) {
+    script[0] = L'\0';
+    if (!IsAppItem(item) ||
+        !IsValidPackageFullName(fullName, catalogue[item].packageName, catalogue[item].publisherId)) {
+        return false;
+    }
+    const wchar_t* name = catalogue[item].packageName;
+    if (!FormatText(script, kAppScriptUnits, AppRemoveScript, name, fullName, name)) {
+        script[0] = L'\0';
+        return false;
+    }
+    return true;
+}
+
+AppCheckResult CheckOrRegisterApp(int item, bool registerApp) {
+    wchar_t script[kAppScriptUnits];
+    if (!FillAppRegisterScript(item, registerApp, script) || !RunPowerShell(script)) {
+        return AppCheckFailed;
+    }
+    if (OutputIsExactly("Missing")) {
+        return AppMissing;
+    }
+    return OutputIsExactly("Present") ? AppPresent : AppCheckFailed;
+}
+
+AppRemoveResult RemoveApp(int item, const wchar_t* fullName) {
+    wchar_t script[kAppScriptUnits];
+    if (!FillAppRemoveScript(item, fullName, script) || !RunPowerShell(script)) {
+        return AppRemoveFailed;
+    }
+    return std::strncmp(PowerShellOutput, "ALREADY_ABSENT", 14) == 0 ? AppAlreadyAbsent : AppRemoved;
+}
