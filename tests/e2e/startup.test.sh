@@ -31,7 +31,7 @@ wait_for_window
 [ "$WINDOW_CLIENT" = "920 666" ] || fail "client area is $WINDOW_CLIENT, expected 920 666"
 version=${QUILLMARSH_VERSION:?the project version, which CTest passes}
 [ "$WINDOW_TITLE" = "Quillmarsh   /   Windows 11   /   $version" ] || fail "title is '$WINDOW_TITLE'"
-shot=$(wait_for_pixel 100 630 "#0D1119" 30 startup-96dpi) # the first paint
+shot=$(wait_for_pixel 100 660 "#0D1119" 30 startup-96dpi) # the first paint, below the footer
 echo "screenshot: $shot"
 expect_pixel "$shot" 900 20 "#0A0E16" # the header band
 
