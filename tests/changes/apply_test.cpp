@@ -145,7 +145,24 @@ INSTANTIATE_TEST_SUITE_P(
                    Skipped,
                    std::nullopt},
         // Plan: target scheme not installed.
-        FailureRow{"PlanTargetNotInstalled",
+        FailureRow{"PlanTargetGoneBeforeTheSwitch",
+                   PageGamingSetup,
+                   {0},
+                   Nothing,
+                   [](sim::Machine& m) {
+                       // Three scans asked for Balanced's name; the fourth question is the plan step's.
+                       m.beforeCall = [](sim::Call call) {
+                           const auto& calls = sim::machine().calls;
+                           if (call == sim::Call::PowerReadFriendlyName &&
+                               std::count(calls.begin(), calls.end(), "PowerReadFriendlyName") == 3) {
+                               sim::RemovePowerScheme(os::kBalancedSchemeGuid);
+                           }
+                       };
+                   },
+                   0,
+                   Skipped,
+                   std::nullopt},
+        FailureRow{"PlanTargetUninstalledSinceTheReview",
                    PageGamingSetup,
                    {0},
                    Nothing,
