@@ -239,21 +239,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlanChangedTest,
                          });
 
 TEST_F(PlanningTest, AnItemSkippedAtTheReviewStaysSkippedWhenItBecamePossible) {
-    UseX3dDesktopOnHighPerformance();
-    machine().minimizeAnimation = 0;
-    machine().activeScheme = os::kBalancedSchemeGuid;
-    LookAt(PageGamingSetup, {0, 1});
-    machine().activeScheme = os::kHighPerformanceSchemeGuid; // changed away before "Apply   →"
+    LookAt(PageGamingSetup, {1, 2});
+    machine().Fail(sim::Call::SystemParametersInfoW_GetClientAreaAnimation, 5); // not reported at the review
     PressApply();
-    ASSERT_EQ(appState.itemStatus[0], Skipped);
-    ASSERT_EQ(appState.itemStatus[1], Ready);
-    // The plan would now be offered: High performance on an X3D desktop, as reviewed.
-    appState.reviewSnapshot.reviewedScheme[0] = L'\0';
-    CopyText(appState.reviewSnapshot.reviewedScheme, 64, kHighPerformanceScheme);
-    PlanChanges(true);
-    EXPECT_EQ(ItemAvailability(0, SetupDirection), Ready);
-    EXPECT_EQ(appState.itemStatus[0], Skipped);
-    EXPECT_EQ(appState.readyCount, 1);
+    ASSERT_EQ(appState.itemStatus[1], Skipped);
+    ASSERT_EQ(appState.itemStatus[2], Ready);
+    machine().StopFailing(sim::Call::SystemParametersInfoW_GetClientAreaAnimation);
+    PressConfirm();
+    EXPECT_EQ(appState.scan.changeOffered[1], 1); // possible now
+    EXPECT_EQ(appState.itemStatus[1], Skipped);
+    EXPECT_EQ(appState.itemStatus[2], Confirmed);
+    EXPECT_EQ(machine().clientAreaAnimation, 1); // never changed
+    EXPECT_FALSE(HasRecord(1));
 }
 
 TEST_F(PlanningTest, AnAppUninstalledBeforeTheReviewIsAlreadySet) {

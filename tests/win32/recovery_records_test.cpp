@@ -85,6 +85,20 @@ TEST_F(Win32RecoveryRecords, OnlyStringValuesOfTheRightShapeAreRecords) {
     EXPECT_EQ(std::wstring(text), longName);
 }
 
+// The scan reads its offers through ReadRecoveryValue too, so both see these alike.
+TEST_F(Win32RecoveryRecords, AStringStoredWithoutItsTerminatorIsReadWithinTheBuffer) {
+    RawWrite(L"Controls", REG_SZ, L"on", 4); // no terminator stored
+    const std::wstring fullName = L"Microsoft.BingNews_1.0.0.0_x64__8wekyb3d8bbwe";
+    RawWrite(L"Microsoft.BingNews", REG_SZ, fullName.c_str(), static_cast<DWORD>(2 * fullName.size()));
+    wchar_t text[kRecoveryValueUnits];
+    wmemset(text, L'x', kRecoveryValueUnits);
+    EXPECT_EQ(ReadRecoveryValue(kControls, text), 1);
+    EXPECT_STREQ(text, L"on");
+    wmemset(text, L'x', kRecoveryValueUnits);
+    EXPECT_EQ(ReadRecoveryValue(kNews, text), 1);
+    EXPECT_EQ(std::wstring(text), fullName);
+}
+
 TEST_F(Win32RecoveryRecords, TheGamingSessionValueIsNeverTouched) {
     const unsigned char session[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
     RawWrite(L"BrowserSession", REG_BINARY, session, sizeof session);

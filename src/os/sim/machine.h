@@ -227,6 +227,10 @@ struct Machine {
     // The call works again.
     void StopFailing(Call call);
     std::map<Call, InjectedFailure> injectedFailures;
+    // Called as each call of Call is entered, before it is logged, so a test can
+    // change the machine at a chosen moment (a package gone just before its
+    // removal, a setting moved before the final scan).
+    void (*beforeCall)(Call call) = nullptr;
 
     // process
     bool dpiAware = false;

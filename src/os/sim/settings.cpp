@@ -63,6 +63,9 @@ bool RegistryNameLess::operator()(const std::wstring& left, const std::wstring& 
 
 uint32_t EnterCall(Call call, const std::wstring& detail) {
     Machine& m = machine();
+    if (m.beforeCall != nullptr) {
+        m.beforeCall(call);
+    }
     std::string entry = CallName(call);
     if (!detail.empty()) {
         entry += ' ';
