@@ -48,6 +48,15 @@ for package in $NEWS $WEATHER; do
     [ "$(package_state $package)" = installed ] || fail "$package is not installed in the profile"
 done
 load_change_list_layout
+# Points of the first two rows: the panel above the title, a check box's left edge
+# (the tick is in its middle) and the inside of a hollow box.
+read -r x y width height <<<"${LAYOUT_BOX[row0]}"
+TICKED_ROW_PANEL="$((x + width / 2)) $((y + 3))"
+read -r x y width height <<<"${LAYOUT_BOX[box0]}"
+TICKED_BOX_EDGE="$((x + 2)) $((y + height / 2))"
+read -r x y width height <<<"${LAYOUT_BOX[box1]}"
+HOLLOW_BOX_EDGE="$((x + 1)) $((y + height / 2))"
+HOLLOW_BOX_INSIDE="$((x + 6)) $((y + height / 2))"
 
 trace=$E2E_OUT/changes-text.log
 start_app_tracing_text "$trace"
@@ -58,6 +67,12 @@ wait_for_drawn "$trace" "$LIVE_SUBTITLE" 1 60
 echo "Performance: tick Windows Balanced, review, confirm"
 click_until_drawn "$trace" $PERFORMANCE_TAB "Gaming setup"
 click_until_drawn "$trace" ${LAYOUT[row0]} "1 selected    /    Review before applying"
+# The ticked row is lit with a filled box; the next one keeps its hollow box.
+shot=$(wait_for_pixel $TICKED_ROW_PANEL "#1B3151" 20 changes-plan-ticked)
+echo "screenshot: $shot"
+expect_pixel "$shot" $TICKED_BOX_EDGE "#89B8FF"
+expect_pixel "$shot" $HOLLOW_BOX_EDGE "#B1C0D8"
+expect_pixel "$shot" $HOLLOW_BOX_INSIDE "#19202E"
 review_and_confirm "${LAYOUT[confirm]}" "Confirm changes"
 wait_for_drawn "$trace" "High performance  >  Balanced     Allow the CPU to scale down at idle. Applies system-wide and may change sleep timings." 1 1
 wait_for_drawn "$trace" "1 verified     0 already set     0 skipped     0 to check" 1 5

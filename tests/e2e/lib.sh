@@ -183,14 +183,15 @@ use_plain_wine() {
 # what an earlier journey changed or removed does not carry over.
 use_profile x3d-desktop
 # --- change list journeys: the list's geometry, recovery records, packages ---
-# The centre of each change list box, in canvas units, from the program's own
-# constants (probe layout): LAYOUT[apply] is "X Y" of "Apply   →", LAYOUT[row0]
-# the first row of a page.
-declare -gA LAYOUT=()
+# The change list boxes, in canvas units, from the program's own constants (probe
+# layout): LAYOUT[apply] is "X Y", the centre of "Apply   →", LAYOUT[row0] that of
+# the first row of a page; LAYOUT_BOX[box0] is "X Y WIDTH HEIGHT" of its check box.
+declare -gA LAYOUT=() LAYOUT_BOX=()
 load_change_list_layout() {
-    local name x y
-    while read -r name x y; do
-        LAYOUT[$name]="$x $y"
+    local name x y width height
+    while read -r name x y width height; do
+        LAYOUT[$name]="$((x + width / 2)) $((y + height / 2))"
+        LAYOUT_BOX[$name]="$x $y $width $height"
     done < <(probe layout)
     [ -n "${LAYOUT[apply]:-}" ] || fail "the probe reported no change list layout"
 }

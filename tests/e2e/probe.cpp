@@ -8,7 +8,7 @@
 //   probe wait-edit-focus TITLE SECONDS
 //                               wait until a text box of the window TITLE (a
 //                               dialog) has the keyboard focus
-//   probe layout                print the centre of each change list box: NAME X Y
+//   probe layout                print each change list box: NAME X Y WIDTH HEIGHT
 //   probe animations            print what Windows reports of the two animations
 //   probe set-animation controls|windows 0|1
 //                               turn an animation off or on, as a journey's start
@@ -97,8 +97,8 @@ int WaitEditFocus(const wchar_t* title, int seconds) {
     return 1;
 }
 
-void PrintCentre(const char* name, const change_list::Box& box) {
-    std::printf("%s %d %d\n", name, box.x + box.width / 2, box.y + box.height / 2);
+void PrintBox(const char* name, const change_list::Box& box) {
+    std::printf("%s %d %d %d %d\n", name, box.x, box.y, box.width, box.height);
 }
 
 // The journeys click where the program draws, from the same constants.
@@ -106,19 +106,21 @@ int PrintLayout() {
     for (int position = 0; position < change_list::kRowsPerPage; ++position) {
         char name[16];
         std::snprintf(name, sizeof name, "row%d", position);
-        PrintCentre(name, change_list::RowPanel(position));
+        PrintBox(name, change_list::RowPanel(position));
+        std::snprintf(name, sizeof name, "box%d", position);
+        PrintBox(name, change_list::RowCheckBox(position));
     }
-    PrintCentre("performance-checks", change_list::kPerformanceChecksButton);
-    PrintCentre("store-library", change_list::kStoreLibraryButton);
-    PrintCentre("revert-all", change_list::kRevertAllButton);
-    PrintCentre("clear", change_list::kClearButton);
-    PrintCentre("apply", change_list::kApplyButton);
-    PrintCentre("back", change_list::kBackButton);
-    PrintCentre("acknowledge", change_list::kAcknowledgeButton);
-    PrintCentre("review-done", change_list::kReviewDoneButton);
-    PrintCentre("confirm", change_list::kConfirmButton);
-    PrintCentre("confirm-with-apps", change_list::kConfirmWithAppsButton);
-    PrintCentre("report-done", change_list::kReportDoneButton);
+    PrintBox("performance-checks", change_list::kPerformanceChecksButton);
+    PrintBox("store-library", change_list::kStoreLibraryButton);
+    PrintBox("revert-all", change_list::kRevertAllButton);
+    PrintBox("clear", change_list::kClearButton);
+    PrintBox("apply", change_list::kApplyButton);
+    PrintBox("back", change_list::kBackButton);
+    PrintBox("acknowledge", change_list::kAcknowledgeButton);
+    PrintBox("review-done", change_list::kReviewDoneButton);
+    PrintBox("confirm", change_list::kConfirmButton);
+    PrintBox("confirm-with-apps", change_list::kConfirmWithAppsButton);
+    PrintBox("report-done", change_list::kReportDoneButton);
     return 0;
 }
 
