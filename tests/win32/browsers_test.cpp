@@ -184,26 +184,8 @@ class Win32Browsers : public testing::Test {
             CopyFileW(TestBrowserProgram().c_str(), (BrowserFolder() + L"\\" + name).c_str(), FALSE);
         }
     }
-    // The value the test found is put back at its end.
-    void SetUp() override {
-        ResetAppState();
-        savedSize_ = sizeof saved_;
-        hadValue_ = RegGetValueW(HKEY_CURRENT_USER, kBrowserSessionSubkey, kBrowserSessionValue, RRF_RT_ANY,
-                                 &savedType_, saved_, &savedSize_) == ERROR_SUCCESS;
-    }
-    void TearDown() override {
-        HKEY key = nullptr;
-        if (RegCreateKeyExW(HKEY_CURRENT_USER, kBrowserSessionSubkey, 0, nullptr, 0, KEY_SET_VALUE, nullptr,
-                            &key, nullptr) != ERROR_SUCCESS) {
-            return;
-        }
-        if (hadValue_) {
-            RegSetValueExW(key, kBrowserSessionValue, 0, savedType_, saved_, savedSize_);
-        } else {
-            RegDeleteValueW(key, kBrowserSessionValue);
-        }
-        RegCloseKey(key);
-    }
+    // The suite's listener puts the program's registry tree back after each test.
+    void SetUp() override { ResetAppState(); }
 
     static std::vector<uint8_t> StoredValue(DWORD* type) {
         std::vector<uint8_t> bytes(8192);
@@ -228,12 +210,6 @@ class Win32Browsers : public testing::Test {
                   ERROR_SUCCESS);
         RegCloseKey(key);
     }
-
-  private:
-    bool hadValue_ = false;
-    DWORD savedType_ = 0;
-    BYTE saved_[8192];
-    DWORD savedSize_ = 0;
 };
 
 TEST_F(Win32Browsers, ListsTheTestBrowsersWithTheirCountsAndTheirCreationTimes) {
