@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstring>
 #include <cwchar>
+#include <functional>
+#include <utility>
 
 #include "os/ascii_case.h"
 #include "os/registry.h"
@@ -63,6 +65,13 @@ bool RegistryNameLess::operator()(const std::wstring& left, const std::wstring& 
 
 uint32_t EnterCall(Call call, const std::wstring& detail) {
     Machine& m = machine();
+    // A hook set with BeforeCall runs first, once; it may change the machine.
+    const auto hook = m.beforeCallHooks.find(call);
+    if (hook != m.beforeCallHooks.end() && hook->second) {
+        const std::function<void()> action = std::move(hook->second);
+        hook->second = nullptr;
+        action();
+    }
     if (m.beforeCall != nullptr) {
         m.beforeCall(call);
     }
