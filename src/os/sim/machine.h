@@ -322,6 +322,9 @@ struct Machine {
     std::map<int, OpenedFile> openedFiles; // by handle token; closing removes the entry
     int nextFileToken = 1;
     // --- end of open-file dialog and files -----------------------------------------
+    // --- clock ---------------------------------------------------------------------
+    uint64_t tickCount = 1000000; // what GetTickCount64 answers, in milliseconds
+    // --- end of clock --------------------------------------------------------------
 };
 
 Machine& machine();
