@@ -31,7 +31,7 @@ wait_for_dialog() {
     while :; do
         id=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n 1 || true)
         [ -n "$id" ] && break
-        [ $waited -lt 100 ] || fail "no \"$title\" window appeared"
+        [ $waited -lt 300 ] || fail "no \"$title\" window appeared within 30 s"
         sleep 0.1
         waited=$((waited + 1))
     done
@@ -44,7 +44,8 @@ import_through_dialog() {
     click_at $button
     dialog=$(wait_for_dialog "Open")
     xdotool windowfocus --sync "$dialog" 2>/dev/null || true
-    sleep 0.5 # the file name box takes the focus when the dialog has painted
+    # The file name box takes the focus once the dialog has painted.
+    probe wait-edit-focus "Open" 20 || fail "the file name box of the \"Open\" dialog never had the focus"
     xdotool type --delay 15 "$(windows_path "$path")"
     press_key Return
 }
@@ -74,14 +75,14 @@ echo "Import Before through the open-file dialog"
 import_through_dialog "$IMPORT_BEFORE" "$captures/before.csv"
 wait_for_drawn "$trace" "Before    /    4265 intervals    /    36.2 s    /    csgo.exe" 1
 for cell in "117.92" "89.00"; do
-    wait_for_drawn "$trace" "$cell" 1 5
+    wait_for_drawn "$trace" "$cell" 1 20
 done
 
 echo "Import After of the same game"
 import_through_dialog "$IMPORT_AFTER" "$captures/after.csv"
 wait_for_drawn "$trace" "After    /    3000 intervals    /    25.4 s    /    csgo.exe" 1
 for cell in "117.89" "-0.03" "89.25" "+0.25" "10.55 ms"; do
-    wait_for_drawn "$trace" "$cell" 1 5
+    wait_for_drawn "$trace" "$cell" 1 20
 done
 shot=$(screenshot benchmark-compared)
 echo "screenshot: $shot"

@@ -9,7 +9,16 @@ E2E_BIN=$E2E_BUILD/bin
 E2E_OUT=$E2E_BUILD/e2e
 mkdir -p "$E2E_OUT"
 source "$E2E_ROOT/tools/wine/env.sh"
-"$E2E_ROOT/tools/wine/prepare-prefix.sh"
+# Journeys change the registry, DPI and power scheme of the prefix: only the
+# private one that prepare-prefix.sh made and marked will do.
+refuse_other_prefix() {
+    echo "FAIL: $WINEPREFIX is not the private Wine prefix of tools/wine/prepare-prefix.sh;" \
+        "journeys run only there" >&2
+    exit 1
+}
+"$E2E_ROOT/tools/wine/prepare-prefix.sh" || refuse_other_prefix
+wine reg query "$QUILLMARSH_PRIVATE_PREFIX_KEY" /v PrivatePrefix 2>/dev/null | grep -q 'REG_DWORD[[:space:]]*0x1' ||
+    refuse_other_prefix
 
 E2E_OWN_DISPLAY=0
 if [ -z "${DISPLAY:-}" ]; then
@@ -123,11 +132,12 @@ move_pointer() {
     xdotool mousemove "$((ox + $1))" "$((oy + $2))"
 }
 
-# A left click at the canvas point (X, Y).
+# A left click at the canvas point (X, Y), once the X server has the pointer there
+# (the window sees the move before the press).
 click_at() {
-    move_pointer "$1" "$2"
-    sleep 0.2
-    xdotool click 1
+    local ox oy
+    read -r ox oy <<<"$WINDOW_ORIGIN"
+    xdotool mousemove --sync "$((ox + $1))" "$((oy + $2))" click 1
 }
 
 # Presses and releases one key (an xdotool key name: Tab, Return, shift+Tab ...)
@@ -139,7 +149,7 @@ press_key() {
 # Takes screenshots for up to SECONDS until the client pixel (X, Y) is COLOUR;
 # prints the path of the last one.
 wait_for_pixel() {
-    local x=$1 y=$2 want=$3 seconds=${4:-10} name=${5:-wait} waited=0 shot
+    local x=$1 y=$2 want=$3 seconds=${4:-20} name=${5:-wait} waited=0 shot
     while :; do
         shot=$(screenshot "$name")
         [ "$(pixel "$shot" "$x" "$y")" = "$want" ] && break

@@ -28,7 +28,7 @@ for text in "Requires an AMD or Intel Windows 11 PC with working Windows PowerSh
     "Try again" "Revert all"; do
     [ "$(drawn_count "$trace" "$text")" -ge 1 ] || fail "\"$text\" was not drawn"
 done
-shot=$(wait_for_pixel $TRY_AGAIN_FILL "#89B8FF" 10 locked)
+shot=$(wait_for_pixel $TRY_AGAIN_FILL "#89B8FF" 20 locked)
 echo "screenshot: $shot"
 expect_pixel "$shot" 100 630 "#0D1119"        # background
 expect_pixel "$shot" 700 40 "#0A0E16"         # header band
@@ -41,7 +41,7 @@ expect_pixel "$shot" 460 114 "#0D1119"
 echo "Tab draws the focus ring around the first area"
 click_at $AWAY # gives the window the keyboard focus; nothing is there to press
 press_key Tab
-shot=$(wait_for_pixel $TRY_AGAIN_RING "#F0902D" 10 focused)
+shot=$(wait_for_pixel $TRY_AGAIN_RING "#F0902D" 20 focused)
 echo "screenshot: $shot"
 expect_pixel "$shot" $TRY_AGAIN_FILL "#89B8FF"
 
@@ -53,7 +53,7 @@ wait_for_drawn "$trace" "Reading your rig..." $((busy_before + 1))
 wait_for_drawn "$trace" "Changes are locked" $((locked_before + 1))
 move_pointer $AWAY
 # The scan's end resets the focus: the ring is gone, the locked screen is back.
-shot=$(wait_for_pixel $TRY_AGAIN_RING "#89B8FF" 10 rescanned)
+shot=$(wait_for_pixel $TRY_AGAIN_RING "#89B8FF" 20 rescanned)
 echo "screenshot: $shot"
 expect_pixel "$shot" $REVERT_ALL_FILL "#19202E"
 

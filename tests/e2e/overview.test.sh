@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Overview journey on the X3D desktop profile: the four sub-pages reached with
 # "Next" and with the "Gaming checks" and "Performance checks" buttons; the CPU
-# card follows a CPU load started beside the program while the GPU card reads
+# card agrees with the machine's own reading of /proc/stat over the same seconds,
+# before, under and after a CPU load started beside the program, and its bar and
+# the suggested next step agree with its figures, while the GPU card reads
 # "Unavailable" (Wine has no GPU engine counter); a gaming-check shortcut that
 # the shell cannot open shows "Windows could not open this shortcut.".
+# Nothing here assumes an idle machine: other work may run beside the journey.
 source "$(dirname "$0")/lib.sh" "$1"
 
 # Points in canvas units.
@@ -19,7 +22,6 @@ RAM_DOT="633 226"
 CARD_BODY="40 275"            # inside the CPU card, left of its bar
 CARD_BORDER="100 288"         # the border showing below the body
 GPU_FIRST_SEGMENT="344 263"
-CPU_LAST_SEGMENT="282 263"
 DETAILS_PANEL="40 430"
 SUGGESTION_PANEL="36 520"
 BELOW_TITLE="100 250"         # a card on the live sub-page, background elsewhere
@@ -33,7 +35,8 @@ GAMING_SUBTITLE="These shortcuts open Windows Settings. Choose changes there."
 PERFORMANCE_SUBTITLE="Last scan. These checks are read-only. Rescan to update the list and check power limits."
 SHORTCUT_FAILED="Windows could not open this shortcut."
 
-# A busy loop per processor beside the program, ended by stop_cpu_load or on exit.
+# A busy loop per processor this journey may use, beside the program; ended by
+# stop_cpu_load or on exit.
 LOAD_PIDS=()
 start_cpu_load() {
     local i
@@ -58,20 +61,100 @@ card_values() {
     grep -F "[($((x + 154)),206)-($((x + 266)),248)]" "$log" | sed 's/.*DrawTextExW L"\([^"]*\)".*/\1/' || true
 }
 
-# Waits up to SECONDS for a CPU card value after the first SKIP ones that meets
-# the awk test TEST on its number v (for example "v >= 90"); prints it.
-wait_for_cpu_value() {
-    local log=$1 skip=$2 test=$3 seconds=$4 waited=0 found
-    while :; do
-        found=$(card_values "$log" 32 | tail -n +"$((skip + 1))" | sed -n 's/%$//p' |
-            awk "{ v = \$1 + 0 } $test { print \$1; exit }")
-        [ -n "$found" ] && break
-        [ $waited -lt $((seconds * 10)) ] ||
-            fail "no CPU value with $test within $seconds s (shown: $(card_values "$log" 32 | tail -n 5 | tr '\n' ' '))"
-        sleep 0.1
+# The CPU card's figures so far, one a line, without the per cent sign.
+cpu_figures() {
+    card_values "$1" 32 | sed -n 's/%$//p'
+}
+
+# Waits up to SECONDS until the CPU card has shown COUNT figures in all.
+wait_for_cpu_figures() {
+    local log=$1 count=$2 seconds=$3 waited=0
+    while [ "$(cpu_figures "$log" | wc -l)" -lt "$count" ]; do
+        [ $waited -lt $((seconds * 20)) ] || fail "the CPU card showed no new figure within $seconds s"
+        sleep 0.05
         waited=$((waited + 1))
     done
-    echo "$found"
+}
+
+# The machine's own processor time as Wine hands it to the program: busy (user,
+# nice and system) and all (those and idle), summed over every processor.
+machine_cpu_ticks() {
+    awk '$1 == "cpu" { print $2 + $3 + $4, $2 + $3 + $4 + $5; exit }' /proc/stat
+}
+
+# Over the next TICKS figures of the CPU card: prints their mean and the machine's
+# use over the same seconds, read from /proc/stat when the figure before them and
+# the last of them were drawn.
+card_and_machine_cpu() {
+    local log=$1 ticks=$2 shown start end
+    shown=$(cpu_figures "$log" | wc -l)
+    wait_for_cpu_figures "$log" $((shown + 1)) 10
+    start=$(machine_cpu_ticks)
+    wait_for_cpu_figures "$log" $((shown + 1 + ticks)) $((5 * ticks + 5))
+    end=$(machine_cpu_ticks)
+    cpu_figures "$log" | sed -n "$((shown + 2)),$((shown + 1 + ticks))p" |
+        awk -v start="$start" -v end="$end" '{ sum += $1 }
+            END { split(start, s, " "); split(end, e, " ")
+                  printf "%.1f %.1f\n", sum / NR, 100 * (e[1] - s[1]) / (e[2] - s[2]) }'
+}
+
+# Fails unless the card's mean CARD is within CPU_TOLERANCE points of the
+# machine's MACHINE; PHASE names the moment.
+CPU_TOLERANCE=12
+expect_card_near_machine() {
+    local phase=$1 card=$2 machine=$3
+    [ -n "$card" ] && [ -n "$machine" ] || fail "CPU $phase: no figures to compare"
+    echo "CPU $phase: the card $card%, the machine $machine% over the same seconds"
+    awk -v c="$card" -v m="$machine" -v t=$CPU_TOLERANCE 'BEGIN { d = c - m; exit !(d <= t && -d <= t) }' ||
+        fail "CPU $phase: the card showed $card% but the machine measured $machine% (tolerance $CPU_TOLERANCE)"
+}
+
+# Screenshots until one falls between two repaints, then checks the CPU bar
+# against the figure that frame showed (or the one before, while it is blitted):
+# each of the 20 segments stands for 5 per cent, rounded to the nearest segment.
+expect_cpu_bar_matches_figure() {
+    local log=$1 name=$2 tries=0 before after shot figure lit matched
+    while :; do
+        before=$(cpu_figures "$log" | wc -l)
+        shot=$(screenshot "$name")
+        after=$(cpu_figures "$log" | wc -l)
+        [ "$before" = "$after" ] && break
+        [ $tries -lt 20 ] || fail "the CPU card was repainted during every screenshot"
+        tries=$((tries + 1))
+    done
+    matched=
+    for figure in $(cpu_figures "$log" | tail -n 2); do
+        lit=$(awk -v v="$figure" 'BEGIN { print (v > 0 ? int((v + 2.5) / 5) : 0) }')
+        if { [ "$lit" = 0 ] || [ "$(pixel "$shot" $((32 + 18 + 12 * (lit - 1) + 4)) 263)" = "#89B8FF" ]; } &&
+            { [ "$lit" = 20 ] || [ "$(pixel "$shot" $((32 + 18 + 12 * lit + 4)) 263)" = "#2F3B50" ]; }; then
+            matched=$figure
+        fi
+    done
+    [ -n "$matched" ] || fail "the CPU bar in $(basename "$shot") matches neither of the figures $(cpu_figures "$log" | tail -n 2 | tr '\n' ' ')"
+    echo "screenshot: $shot (bar for $matched%)"
+}
+
+# Every suggested next step drawn agrees with the figures of its own frame: memory
+# at 90% or more, else the CPU at 85% or more, else this profile's plan advice. A
+# figure drawn as exactly 90.0 or 85.0 may stand for a little less.
+expect_suggestions_match_figures() {
+    local log=$1 problem
+    problem=$(awk '
+        function figure(line) { sub(/.*DrawTextExW L"/, "", line); sub(/%".*/, "", line)
+                                return line ~ /^[0-9.]+$/ ? line + 0 : -1 }
+        function advice(memory, processor) {
+            return memory ? "Memory use is high." : processor ? "High CPU use." : "Review Balanced under Performance."
+        }
+        index($0, "[(186,206)-(298,248)]") { cpu = figure($0) }
+        index($0, "[(766,206)-(878,248)]") { ram = figure($0) }
+        index($0, "[(50,486)-(866,531)]") {
+            if (!index($0, "L\"" advice(ram >= 90, cpu >= 85)) && !index($0, "L\"" advice(ram > 90, cpu > 85))) {
+                print "CPU " cpu "%, RAM " ram "%, but " $0; bad = 1; exit
+            }
+            shown++
+        }
+        END { if (!bad && shown == 0) print "no suggestion was drawn" }' "$log")
+    [ -z "$problem" ] || fail "a suggestion disagrees with its frame: $problem"
 }
 
 # Clicks at (X, Y) and waits until TEXT has been drawn once more.
@@ -94,11 +177,10 @@ echo "live usage after the scan: the cards, the details and the suggestion"
 wait_for_drawn "$trace" "$LIVE_SUBTITLE" 1 30
 for text in "CPU" "GPU 3D" "RAM in use" "Suggested next step" \
     "8 cores    /    AMD Ryzen 7 7800X3D 8-Core Processor   /   16 threads" \
-    "2 modules    /    Reported speed  6000 / 6000    /    Page file  automatic" \
-    "Review Balanced under Performance. Your current desktop plan may be worth changing."; do
-    wait_for_drawn "$trace" "$text" 1 5
+    "2 modules    /    Reported speed  6000 / 6000    /    Page file  automatic"; do
+    wait_for_drawn "$trace" "$text" 1 20
 done
-shot=$(wait_for_pixel $CPU_DOT "#89B8FF" 10 overview-0-live)
+shot=$(wait_for_pixel $CPU_DOT "#89B8FF" 20 overview-0-live)
 echo "screenshot: $shot"
 expect_pixel "$shot" $GPU_DOT "#BA97FF"
 expect_pixel "$shot" $RAM_DOT "#4FE0C0"
@@ -108,22 +190,25 @@ expect_pixel "$shot" $GPU_FIRST_SEGMENT "#2F3B50"
 expect_pixel "$shot" $DETAILS_PANEL "#19202E"
 expect_pixel "$shot" $SUGGESTION_PANEL "#1B3151"
 
-echo "the CPU card follows a load beside the program; GPU stays Unavailable"
+echo "the CPU card follows the machine, before, under and after a load beside the program"
 # The start-up sample only sets the baseline; the ticks then bring figures.
-wait_for_cpu_value "$trace" 0 "v >= 0" 10 >/dev/null
-idle=$(wait_for_cpu_value "$trace" 0 "v < 70" 15)
-echo "CPU before the load: $idle%"
-shown=$(card_values "$trace" 32 | wc -l)
+wait_for_cpu_figures "$trace" 1 10
+figures=$(card_and_machine_cpu "$trace" 3)
+read -r card machine <<<"$figures"
+expect_card_near_machine "before the load" "$card" "$machine"
 start_cpu_load
-loaded=$(wait_for_cpu_value "$trace" "$shown" "v >= 90" 6)
-echo "CPU under the load: $loaded%"
-wait_for_drawn "$trace" "High CPU use. Check background apps and test Gaming Mode." 1 5
-shot=$(wait_for_pixel $CPU_LAST_SEGMENT "#89B8FF" 5 overview-cpu-load)
-echo "screenshot: $shot"
-shown=$(card_values "$trace" 32 | wc -l)
+wait_for_cpu_figures "$trace" $(($(cpu_figures "$trace" | wc -l) + 1)) 10 # the tick the load began in
+figures=$(card_and_machine_cpu "$trace" 3)
+read -r card machine <<<"$figures"
+expect_card_near_machine "under the load" "$card" "$machine"
+expect_cpu_bar_matches_figure "$trace" overview-cpu-load
 stop_cpu_load
-after=$(wait_for_cpu_value "$trace" "$shown" "v < 70" 10)
-echo "CPU after the load: $after%"
+wait_for_cpu_figures "$trace" $(($(cpu_figures "$trace" | wc -l) + 1)) 10
+figures=$(card_and_machine_cpu "$trace" 3)
+read -r card machine <<<"$figures"
+expect_card_near_machine "after the load" "$card" "$machine"
+expect_suggestions_match_figures "$trace"
+echo "the GPU card stays Unavailable"
 gpu_values=$(card_values "$trace" 322 | sort -u)
 [ "$gpu_values" = "Unavailable" ] || fail "the GPU card showed: $(echo $gpu_values)"
 [ "$(card_values "$trace" 322 | wc -l)" -ge 5 ] || fail "the GPU card was not repainted with the ticks"
@@ -132,16 +217,16 @@ echo "Next pages through hardware details, gaming checks and performance checks"
 click_and_wait_for $NEXT "$HARDWARE_SUBTITLE"
 for text in "Hardware details" "Graphics 2" "AMD Radeon(TM) Graphics   /   31.0.24033.1003" "Power plan" \
     "High performance"; do
-    wait_for_drawn "$trace" "$text" 1 5
+    wait_for_drawn "$trace" "$text" 1 20
 done
 [ "$(drawn_count "$trace" "Graphics 3")" = 0 ] || fail "a third adapter row was drawn for two adapters"
-shot=$(wait_for_pixel $BELOW_TITLE "#0D1119" 10 overview-1-next)
+shot=$(wait_for_pixel $BELOW_TITLE "#0D1119" 20 overview-1-next)
 echo "screenshot: $shot"
 
 click_and_wait_for $NEXT "$GAMING_SUBTITLE"
-wait_for_drawn "$trace" "X3D detected. Review Game Mode and keep Game Bar for game recognition." 1 5
-wait_for_drawn "$trace" "Multiple adapters detected. Check which GPU each game uses." 1 5
-shot=$(wait_for_pixel $FIRST_ROW_BUTTON "#19202E" 10 overview-2-next)
+wait_for_drawn "$trace" "X3D detected. Review Game Mode and keep Game Bar for game recognition." 1 20
+wait_for_drawn "$trace" "Multiple adapters detected. Check which GPU each game uses." 1 20
+shot=$(wait_for_pixel $FIRST_ROW_BUTTON "#19202E" 20 overview-2-next)
 echo "screenshot: $shot"
 expect_pixel "$shot" $BELOW_TITLE "#0D1119" # no card here
 
@@ -150,9 +235,9 @@ for text in "Maximum processor state on AC   /   100%     No cap detected here."
     "Check the preferred adapter for each game." "No common capture apps detected" \
     "Highest CPU use at scan time    /    Individual processes" \
     "dwm     /     1.4% CPU     /     182 MB private RAM" "Task Manager"; do
-    wait_for_drawn "$trace" "$text" 1 5
+    wait_for_drawn "$trace" "$text" 1 20
 done
-shot=$(wait_for_pixel $TASK_MANAGER "#19202E" 10 overview-3-next)
+shot=$(wait_for_pixel $TASK_MANAGER "#19202E" 20 overview-3-next)
 echo "screenshot: $shot"
 expect_pixel "$shot" $RIGHT_OF_TASK_MANAGER "#0D1119"
 expect_pixel "$shot" $FIRST_ROW_BUTTON "#0D1119"
@@ -160,7 +245,7 @@ expect_pixel "$shot" $FIRST_ROW_BUTTON "#0D1119"
 echo "the Gaming checks button, and a shortcut the shell cannot open"
 click_and_wait_for $OVERVIEW_TAB "$LIVE_SUBTITLE"
 click_and_wait_for $GAMING_CHECKS "$GAMING_SUBTITLE"
-shot=$(wait_for_pixel $FIRST_ROW_BUTTON "#19202E" 10 overview-2-button)
+shot=$(wait_for_pixel $FIRST_ROW_BUTTON "#19202E" 20 overview-2-button)
 echo "screenshot: $shot"
 expect_pixel "$shot" $TASK_MANAGER "#0D1119"
 # This prefix has no handler for ms-settings: links, so the shell refuses.
@@ -176,7 +261,7 @@ move_pointer $AWAY
 echo "the Performance checks button"
 click_and_wait_for $OVERVIEW_TAB "$LIVE_SUBTITLE"
 click_and_wait_for $PERFORMANCE_CHECKS "$PERFORMANCE_SUBTITLE"
-shot=$(wait_for_pixel $TASK_MANAGER "#19202E" 10 overview-3-button)
+shot=$(wait_for_pixel $TASK_MANAGER "#19202E" 20 overview-3-button)
 echo "screenshot: $shot"
 expect_pixel "$shot" $RIGHT_OF_TASK_MANAGER "#0D1119"
 

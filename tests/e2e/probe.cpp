@@ -5,6 +5,9 @@
 //   probe count-windows         print how many main windows exist
 //   probe close                 post WM_CLOSE to the main window
 //   probe wait-gone SECONDS     wait until no main window exists
+//   probe wait-edit-focus TITLE SECONDS
+//                               wait until a text box of the window TITLE (a
+//                               dialog) has the keyboard focus
 #include <windows.h>
 
 #include <cstdio>
@@ -62,6 +65,31 @@ int WaitGone(int seconds) {
     return 1;
 }
 
+bool TextBoxHasFocus(const wchar_t* title) {
+    HWND window = FindWindowW(nullptr, title);
+    if (!window || !IsWindowVisible(window)) {
+        return false;
+    }
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) || !info.hwndFocus ||
+        !IsChild(window, info.hwndFocus)) {
+        return false;
+    }
+    wchar_t name[64];
+    return GetClassNameW(info.hwndFocus, name, 64) && _wcsicmp(name, L"Edit") == 0;
+}
+
+int WaitEditFocus(const wchar_t* title, int seconds) {
+    for (int waited = 0; waited <= seconds * 10; ++waited) {
+        if (TextBoxHasFocus(title)) {
+            return 0;
+        }
+        Sleep(100);
+    }
+    return 1;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -79,6 +107,9 @@ int wmain(int argc, wchar_t** argv) {
     if (argc >= 2 && std::wcscmp(argv[1], L"wait-gone") == 0) {
         return WaitGone(argc >= 3 ? _wtoi(argv[2]) : 20);
     }
-    std::fprintf(stderr, "usage: probe wait-window|count-windows|close|wait-gone\n");
+    if (argc >= 3 && std::wcscmp(argv[1], L"wait-edit-focus") == 0) {
+        return WaitEditFocus(argv[2], argc >= 4 ? _wtoi(argv[3]) : 20);
+    }
+    std::fprintf(stderr, "usage: probe wait-window|count-windows|close|wait-gone|wait-edit-focus\n");
     return 2;
 }

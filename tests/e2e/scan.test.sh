@@ -16,7 +16,7 @@ wait_for_drawn "$trace" "System overview" 1 30
 grep -qF 'DrawTextExW L"Reading your rig..."' "$trace" || fail "the busy screen was never drawn"
 [ "$(drawn_count "$trace" "Changes are locked")" = 0 ] || fail "the X3D desktop was shown as locked"
 wait_for_drawn "$trace" "AMD X3D    /    High performance" 1
-shot=$(wait_for_pixel $OVERVIEW_TAB "#89B8FF" 10 scan-x3d)
+shot=$(wait_for_pixel $OVERVIEW_TAB "#89B8FF" 20 scan-x3d)
 echo "screenshot: $shot"
 expect_pixel "$shot" $TAB_BAND "#19202E"
 probe close
@@ -30,7 +30,8 @@ start_app_tracing_text "$trace"
 wait_for_window
 wait_for_drawn "$trace" "Changes are locked" 1 30
 [ "$(drawn_count "$trace" "System overview")" = 0 ] || fail "build 19045 showed the Overview"
-echo "screenshot: $(wait_for_pixel 281 380 "#89B8FF" 10 scan-19045)"
+shot=$(wait_for_pixel 281 380 "#89B8FF" 20 scan-19045)
+echo "screenshot: $shot"
 probe close
 wait_app_exit
 [ "$APP_STATUS" = 0 ] || fail "exit code $APP_STATUS after closing"

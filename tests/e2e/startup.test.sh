@@ -8,16 +8,31 @@ set_dpi() {
     wineserver -w
 }
 
+# The prefix runs at 96 DPI (prepare-prefix.sh); this journey puts that back however
+# it ends, so a failure at 144 DPI does not carry over into the next journey.
+found_dpi=$(wine reg query 'HKCU\Control Panel\Desktop' /v LogPixels 2>/dev/null | tr -d '\r' |
+    awk '$1 == "LogPixels" { print $3 }')
+dpi_changed=0
+restore_dpi() {
+    e2e_cleanup
+    if [ $dpi_changed = 1 ]; then
+        set_dpi 96
+    fi
+}
+trap restore_dpi EXIT
+if [ "$found_dpi" != 0x60 ]; then
+    dpi_changed=1
+    set_dpi 96
+fi
+
 echo "start at 96 DPI"
 start_app
 wait_for_window
 [ "$WINDOW_CLIENT" = "920 666" ] || fail "client area is $WINDOW_CLIENT, expected 920 666"
 version=${QUILLMARSH_VERSION:?the project version, which CTest passes}
 [ "$WINDOW_TITLE" = "Quillmarsh   /   Windows 11   /   $version" ] || fail "title is '$WINDOW_TITLE'"
-sleep 2
-shot=$(screenshot startup-96dpi)
+shot=$(wait_for_pixel 100 630 "#0D1119" 30 startup-96dpi) # the first paint
 echo "screenshot: $shot"
-expect_pixel "$shot" 100 630 "#0D1119"
 expect_pixel "$shot" 900 20 "#0A0E16" # the header band
 
 echo "a second copy exits at once with code 0 and shows nothing"
@@ -32,6 +47,7 @@ wait_app_exit
 [ "$APP_STATUS" = 0 ] || fail "exit code $APP_STATUS after closing"
 
 echo "start at 144 DPI"
+dpi_changed=1
 set_dpi 144
 start_app
 wait_for_window
@@ -40,5 +56,4 @@ echo "screenshot: $(screenshot startup-144dpi)"
 probe close
 wait_app_exit
 [ "$APP_STATUS" = 0 ] || fail "exit code $APP_STATUS after closing at 144 DPI"
-set_dpi 96
 echo "PASS"

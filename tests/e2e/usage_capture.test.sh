@@ -23,16 +23,16 @@ wait_for_drawn "$trace" "Record a baseline before changing settings" 1
 echo "Record Before: the countdown, then the samples"
 click_at $RECORD_BEFORE
 move_pointer $AWAY
-wait_for_drawn "$trace" "Switch to the game    /    Starting in 10 s" 1 5
-wait_for_drawn "$trace" "Benchmark running" 1 5
-wait_for_drawn "$trace" "Switch to the game    /    Starting in 1 s" 1 15
-wait_for_drawn "$trace" "Before    /    0 of 30 samples" 1 5
+wait_for_drawn "$trace" "Switch to the game    /    Starting in 10 s" 1 20
+wait_for_drawn "$trace" "Benchmark running" 1 20
+wait_for_drawn "$trace" "Switch to the game    /    Starting in 1 s" 1 30
+wait_for_drawn "$trace" "Before    /    0 of 30 samples" 1 20
 echo "screenshot: $(screenshot usage_capture-running)"
-wait_for_drawn "$trace" "Before    /    29 of 30 samples" 1 40
+wait_for_drawn "$trace" "Before    /    29 of 30 samples" 1 60
 
 echo "the stored capture: CPU and RAM every second, no GPU readings"
-wait_for_drawn "$trace" "Partial capture    /    Missing readings may affect comparisons" 1 5
-wait_for_drawn "$trace" "Before     CPU 30/30     GPU 0/30     RAM 30/30" 1 5
+wait_for_drawn "$trace" "Partial capture    /    Missing readings may affect comparisons" 1 20
+wait_for_drawn "$trace" "Before     CPU 30/30     GPU 0/30     RAM 30/30" 1 20
 echo "screenshot: $(screenshot usage_capture-stored)"
 
 probe close

@@ -1,5 +1,5 @@
 // The recovery record functions against Wine's real registry, on the program's own
-// key (the Windows suite runs in the private test prefix).
+// key, which each test clears (the suite puts it back after every test: user_state.h).
 #include <windows.h>
 
 #include <gtest/gtest.h>

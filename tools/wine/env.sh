@@ -4,6 +4,9 @@ QUILLMARSH_ROOT=${QUILLMARSH_ROOT:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." &
 export WINEPREFIX=${QUILLMARSH_WINEPREFIX:-$QUILLMARSH_ROOT/build/wine-prefix}
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEARCH=win64
+# Marks the prefix as the tests' own (prepare-prefix.sh); the Windows suite and the
+# journeys run only where it is set.
+QUILLMARSH_PRIVATE_PREFIX_KEY='HKLM\Software\QuillmarshTests'
 # No Mono or Gecko installer prompts; the stand-in powrprof.dll (tools/standins)
 # instead of Wine's own. Plain Wine, without the stand-ins, uses the first part only.
 QUILLMARSH_PLAIN_DLLOVERRIDES="mscoree,mshtml="

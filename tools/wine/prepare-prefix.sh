@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
-# Makes the private Wine prefix once: boots it, turns off the crash dialog and
-# sets 96 DPI. Safe to run again and from several processes at once. Every run
-# then installs the built stand-ins and the machine profile (install-standins.sh).
+# Makes the private Wine prefix once: boots it, turns off the crash dialog, sets
+# 96 DPI and marks it as the tests' own. Safe to run again and from several
+# processes at once. Every run then installs the built stand-ins and the machine
+# profile (install-standins.sh).
+#
+# The tests change the registry, power schemes and settings of the prefix they run
+# in, so this refuses a folder it did not make (someone's own Wine prefix).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
 
@@ -9,11 +13,25 @@ mkdir -p "$(dirname "$WINEPREFIX")"
 exec 9>"$WINEPREFIX.lock"
 flock 9
 if [ ! -f "$WINEPREFIX/.quillmarsh-ready" ]; then
+    if [ ! -f "$WINEPREFIX/.quillmarsh-making" ] && [ -n "$(ls -A "$WINEPREFIX" 2>/dev/null)" ]; then
+        echo "error: $WINEPREFIX is a folder that tools/wine/prepare-prefix.sh did not make;" \
+            "the tests change the registry of the prefix they run in, so they use only a prefix of their own" \
+            "(leave QUILLMARSH_WINEPREFIX unset, or point it at a new folder)" >&2
+        exit 1
+    fi
+    mkdir -p "$WINEPREFIX"
+    touch "$WINEPREFIX/.quillmarsh-making" # a first run cut short is finished by the next
     wineboot -i >/dev/null 2>&1
     wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
     wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
+    wine reg add "$QUILLMARSH_PRIVATE_PREFIX_KEY" /v PrivatePrefix /t REG_DWORD /d 1 /f >/dev/null 2>&1
     wineserver -w
     touch "$WINEPREFIX/.quillmarsh-ready"
+    rm -f "$WINEPREFIX/.quillmarsh-making"
+fi
+# Prefixes made before the marker get it too.
+if ! grep -qF '[Software\\QuillmarshTests]' "$WINEPREFIX/system.reg"; then
+    wine reg add "$QUILLMARSH_PRIVATE_PREFIX_KEY" /v PrivatePrefix /t REG_DWORD /d 1 /f >/dev/null 2>&1
 fi
 
 # --- Wine stand-ins (tools/standins), refreshed on every run ---
