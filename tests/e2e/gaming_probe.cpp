@@ -71,9 +71,9 @@ struct ClassName {
 };
 
 const ClassName kClassNames[] = {
-    {IDLE_PRIORITY_CLASS, L"idle"}, {BELOW_NORMAL_PRIORITY_CLASS, L"below-normal"},
+    {IDLE_PRIORITY_CLASS, L"idle"},     {BELOW_NORMAL_PRIORITY_CLASS, L"below-normal"},
     {NORMAL_PRIORITY_CLASS, L"normal"}, {ABOVE_NORMAL_PRIORITY_CLASS, L"above-normal"},
-    {HIGH_PRIORITY_CLASS, L"high"}, {REALTIME_PRIORITY_CLASS, L"realtime"},
+    {HIGH_PRIORITY_CLASS, L"high"},     {REALTIME_PRIORITY_CLASS, L"realtime"},
 };
 
 std::wstring NameOfClass(DWORD priorityClass) {
@@ -196,8 +196,8 @@ int RunGameWindow(const wchar_t* title) {
     if (!RegisterClassExW(&windowClass)) {
         return 1;
     }
-    HWND window = CreateWindowExW(0, kGameWindowClass, title, WS_OVERLAPPEDWINDOW, 200, 200, 400, 300, nullptr,
-                                  nullptr, windowClass.hInstance, nullptr);
+    HWND window = CreateWindowExW(0, kGameWindowClass, title, WS_OVERLAPPEDWINDOW, 1450, 60, 400, 300,
+                                  nullptr, nullptr, windowClass.hInstance, nullptr);
     if (!window) {
         return 1;
     }

@@ -461,4 +461,69 @@ TEST_F(GamingPageTest, ClickingARowThroughDispatchSelectsItAndRepaintsAtOnce) {
     EXPECT_EQ(FillOf(gaming_layout::kReviewSessionButton), palette::Accent);
 }
 
+// --- the header outside the page -----------------------------------------------------
+
+struct HeaderCase {
+    const char* name;
+    bool running;
+    int32_t tracked;
+    bool leftoverPending;
+    bool persistFailed;
+    bool capture;
+    bool hint;
+    bool sessionButton;
+    bool benchmarkRunning;
+};
+
+class HeaderTest : public GamingPageTest, public ::testing::WithParamInterface<HeaderCase> {};
+
+TEST_P(HeaderTest, TheHeaderShowsTheSessionOrTheRecoveryHintOnEveryPage) {
+    const HeaderCase c = GetParam();
+    RunSession(c.running ? machine().tickCount + kMinute : 0, c.tracked);
+    appState.gaming.leftoverPending = c.leftoverPending;
+    appState.gaming.persistFailed = c.persistFailed;
+    appState.usageCaptureTarget = c.capture ? 0 : -1;
+    for (PageId page : {PageSystemOverview, PageGamingSession, PageBeforeAfter}) {
+        appState.pageId = page;
+        Paint();
+        const sim::CanvasOp* hint = FindText(L"Check Gaming Mode recovery");
+        EXPECT_EQ(hint != nullptr, c.hint) << page;
+        if (hint) {
+            EXPECT_EQ(std::vector<int>({hint->x, hint->y, hint->width, hint->height, hint->font}),
+                      std::vector<int>({277, 13, 278, 40, 0}));
+            EXPECT_EQ(hint->colour, palette::LightAccent);
+        }
+        const sim::CanvasOp* button = FindText(L"Gaming session active");
+        EXPECT_EQ(button != nullptr, c.sessionButton) << page;
+        if (button) {
+            EXPECT_EQ(std::vector<int>({button->x, button->y, button->width, button->height}),
+                      std::vector<int>({319, 16, 235, 36}));
+            EXPECT_EQ(AreaIds().front(), PageGamingSession);
+        }
+        EXPECT_EQ(FindText(L"Benchmark running") != nullptr, c.benchmarkRunning) << page;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, HeaderTest,
+    ::testing::Values(HeaderCase{"Idle", false, 0, false, false, false, false, false, false},
+                      HeaderCase{"Running", true, 2, false, false, false, false, true, false},
+                      HeaderCase{"RunningDuringACapture", true, 2, false, false, true, false, true, false},
+                      HeaderCase{"RunningWithPersistFailed", true, 2, false, true, false, true, false, false},
+                      HeaderCase{"LeftoverPending", false, 0, true, false, false, true, false, false},
+                      HeaderCase{"OnlyPersistFailed", false, 0, false, true, true, true, false, false},
+                      HeaderCase{"UnresolvedRecordsOnly", false, 1, false, false, false, false, false, false},
+                      HeaderCase{"CaptureOnly", false, 0, false, false, true, false, false, true}),
+    [](const ::testing::TestParamInfo<HeaderCase>& test) { return std::string(test.param.name); });
+
+TEST_F(GamingPageTest, TheSessionButtonOpensTheRunningSessionFromAnotherPage) {
+    RunSession(machine().tickCount + 30 * kMinute, 2);
+    appState.pageId = PageBeforeAfter;
+    Paint();
+    Dispatch(PageGamingSession);
+    EXPECT_EQ(appState.pageId, PageGamingSession);
+    Paint();
+    EXPECT_EQ(Headline(), L"30 min remaining    /    2 tracked processes");
+}
+
 } // namespace
