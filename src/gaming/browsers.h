@@ -1,22 +1,51 @@
-// Finding the running browser processes Gaming Mode may lower.
+// Finding the running browser processes Gaming Mode may lower, knowing each one
+// again later by its image path, user and creation time, and changing its
+// priority class only when all three still match.
 #pragma once
 
-#include "core/app_state.h"
+#include <cstdint>
 
-// One supported browser; the table's order is the matching order and the order
-// of the rows on the Gaming Mode page.
-struct BrowserKindEntry {
+#include "core/app_state.h"
+#include "os/process.h"
+
+// The index of one of the four browsers, in the table's order: the matching
+// order and the order of the page's rows.
+using BrowserKind = int32_t;
+
+struct BrowserKindInfo {
     const wchar_t* displayName;
     const wchar_t* executableName;
 };
+extern const BrowserKindInfo kBrowserKinds[kBrowserKindCount];
 
-// By BrowserKind.
-constexpr BrowserKindEntry kBrowserKinds[kBrowserKindCount] = {
-    {L"Chrome", L"chrome.exe"},
-    {L"Edge", L"msedge.exe"},
-    {L"Firefox", L"firefox.exe"},
-    {L"Brave", L"brave.exe"},
+// The first kind whose executable name equals name (ASCII case folded), or -1.
+BrowserKind MatchBrowserExecutable(const wchar_t* name);
+
+// A record in the registry is 16 bytes: process id (4, unsigned), kind (4,
+// signed), creation time (8, unsigned), little-endian, no padding.
+constexpr uint32_t kBrowserRecordBytes = 16;
+void StoreBrowserRecord(const BrowserProcessRecord& record, uint8_t* bytes);
+BrowserProcessRecord LoadBrowserRecord(const uint8_t* bytes);
+bool SameBrowserRecord(const BrowserProcessRecord& left, const BrowserProcessRecord& right);
+
+// Rebuilds appState.eligibleBrowsers: the browsers of this user in this
+// session that run at Normal, at most 256, in snapshot order.
+void EnumerateBrowsers();
+
+// The process's creation time when it is that browser (by its full image path)
+// and runs as this program's user; 0 otherwise. The handle needs at least
+// PROCESS_QUERY_LIMITED_INFORMATION; the caller closes it.
+uint64_t IdentifyBrowserProcess(os::ProcessHandle process, BrowserKind kind);
+
+enum class PriorityDirection {
+    Lower,   // Normal to Below normal
+    Restore, // Below normal to Normal
 };
 
-// Rebuilds the list of eligible browser processes.
-void EnumerateBrowsers();
+enum class PriorityOutcome : int32_t {
+    Unresolved = -1, // not checked, or not made or not confirmed: keep the record
+    LeftAlone = 0,   // nothing changed and nothing to do
+    Verified = 1,    // changed and read back as the target class
+};
+
+PriorityOutcome ChangeRecordPriority(const BrowserProcessRecord& record, PriorityDirection direction);

@@ -6,7 +6,7 @@
 #include "core/palette.h"
 #include "gaming/browsers.h"
 #include "gaming/gaming_session.h"
-#include "os/clock.h"
+#include "os/desktop.h"
 
 namespace {
 
@@ -60,7 +60,7 @@ void PaintSessionPanel() {
     const Box& panel = kSessionPanel;
     FillRoundRect(panel.x, panel.y, panel.width, panel.height, 18, palette::SelectedFill);
     wchar_t headline[kPanelTextUnits];
-    FormatSessionHeadline(headline, os::TickCount64());
+    FormatSessionHeadline(headline, os::TickCount());
     Label(kHeadline, kFontLarge, palette::Accent, headline, kTextSingleLine);
     if (session.linkCountdown > 0) {
         wchar_t countdown[kPanelTextUnits];

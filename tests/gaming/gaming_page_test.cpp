@@ -6,6 +6,7 @@
 #include "core/canvas.h"
 #include "core/format.h"
 #include "core/palette.h"
+#include "gaming/gaming_fixture.h"
 #include "support/canvas_recording.h"
 #include "support/sim_test.h"
 #include "ui/dispatch.h"
@@ -524,6 +525,44 @@ TEST_F(GamingPageTest, TheSessionButtonOpensTheRunningSessionFromAnotherPage) {
     EXPECT_EQ(appState.pageId, PageGamingSession);
     Paint();
     EXPECT_EQ(Headline(), L"30 min remaining    /    2 tracked processes");
+}
+
+// --- the list from the running browsers --------------------------------------------------
+
+TEST_F(GamingPageTest, OpeningThePageAndRefreshListTheRunningBrowsers) {
+    Browser(11, L"chrome.exe", 300ull << 20);
+    Browser(12, L"chrome.exe", 120ull << 20);
+    Browser(13, L"msedge.exe", 512ull << 10); // under 1 MiB adds nothing
+    appState.pageId = PageSystemOverview;
+    Dispatch(PageGamingSession); // opening the page lists them
+    Paint();
+    EXPECT_EQ(TextOrNothing(230, 201 + 12), L"2 eligible processes    /    420 MB working set");
+    EXPECT_EQ(TextOrNothing(230, 269 + 12), L"1 eligible processes");
+    EXPECT_EQ(TextOrNothing(230, 337 + 12), kNoEligible);
+
+    Browser(14, L"brave.exe");
+    sim::EndProcess(13);
+    Dispatch(cmd::RefreshProcesses);
+    Paint();
+    EXPECT_EQ(TextOrNothing(230, 269 + 12), kNoEligible);
+    EXPECT_EQ(TextOrNothing(230, 405 + 12), L"1 eligible processes    /    200 MB working set");
+    EXPECT_EQ(PageAreaIds(), std::vector<int>({50, 53, 54, 55, 56, 57}));
+}
+
+TEST_F(GamingPageTest, ASelectedBrowserThatExitsKeepsItsFlagButNoLongerEnablesReviewSession) {
+    Browser(21, L"msedge.exe");
+    Dispatch(cmd::RefreshProcesses);
+    Dispatch(cmd::FirstBrowserRow + 1);
+    Paint();
+    EXPECT_EQ(FillOf(gaming_layout::kReviewSessionButton), palette::Accent);
+
+    sim::EndProcess(21);
+    Dispatch(cmd::RefreshProcesses);
+    Paint();
+    EXPECT_EQ(appState.gaming.selectedKinds[1], 1);
+    EXPECT_EQ(TextOrNothing(706, 269 + 10), L"Unavailable");
+    EXPECT_EQ(FillOf(gaming_layout::BrowserRow(1)), palette::PanelFill);
+    EXPECT_EQ(FillOf(gaming_layout::kReviewSessionButton), palette::DisabledFill);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "os/file.h"
 #include "os/gpu_counter.h"
 #include "os/os_types.h"
+#include "os/process.h"
 #include "os/registry.h"
 #include "support/sim_test.h"
 
@@ -22,9 +23,10 @@ template <typename... Kinds> constexpr bool AllDistinct() {
     return (... && (ConvertibleCount<Kinds, Kinds...>() == 1));
 }
 
-static_assert(AllDistinct<os::RegistryKey, os::FileHandle, os::PdhQuery, os::PdhCounter, os::WindowHandle,
-                          os::FontHandle, os::DeviceContext>(),
-              "a handle of one kind converts to another kind");
+static_assert(
+    AllDistinct<os::RegistryKey, os::FileHandle, os::PdhQuery, os::PdhCounter, os::WindowHandle,
+                os::FontHandle, os::DeviceContext, os::ProcessHandle, os::ProcessSnapshot, os::AccessToken>(),
+    "a handle of one kind converts to another kind");
 static_assert(!std::is_same_v<os::RegistryKey, os::FileHandle> &&
                   !std::is_same_v<os::PdhQuery, os::PdhCounter>,
               "two kinds are one type");

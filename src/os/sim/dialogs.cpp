@@ -8,10 +8,20 @@ int ShowMessageBox(WindowHandle owner, const wchar_t* text, const wchar_t* capti
     sim::Machine& m = sim::machine();
     m.calls.push_back("MessageBoxW");
     m.messageBoxes.push_back(sim::Machine::MessageBoxRecord{owner, text, caption, flags});
+    if (m.whileNextMessageBoxOpen) {
+        const std::function<void()> whileOpen = std::move(m.whileNextMessageBoxOpen);
+        m.whileNextMessageBoxOpen = nullptr;
+        whileOpen();
+    }
     if (!m.messageBoxAnswers.empty()) {
         const int answer = m.messageBoxAnswers.front();
         m.messageBoxAnswers.pop_front();
         return answer;
+    }
+    if ((flags & 0xF) == kMessageBoxYesNoCancel) {
+        return (flags & kMessageBoxThirdDefault)    ? kAnswerCancel
+               : (flags & kMessageBoxSecondDefault) ? kAnswerNo
+                                                    : kAnswerYes;
     }
     if ((flags & 0xF) == kMessageBoxYesNo) {
         return (flags & kMessageBoxSecondDefault) ? kAnswerNo : kAnswerYes;

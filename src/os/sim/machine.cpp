@@ -77,6 +77,40 @@ const char* CallName(Call call) {
         return "GetOpenFileNameW";
     case Call::Wfopen:
         return "_wfopen";
+    case Call::ProcessIdToSessionId:
+        return "ProcessIdToSessionId";
+    case Call::CreateToolhelp32Snapshot:
+        return "CreateToolhelp32Snapshot";
+    case Call::Process32FirstW:
+        return "Process32FirstW";
+    case Call::Process32NextW:
+        return "Process32NextW";
+    case Call::OpenProcess:
+        return "OpenProcess";
+    case Call::QueryFullProcessImageNameW:
+        return "QueryFullProcessImageNameW";
+    case Call::OpenProcessToken:
+        return "OpenProcessToken";
+    case Call::OpenProcessToken_Own:
+        return "OpenProcessToken(GetCurrentProcess())";
+    case Call::GetTokenInformation:
+        return "GetTokenInformation";
+    case Call::EqualSid:
+        return "EqualSid";
+    case Call::GetProcessTimes:
+        return "GetProcessTimes";
+    case Call::GetPriorityClass:
+        return "GetPriorityClass";
+    case Call::SetPriorityClass:
+        return "SetPriorityClass";
+    case Call::K32GetProcessMemoryInfo:
+        return "K32GetProcessMemoryInfo";
+    case Call::GetForegroundWindow:
+        return "GetForegroundWindow";
+    case Call::GetShellWindow:
+        return "GetShellWindow";
+    case Call::GetWindowThreadProcessId:
+        return "GetWindowThreadProcessId";
     }
     return "?";
 }
@@ -100,6 +134,11 @@ std::vector<std::string> UnreachedFailures() {
                                 std::to_string(failure.code) + " but was never called");
         }
     }
+    for (const auto& [call, hook] : theMachine.beforeCallHooks) {
+        if (hook) {
+            unreached.push_back(std::string("the hook before ") + CallName(call) + " never ran");
+        }
+    }
     return unreached;
 }
 
@@ -119,6 +158,24 @@ std::vector<std::string> OpenHandles() {
     }
     for (int i = 0; i < m.openPdhQueries; ++i) {
         open.push_back("a PDH query (PdhOpenQueryW) was never closed with PdhCloseQuery");
+    }
+    for (size_t i = 0; i < m.processHandles.size(); ++i) {
+        if (m.processHandles[i].open) {
+            open.push_back("a process handle (OpenProcess, token " + std::to_string(i + 1) +
+                           ") was never closed with CloseHandle");
+        }
+    }
+    for (size_t i = 0; i < m.snapshots.size(); ++i) {
+        if (m.snapshots[i].open) {
+            open.push_back("a process snapshot (CreateToolhelp32Snapshot, token " + std::to_string(i + 1) +
+                           ") was never closed with CloseHandle");
+        }
+    }
+    for (size_t i = 0; i < m.tokens.size(); ++i) {
+        if (m.tokens[i].open) {
+            open.push_back("an access token (OpenProcessToken, token " + std::to_string(i + 1) +
+                           ") was never closed with CloseHandle");
+        }
     }
     if (m.paintOpen) {
         open.push_back("a paint (BeginCanvasPaint) was never ended with EndCanvasPaint");

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 #include "os/display_modes.h"
 #include "os/os_types.h"
 #include "os/power.h"
+#include "os/process.h"
 #include "os/thread.h"
 #include "os/window.h"
 
@@ -169,6 +171,55 @@ struct GpuEngineItem {
 };
 // --- end of live usage types ---------------------------------------------------------
 
+// --- processes, their windows and the clock (Gaming Mode) --------------------------
+// The token user of this program's own process, as its SID's text.
+constexpr wchar_t kThisUser[] = L"S-1-5-21-3623811015-3361044348-30300820-1001";
+
+// One process of the simulated PC. A process that exited stays in the table,
+// marked, because handles opened to it still refer to it.
+struct Process {
+    uint32_t id = 0;
+    std::wstring snapshotName; // what the process snapshot lists
+    std::wstring imagePath;    // what QueryFullProcessImageNameW gives; empty: the query fails
+    std::wstring user = kThisUser;
+    uint32_t session = 1;
+    uint64_t creationTime = 0;
+    uint32_t priorityClass = os::kNormalPriorityClass;
+    uint64_t workingSetBytes = 0;
+    // OpenProcess answers ERROR_ACCESS_DENIED when asked for any of these rights
+    // (os::kProcessSetInformation alone: it can be read but not changed).
+    uint32_t deniedAccess = 0;
+    // SetPriorityClass works, but the class becomes this one at once (someone
+    // else changed it in between).
+    std::optional<uint32_t> classAfterChange;
+    bool exited = false;
+    uint64_t serial = 0; // which process a handle refers to; set by AddProcess
+};
+
+struct ProcessHandleRecord {
+    uint64_t serial;
+    uint32_t access;
+    bool open;
+};
+
+struct SnapshotRecord {
+    std::vector<os::ProcessEntry> entries; // the processes that ran when it was taken
+    size_t next;
+    bool open;
+};
+
+struct TokenRecord {
+    std::wstring user;
+    bool open;
+};
+
+// A top-level window of another program (or the shell's, or the desktop's).
+struct OtherWindow {
+    uint32_t threadId;
+    uint32_t processId;
+};
+// --- end of processes, their windows and the clock ----------------------------------
+
 // The calls a test can make fail, each logged in Machine::calls by its name
 // (CallName). A misspelt call does not compile.
 enum class Call {
@@ -197,6 +248,24 @@ enum class Call {
     PdhCloseQuery,
     GetOpenFileNameW,
     Wfopen,
+    // processes, their windows (Gaming Mode)
+    ProcessIdToSessionId,
+    CreateToolhelp32Snapshot,
+    Process32FirstW,
+    Process32NextW,
+    OpenProcess,
+    QueryFullProcessImageNameW,
+    OpenProcessToken,
+    OpenProcessToken_Own,
+    GetTokenInformation,
+    EqualSid,
+    GetProcessTimes,
+    GetPriorityClass,
+    SetPriorityClass,
+    K32GetProcessMemoryInfo,
+    GetForegroundWindow,
+    GetShellWindow,
+    GetWindowThreadProcessId,
 };
 
 // "RegGetValueW", "SystemParametersInfoW(SPI_GETCLIENTAREAANIMATION)", "_wfopen", ...
@@ -322,9 +391,32 @@ struct Machine {
     std::map<int, OpenedFile> openedFiles; // by handle token; closing removes the entry
     int nextFileToken = 1;
     // --- end of open-file dialog and files -----------------------------------------
-    // --- clock ---------------------------------------------------------------------
-    uint64_t tickCount = 1000000; // what GetTickCount64 answers, in milliseconds
-    // --- end of clock --------------------------------------------------------------
+    // --- processes, their windows and the clock (Gaming Mode) ----------------------
+    uint32_t currentProcessId = 4200;
+    uint32_t currentSession = 1;
+    std::wstring currentUser = kThisUser;
+    std::vector<Process> processes; // in the order the snapshot lists them
+    uint64_t nextProcessSerial = 1;
+    std::vector<ProcessHandleRecord> processHandles; // the token is the index + 1
+    std::vector<SnapshotRecord> snapshots;
+    std::vector<TokenRecord> tokens;
+    // Top-level windows by token; the desktop and the shell exist from the start.
+    std::map<uintptr_t, OtherWindow> otherWindows{{0x10, {8, 500}}, {0x20, {12, 600}}};
+    uintptr_t nextWindowToken = 0x100;
+    uintptr_t desktopWindow = 0x10;
+    uintptr_t shellWindow = 0x20;      // 0: no shell runs
+    uintptr_t foregroundWindow = 0x10; // 0: none; the main window: MainWindowHandle's token
+    uint64_t tickCount = 86400000;     // GetTickCount64: a day after start-up
+
+    // Runs action once, just before the next time call is made (before it can
+    // fail): a process that exits between two calls, say. A hook that never
+    // ran fails the test at its end.
+    void BeforeCall(Call call, std::function<void()> action);
+    std::map<Call, std::function<void()>> beforeCallHooks;
+    // Runs once while the next message box is open, before it is answered: what
+    // happens while the user leaves a question open.
+    std::function<void()> whileNextMessageBoxOpen;
+    // --- end of processes, their windows and the clock -------------------------------
 };
 
 Machine& machine();
@@ -354,8 +446,9 @@ void RunPendingThreads();
 void PumpPostedMessages();
 
 // --- system settings helpers -------------------------------------------------------
-// Logs the call (with a detail such as a value name) and returns the code a test
-// told the call to answer, 0 when it works.
+// Runs the hook a test set with BeforeCall, logs the call (with a detail such as
+// a value name) and returns the code a test told the call to answer, 0 when it
+// works.
 uint32_t EnterCall(Call call, const std::wstring& detail = std::wstring());
 
 void PutRegistryValue(const std::wstring& subKey, const std::wstring& name, uint32_t type,
@@ -375,6 +468,29 @@ void RemovePowerScheme(const os::Guid& guid);
 std::string InventoryOutput(const InventoryFacts& facts, bool* terminatingError);
 std::string EncodeUtf8(const std::wstring& text);
 // --- end of system settings helpers ------------------------------------------------
+
+// --- process helpers -------------------------------------------------------------------
+// Adds a running process (its serial is set here) and returns its id.
+uint32_t AddProcess(Process process);
+// A browser of this user in this session at Normal, listed by executableName and
+// running from "C:\\Program Files\\Browsers\\" followed by the same name.
+Process BrowserProcess(uint32_t id, const std::wstring& executableName, uint64_t creationTime,
+                       uint64_t workingSetBytes = 200ull << 20);
+// The running process with this id, or null.
+Process* FindProcess(uint32_t id);
+// The process ends; handles to it stay valid.
+void EndProcess(uint32_t id);
+// The process ends and Windows hands its id to a newer process of the same
+// program, created at newCreationTime.
+void ReuseProcessId(uint32_t id, uint64_t newCreationTime);
+// Someone else sets the process's class (Task Manager, the browser itself).
+void ChangePriorityBehindTheProgramsBack(uint32_t id, uint32_t priorityClass);
+// A top-level window of the process, and its thread id; closing removes it.
+os::WindowHandle OpenOtherWindow(uint32_t processId, uint32_t threadId = 77);
+void CloseOtherWindow(os::WindowHandle window);
+os::WindowHandle WindowFromToken(uintptr_t token);
+uintptr_t TokenOf(os::WindowHandle window);
+// --- end of process helpers -------------------------------------------------------------
 
 // --- live usage helpers ---------------------------------------------------------------
 // Lets the processors run: busy and idle time in 100 ns units, the idle time

@@ -1,8 +1,59 @@
 #include "os/process.h"
 
+#include <cwchar>
+#include <utility>
+
 #include "os/sim/machine.h"
 
 namespace os {
+
+namespace {
+
+constexpr uint32_t kAccessDenied = 5; // ERROR_ACCESS_DENIED
+
+template <typename Record> Record* RecordOf(std::vector<Record>& records, const void* handle) {
+    const uintptr_t token = reinterpret_cast<uintptr_t>(handle);
+    if (token == 0 || token > records.size() || !records[token - 1].open) {
+        return nullptr;
+    }
+    return &records[token - 1];
+}
+
+template <typename Handle, typename Record> Handle Hand(std::vector<Record>& records, Record record) {
+    records.push_back(std::move(record));
+    return reinterpret_cast<Handle>(static_cast<uintptr_t>(records.size()));
+}
+
+sim::Process* BySerial(uint64_t serial) {
+    for (sim::Process& process : sim::machine().processes) {
+        if (process.serial == serial) {
+            return &process;
+        }
+    }
+    return nullptr;
+}
+
+// The process behind an open handle that carries the access asked for.
+sim::Process* ProcessWithAccess(ProcessHandle handle, uint32_t access) {
+    const sim::ProcessHandleRecord* record = RecordOf(sim::machine().processHandles, handle);
+    if (record == nullptr || (record->access & access) != access) {
+        return nullptr;
+    }
+    return BySerial(record->serial);
+}
+
+void ToEntry(const sim::Process& process, ProcessEntry* entry) {
+    entry->processId = process.id;
+    std::wcsncpy(entry->executableName, process.snapshotName.c_str(), kExecutableNameUnits - 1);
+    entry->executableName[kExecutableNameUnits - 1] = L'\0';
+}
+
+// A TOKEN_USER of this machine: the SID's text, terminated.
+uint32_t TokenUserBytes(const std::wstring& user) {
+    return static_cast<uint32_t>((user.size() + 1) * sizeof(wchar_t));
+}
+
+} // namespace
 
 void DeclareSystemDpiAware() {
     sim::machine().calls.push_back("SetProcessDPIAware");
@@ -27,4 +78,291 @@ bool CreateNamedMutex(const wchar_t* name, uint32_t* lastError) {
     return true;
 }
 
+uint32_t CurrentProcessId() {
+    sim::machine().calls.push_back("GetCurrentProcessId");
+    return sim::machine().currentProcessId;
+}
+
+bool ProcessSessionId(uint32_t processId, uint32_t* session) {
+    if (sim::EnterCall(sim::Call::ProcessIdToSessionId, std::to_wstring(processId)) != 0) {
+        return false;
+    }
+    const sim::Machine& m = sim::machine();
+    if (processId == m.currentProcessId) {
+        *session = m.currentSession;
+        return true;
+    }
+    const sim::Process* process = sim::FindProcess(processId);
+    if (process == nullptr) {
+        return false; // ERROR_INVALID_PARAMETER
+    }
+    *session = process->session;
+    return true;
+}
+
+ProcessSnapshot CreateProcessSnapshot() {
+    if (sim::EnterCall(sim::Call::CreateToolhelp32Snapshot) != 0) {
+        return nullptr;
+    }
+    sim::Machine& m = sim::machine();
+    sim::SnapshotRecord snapshot{{}, 0, true};
+    for (const sim::Process& process : m.processes) {
+        if (!process.exited) {
+            ProcessEntry entry{};
+            ToEntry(process, &entry);
+            snapshot.entries.push_back(entry);
+        }
+    }
+    return Hand<ProcessSnapshot>(m.snapshots, std::move(snapshot));
+}
+
+bool FirstSnapshotProcess(ProcessSnapshot snapshot, ProcessEntry* entry) {
+    if (sim::EnterCall(sim::Call::Process32FirstW) != 0) {
+        return false;
+    }
+    sim::SnapshotRecord* record = RecordOf(sim::machine().snapshots, snapshot);
+    if (record == nullptr || record->entries.empty()) {
+        return false;
+    }
+    record->next = 1;
+    *entry = record->entries[0];
+    return true;
+}
+
+bool NextSnapshotProcess(ProcessSnapshot snapshot, ProcessEntry* entry) {
+    if (sim::EnterCall(sim::Call::Process32NextW) != 0) {
+        return false;
+    }
+    sim::SnapshotRecord* record = RecordOf(sim::machine().snapshots, snapshot);
+    if (record == nullptr || record->next == 0 || record->next >= record->entries.size()) {
+        return false; // ERROR_NO_MORE_FILES
+    }
+    *entry = record->entries[record->next++];
+    return true;
+}
+
+void CloseProcessSnapshot(ProcessSnapshot snapshot) {
+    sim::machine().calls.push_back("CloseHandle(snapshot)");
+    if (sim::SnapshotRecord* record = RecordOf(sim::machine().snapshots, snapshot)) {
+        record->open = false;
+    }
+}
+
+ProcessHandle OpenProcessWithAccess(uint32_t processId, uint32_t access, uint32_t* lastError) {
+    if (const uint32_t failure = sim::EnterCall(sim::Call::OpenProcess, std::to_wstring(processId))) {
+        *lastError = failure;
+        return nullptr;
+    }
+    sim::Process* process = sim::FindProcess(processId);
+    if (process == nullptr) {
+        *lastError = kErrorInvalidParameter;
+        return nullptr;
+    }
+    if ((process->deniedAccess & access) != 0) {
+        *lastError = kAccessDenied;
+        return nullptr;
+    }
+    *lastError = 0;
+    return Hand<ProcessHandle>(sim::machine().processHandles,
+                               sim::ProcessHandleRecord{process->serial, access, true});
+}
+
+void CloseProcess(ProcessHandle process) {
+    sim::machine().calls.push_back("CloseHandle(process)");
+    if (sim::ProcessHandleRecord* record = RecordOf(sim::machine().processHandles, process)) {
+        record->open = false;
+    }
+}
+
+bool QueryFullImagePath(ProcessHandle handle, wchar_t* buffer, uint32_t* units) {
+    if (sim::EnterCall(sim::Call::QueryFullProcessImageNameW) != 0) {
+        return false;
+    }
+    const sim::Process* process = ProcessWithAccess(handle, kProcessQueryLimitedInformation);
+    if (process == nullptr || process->imagePath.empty() || process->imagePath.size() + 1 > *units) {
+        return false;
+    }
+    std::wmemcpy(buffer, process->imagePath.c_str(), process->imagePath.size() + 1);
+    *units = static_cast<uint32_t>(process->imagePath.size());
+    return true;
+}
+
+bool OpenProcessTokenForQuery(ProcessHandle handle, AccessToken* token) {
+    *token = nullptr;
+    if (sim::EnterCall(sim::Call::OpenProcessToken) != 0) {
+        return false;
+    }
+    const sim::Process* process = ProcessWithAccess(handle, kProcessQueryLimitedInformation);
+    if (process == nullptr) {
+        return false;
+    }
+    *token = Hand<AccessToken>(sim::machine().tokens, sim::TokenRecord{process->user, true});
+    return true;
+}
+
+bool OpenOwnProcessTokenForQuery(AccessToken* token) {
+    *token = nullptr;
+    if (sim::EnterCall(sim::Call::OpenProcessToken_Own) != 0) {
+        return false;
+    }
+    *token = Hand<AccessToken>(sim::machine().tokens, sim::TokenRecord{sim::machine().currentUser, true});
+    return true;
+}
+
+bool ReadTokenUser(AccessToken token, void* buffer, uint32_t bytes) {
+    if (sim::EnterCall(sim::Call::GetTokenInformation) != 0) {
+        return false;
+    }
+    const sim::TokenRecord* record = RecordOf(sim::machine().tokens, token);
+    if (record == nullptr || TokenUserBytes(record->user) > bytes) {
+        return false; // ERROR_INVALID_HANDLE or ERROR_INSUFFICIENT_BUFFER
+    }
+    std::wmemcpy(static_cast<wchar_t*>(buffer), record->user.c_str(), record->user.size() + 1);
+    return true;
+}
+
+bool TokenUsersEqual(const void* tokenUser, const void* otherTokenUser) {
+    if (sim::EnterCall(sim::Call::EqualSid) != 0) {
+        return false;
+    }
+    return std::wcscmp(static_cast<const wchar_t*>(tokenUser), static_cast<const wchar_t*>(otherTokenUser)) ==
+           0;
+}
+
+void CloseAccessToken(AccessToken token) {
+    sim::machine().calls.push_back("CloseHandle(token)");
+    if (sim::TokenRecord* record = RecordOf(sim::machine().tokens, token)) {
+        record->open = false;
+    }
+}
+
+bool ReadProcessCreationTime(ProcessHandle handle, uint64_t* creationTime) {
+    if (sim::EnterCall(sim::Call::GetProcessTimes) != 0) {
+        return false;
+    }
+    const sim::Process* process = ProcessWithAccess(handle, kProcessQueryLimitedInformation);
+    if (process == nullptr) {
+        return false;
+    }
+    *creationTime = process->creationTime;
+    return true;
+}
+
+uint32_t ReadPriorityClass(ProcessHandle handle) {
+    if (sim::EnterCall(sim::Call::GetPriorityClass) != 0) {
+        return 0;
+    }
+    const sim::Process* process = ProcessWithAccess(handle, kProcessQueryLimitedInformation);
+    return process == nullptr ? 0 : process->priorityClass;
+}
+
+bool ChangePriorityClass(ProcessHandle handle, uint32_t priorityClass) {
+    if (sim::EnterCall(sim::Call::SetPriorityClass, std::to_wstring(priorityClass)) != 0) {
+        return false;
+    }
+    sim::Process* process = ProcessWithAccess(handle, kProcessSetInformation);
+    if (process == nullptr || process->exited) {
+        return false;
+    }
+    process->priorityClass = process->classAfterChange.value_or(priorityClass);
+    return true;
+}
+
+bool ReadWorkingSetSize(ProcessHandle handle, uint64_t* bytes) {
+    if (sim::EnterCall(sim::Call::K32GetProcessMemoryInfo) != 0) {
+        return false;
+    }
+    const sim::Process* process = ProcessWithAccess(handle, kProcessQueryLimitedInformation);
+    if (process == nullptr) {
+        return false;
+    }
+    *bytes = process->workingSetBytes;
+    return true;
+}
+
 } // namespace os
+
+namespace sim {
+
+void Machine::BeforeCall(Call call, std::function<void()> action) {
+    beforeCallHooks[call] = std::move(action);
+}
+
+uint32_t AddProcess(Process process) {
+    Machine& m = machine();
+    process.serial = m.nextProcessSerial++;
+    process.exited = false;
+    m.processes.push_back(std::move(process));
+    return m.processes.back().id;
+}
+
+Process BrowserProcess(uint32_t id, const std::wstring& executableName, uint64_t creationTime,
+                       uint64_t workingSetBytes) {
+    Process process;
+    process.id = id;
+    process.snapshotName = executableName;
+    process.imagePath = L"C:\\Program Files\\Browsers\\" + executableName;
+    process.creationTime = creationTime;
+    process.workingSetBytes = workingSetBytes;
+    return process;
+}
+
+Process* FindProcess(uint32_t id) {
+    for (Process& process : machine().processes) {
+        if (process.id == id && !process.exited) {
+            return &process;
+        }
+    }
+    return nullptr;
+}
+
+void EndProcess(uint32_t id) {
+    if (Process* process = FindProcess(id)) {
+        process->exited = true;
+    }
+}
+
+void ReuseProcessId(uint32_t id, uint64_t newCreationTime) {
+    Process* old = FindProcess(id);
+    if (old == nullptr) {
+        return;
+    }
+    Process newer = *old;
+    old->exited = true;
+    newer.creationTime = newCreationTime;
+    newer.priorityClass = os::kNormalPriorityClass;
+    newer.classAfterChange.reset();
+    AddProcess(std::move(newer));
+}
+
+void ChangePriorityBehindTheProgramsBack(uint32_t id, uint32_t priorityClass) {
+    if (Process* process = FindProcess(id)) {
+        process->priorityClass = priorityClass;
+    }
+}
+
+os::WindowHandle WindowFromToken(uintptr_t token) {
+    return reinterpret_cast<os::WindowHandle>(token);
+}
+
+uintptr_t TokenOf(os::WindowHandle window) {
+    return reinterpret_cast<uintptr_t>(window);
+}
+
+os::WindowHandle OpenOtherWindow(uint32_t processId, uint32_t threadId) {
+    Machine& m = machine();
+    const uintptr_t token = m.nextWindowToken;
+    m.nextWindowToken += 0x10;
+    m.otherWindows[token] = OtherWindow{threadId, processId};
+    return WindowFromToken(token);
+}
+
+void CloseOtherWindow(os::WindowHandle window) {
+    Machine& m = machine();
+    m.otherWindows.erase(TokenOf(window));
+    if (m.foregroundWindow == TokenOf(window)) {
+        m.foregroundWindow = m.desktopWindow;
+    }
+}
+
+} // namespace sim

@@ -1,6 +1,8 @@
 // The simulated machine's system settings: failure injection, registry helpers and
 // what the inventory script prints on this machine.
 #include <cstring>
+#include <functional>
+#include <utility>
 
 #include "os/ascii_case.h"
 #include "os/registry.h"
@@ -61,6 +63,13 @@ bool RegistryNameLess::operator()(const std::wstring& left, const std::wstring& 
 
 uint32_t EnterCall(Call call, const std::wstring& detail) {
     Machine& m = machine();
+    // A hook set with BeforeCall runs first, once; it may change the machine.
+    const auto hook = m.beforeCallHooks.find(call);
+    if (hook != m.beforeCallHooks.end() && hook->second) {
+        const std::function<void()> action = std::move(hook->second);
+        hook->second = nullptr;
+        action();
+    }
     std::string entry = CallName(call);
     if (!detail.empty()) {
         entry += ' ';

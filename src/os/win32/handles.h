@@ -8,6 +8,7 @@
 #include "os/file.h"
 #include "os/gpu_counter.h"
 #include "os/os_types.h"
+#include "os/process.h"
 #include "os/registry.h"
 
 namespace os::win32 {
@@ -32,6 +33,15 @@ inline HANDLE Native(PdhQuery query) { // PDH_HQUERY
 }
 inline HANDLE Native(PdhCounter counter) { // PDH_HCOUNTER
     return reinterpret_cast<HANDLE>(counter);
+}
+inline HANDLE Native(ProcessHandle process) {
+    return reinterpret_cast<HANDLE>(process);
+}
+inline HANDLE Native(ProcessSnapshot snapshot) {
+    return reinterpret_cast<HANDLE>(snapshot);
+}
+inline HANDLE Native(AccessToken token) {
+    return reinterpret_cast<HANDLE>(token);
 }
 
 // A Windows handle as the seam's handle of that kind.
