@@ -133,7 +133,8 @@ open_gaming_page() {
 # Ticks Chrome, presses "Review session", answers Yes and waits for the running
 # session's headline.
 start_session_on_chrome() {
-    local trace=$1 count=$2 selected headline="60 min remaining    /    $count tracked processes" running
+    local trace=$1 count=$2 selected headline running
+    headline="60 min remaining    /    $count tracked processes"
     selected=$(drawn_count "$trace" "Selected")
     running=$(drawn_count "$trace" "$headline")
     click_at $(control row-chrome)
