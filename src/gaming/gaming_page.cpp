@@ -12,8 +12,6 @@ namespace {
 
 using gaming_layout::Box;
 
-constexpr uint64_t kMillisecondsPerMinute = 60000;
-
 void Label(const Box& box, int font, uint32_t colour, const wchar_t* text, uint32_t flags) {
     DrawLabel(box.x, box.y, box.width, box.height, font, colour, text, flags);
 }
@@ -153,14 +151,6 @@ void PaintBrowserList() {
 }
 
 } // namespace
-
-uint64_t RemainingMinutes(uint64_t deadlineTick, uint64_t now) {
-    if (now >= deadlineTick) {
-        return 0;
-    }
-    // Rounded up without adding to the difference, which could wrap near the top of the range.
-    return (deadlineTick - now - 1) / kMillisecondsPerMinute + 1;
-}
 
 void FormatSessionHeadline(wchar_t (&text)[kPanelTextUnits], uint64_t now) {
     const GamingSession& session = appState.gaming;

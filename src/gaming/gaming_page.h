@@ -42,10 +42,6 @@ constexpr Box kMainButton{634, 608, 254, 46};
 
 } // namespace gaming_layout
 
-// Whole minutes left before deadlineTick at now, rounded up; 0 once now has
-// reached the deadline.
-uint64_t RemainingMinutes(uint64_t deadlineTick, uint64_t now);
-
 // The session panel's headline at now: the minutes left and the tracked
 // processes, or "Recovery pending".
 constexpr size_t kPanelTextUnits = 256;

@@ -1,21 +1,46 @@
-// The Gaming Mode session: its records, its end and the review of a leftover record.
+// The Gaming Mode session: lowering the chosen browsers, the BrowserSession record
+// that is written before any change and mirrors what is still lowered, the end
+// that puts back exactly those processes, the review of a record an earlier run
+// left, and what the timer does for the session.
 #pragma once
 
-void ReviewLeftoverSession();
-void EndGamingSession();
+#include <cstdint>
 
-// The "Review session" command: asks, lowers the selected browsers and starts the
-// session.
+// The record lives beside the recovery records, in their key.
+constexpr wchar_t kBrowserSessionSubkey[] = L"Software\\Quillmarsh\\Recovery";
+constexpr wchar_t kBrowserSessionValue[] = L"BrowserSession";
+constexpr uint32_t kBrowserSessionMaxBytes = 4096; // 256 records of 16 bytes
+
+// True when the registry now matches trackedRecords: written and read back
+// equal, or deleted and confirmed absent.
+bool PersistBrowserSession();
+
+// "Review session" (CommandId 60).
 void StartGamingSession();
 
-// The timer's session work: expiry, the linked window and the link countdown.
+// Restores every tracked record; afterwards only the Unresolved ones are
+// tracked, no session runs and no window is linked.
+void EndGamingSession();
+
+// Start-up and "Review previous session": reads a leftover BrowserSession and
+// asks what to do with it.
+void ReviewLeftoverSession();
+
+// The timer's session work: the deadline, the linked window, the link countdown.
 void GamingSessionTick();
 
-// "Link window" / "Unlink window": forgets a linked window, or starts the
-// eight-second countdown to link the foreground window.
+// "Link window" / "Unlink window" (CommandId 61), only while a session runs.
 void LinkOrUnlinkWindow();
 
-// The session panel's main button: reviews the leftover record when one waits,
-// otherwise ends the session (restore, retry recovery or retry cleanup); then
-// refreshes the browser list.
+// The session panel's main button (CommandId 62): the review while a leftover
+// record waits, otherwise the end; then a fresh browser list.
 void EndReviewOrRetry();
+
+// Recovery is pending: no session runs, yet records are tracked, a leftover
+// record waits, or the registry may not match.
+bool GamingRecoveryPending();
+// A new session may start: nothing runs, nothing is tracked or pending.
+bool GamingSessionMayStart();
+
+// Whole minutes from now to the deadline, rounded up; 0 at or past it.
+uint64_t RemainingMinutes(uint64_t deadlineTick, uint64_t now);

@@ -1,6 +1,8 @@
 #include "app/main_window.h"
 
 #include "app/startup.h"
+#include "gaming/gaming_fixture.h"
+#include "os/process.h"
 #include "support/sim_test.h"
 
 namespace {
@@ -77,5 +79,77 @@ TEST_F(MainWindowTest, PaintShowsTheBusyTitleOfTheRunningTask) {
     EXPECT_EQ(background.height, 667);
     EXPECT_EQ(background.colour, 0x0019110Du); // #0D1119
 }
+
+// --- a Gaming Mode session at the window's end and at log-off --------------------
+
+// Two browsers this program lowered, tracked and still running.
+class SessionAtWindowEndTest : public MainWindowTest {
+  protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        for (const uint32_t id : {100u, 104u}) {
+            Browser(id, L"chrome.exe");
+            sim::ChangePriorityBehindTheProgramsBack(id, os::kBelowNormalPriorityClass);
+            appState.gaming.trackedRecords[appState.gaming.trackedCount++] = RecordOf(id, kChrome);
+        }
+        appState.gaming.deadlineTick = machine().tickCount + 60000;
+        machine().calls.clear();
+    }
+    static bool BothRestored() {
+        return ClassOf(100) == os::kNormalPriorityClass && ClassOf(104) == os::kNormalPriorityClass;
+    }
+};
+
+TEST_F(SessionAtWindowEndTest, DestroyRestoresTheBrowsersBeforeTheCounterQueryIsClosed) {
+    sim::DestroyMainWindow();
+    EXPECT_TRUE(BothRestored());
+    EXPECT_EQ(appState.gaming.trackedCount, 0);
+    EXPECT_FALSE(SessionRuns());
+    const auto& calls = machine().calls;
+    const auto lastRestore = std::find_if(calls.rbegin(), calls.rend(), [](const std::string& call) {
+        return call.rfind("SetPriorityClass", 0) == 0;
+    });
+    const auto closed = std::find(calls.begin(), calls.end(), "PdhCloseQuery");
+    ASSERT_NE(lastRestore, calls.rend());
+    ASSERT_NE(closed, calls.end());
+    EXPECT_LT(calls.rend() - lastRestore - 1, closed - calls.begin());
+    EXPECT_TRUE(machine().quitPosted);
+}
+
+struct EndSessionCase {
+    const char* name;
+    uint64_t wParam;
+    BusyPhase phase;
+    bool restores;
+};
+
+class EndSessionWithBrowsersTest : public SessionAtWindowEndTest,
+                                   public ::testing::WithParamInterface<EndSessionCase> {};
+
+TEST_P(EndSessionWithBrowsersTest, RestoresUnlessTheSessionGoesOnOrRevertAllRestoresItself) {
+    appState.busyPhase = GetParam().phase;
+    sim::Deliver(os::WindowEventKind::EndSession, GetParam().wParam);
+    EXPECT_EQ(BothRestored(), GetParam().restores);
+    EXPECT_EQ(appState.gaming.trackedCount, GetParam().restores ? 0 : 2);
+    appState.busyPhase = Idle;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EndSessionWithBrowsersTest,
+    ::testing::Values(EndSessionCase{"LogOff", 1, Idle, true},
+                      EndSessionCase{"LogOffWhileScanning", 1, Scanning, true},
+                      EndSessionCase{"LogOffWhileCheckingRecords", 1, CheckingRecords, true},
+                      EndSessionCase{"LogOffCancelled", 0, Idle, false},
+                      EndSessionCase{"LogOffDuringRevertAll", 1, Restoring, false}),
+    [](const ::testing::TestParamInfo<EndSessionCase>& test) { return test.param.name; });
+
+TEST_F(MainWindowTest, WithNothingTrackedTheEndTouchesNeitherProcessesNorTheRecord) {
+    machine().calls.clear();
+    sim::Deliver(os::WindowEventKind::EndSession, 1);
+    sim::DestroyMainWindow();
+    EXPECT_EQ(CallCount("OpenProcess"), 0);
+    EXPECT_EQ(CallCount("Reg"), 0);
+}
+// --- end of a Gaming Mode session at the window's end and at log-off -------------
 
 } // namespace

@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "core/version.h"
+#include "gaming/gaming_session.h"
+#include "os/dialogs.h"
+#include "os/registry.h"
 #include "support/sim_test.h"
 
 namespace {
@@ -115,5 +118,29 @@ TEST_F(StartupTest, ATinyWorkAreaGivesTheSixtyOneDpiWindowWithANegativeOrigin) {
     EXPECT_EQ(machine().window.y, (400 - 462) / 2);
     EXPECT_LT(machine().window.x, 0);
 }
+
+// --- the leftover Gaming Mode record ------------------------------------------------
+
+TEST_F(StartupTest, AsksAboutALeftoverRecordOverTheShownWindowBeforeTheCounterAndTheTimer) {
+    sim::PutRegistryValue(kBrowserSessionSubkey, kBrowserSessionValue, os::kRegBinary,
+                          std::vector<uint8_t>(16, 0));
+    EXPECT_EQ(RunQuillmarsh(), 0);
+    ASSERT_EQ(machine().messageBoxes.size(), 1u);
+    EXPECT_EQ(machine().messageBoxes[0].caption, L"Previous Gaming Mode session");
+    const int asked = CallIndex(machine().calls, "MessageBoxW");
+    EXPECT_GT(asked, CallIndex(machine().calls, "ShowWindow(SW_SHOWNORMAL)"));
+    EXPECT_LT(asked, CallIndex(machine().calls, "PdhOpenQueryW"));
+    EXPECT_LT(asked, CallIndex(machine().calls, "SetTimer"));
+    EXPECT_TRUE(appState.gaming.leftoverPending); // Cancel, the default
+    EXPECT_NE(sim::FindRegistryValue(kBrowserSessionSubkey, kBrowserSessionValue), nullptr);
+}
+
+TEST_F(StartupTest, WithoutALeftoverRecordNothingIsAsked) {
+    EXPECT_EQ(RunQuillmarsh(), 0);
+    EXPECT_TRUE(machine().messageBoxes.empty());
+    EXPECT_GE(CallIndex(machine().calls, "RegGetValueW BrowserSession"), 0);
+    EXPECT_FALSE(appState.gaming.leftoverPending);
+}
+// --- end of the leftover Gaming Mode record ------------------------------------------
 
 } // namespace

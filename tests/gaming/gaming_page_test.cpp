@@ -7,6 +7,8 @@
 #include "core/format.h"
 #include "core/palette.h"
 #include "gaming/gaming_fixture.h"
+#include "gaming/gaming_session.h"
+#include "os/dialogs.h"
 #include "support/canvas_recording.h"
 #include "support/sim_test.h"
 #include "ui/dispatch.h"
@@ -360,16 +362,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- remaining minutes -----------------------------------------------------------------
 
-struct MinutesCase {
+struct HeadlineMinutesCase {
     const char* name;
     int64_t beforeDeadline; // milliseconds; negative: past it
     const wchar_t* headline;
 };
 
-class RemainingMinutesTest : public GamingPageTest, public ::testing::WithParamInterface<MinutesCase> {};
+class HeadlineMinutesTest : public GamingPageTest,
+                            public ::testing::WithParamInterface<HeadlineMinutesCase> {};
 
-TEST_P(RemainingMinutesTest, WholeMinutesRoundedUpAndZeroFromTheDeadlineOn) {
-    const MinutesCase c = GetParam();
+TEST_P(HeadlineMinutesTest, WholeMinutesRoundedUpAndZeroFromTheDeadlineOn) {
+    const HeadlineMinutesCase c = GetParam();
     const uint64_t deadline = 500 * kMinute;
     machine().tickCount = static_cast<uint64_t>(static_cast<int64_t>(deadline) - c.beforeDeadline);
     RunSession(deadline, 2);
@@ -378,16 +381,17 @@ TEST_P(RemainingMinutesTest, WholeMinutesRoundedUpAndZeroFromTheDeadlineOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Ticks, RemainingMinutesTest,
+    Ticks, HeadlineMinutesTest,
     ::testing::Values(
-        MinutesCase{"SixtyOneMinutesAndOneMillisecond", 61 * 60000 + 1,
-                    L"62 min remaining    /    2 tracked processes"},
-        MinutesCase{"SixtyOneMinutes", 61 * 60000, L"61 min remaining    /    2 tracked processes"},
-        MinutesCase{"ExactlySixtyMinutes", 60 * 60000, L"60 min remaining    /    2 tracked processes"},
-        MinutesCase{"OneMillisecond", 1, L"1 min remaining    /    2 tracked processes"},
-        MinutesCase{"AtTheDeadline", 0, L"0 min remaining    /    2 tracked processes"},
-        MinutesCase{"PastTheDeadline", -5000, L"0 min remaining    /    2 tracked processes"}),
-    [](const ::testing::TestParamInfo<MinutesCase>& test) { return std::string(test.param.name); });
+        HeadlineMinutesCase{"SixtyOneMinutesAndOneMillisecond", 61 * 60000 + 1,
+                            L"62 min remaining    /    2 tracked processes"},
+        HeadlineMinutesCase{"SixtyOneMinutes", 61 * 60000, L"61 min remaining    /    2 tracked processes"},
+        HeadlineMinutesCase{"ExactlySixtyMinutes", 60 * 60000,
+                            L"60 min remaining    /    2 tracked processes"},
+        HeadlineMinutesCase{"OneMillisecond", 1, L"1 min remaining    /    2 tracked processes"},
+        HeadlineMinutesCase{"AtTheDeadline", 0, L"0 min remaining    /    2 tracked processes"},
+        HeadlineMinutesCase{"PastTheDeadline", -5000, L"0 min remaining    /    2 tracked processes"}),
+    [](const ::testing::TestParamInfo<HeadlineMinutesCase>& test) { return std::string(test.param.name); });
 
 TEST(RemainingMinutes, NearTheEndsOfTheTickRange) {
     EXPECT_EQ(RemainingMinutes(UINT64_MAX, UINT64_MAX - 1), 1u);
@@ -563,6 +567,49 @@ TEST_F(GamingPageTest, ASelectedBrowserThatExitsKeepsItsFlagButNoLongerEnablesRe
     EXPECT_EQ(TextOrNothing(706, 269 + 10), L"Unavailable");
     EXPECT_EQ(FillOf(gaming_layout::BrowserRow(1)), palette::PanelFill);
     EXPECT_EQ(FillOf(gaming_layout::kReviewSessionButton), palette::DisabledFill);
+}
+
+TEST_F(GamingPageTest, ReviewSessionThenEndSessionTurnThePageToThePanelAndBack) {
+    machine().window.created = true;
+    Browser(31, L"chrome.exe");
+    Browser(32, L"chrome.exe");
+    Dispatch(cmd::RefreshProcesses);
+    Dispatch(cmd::FirstBrowserRow);
+    machine().messageBoxAnswers.push_back(os::kAnswerYes);
+    Dispatch(cmd::StartSession);
+    ASSERT_EQ(machine().messageBoxes.size(), 1u);
+    EXPECT_EQ(machine().messageBoxes[0].caption, L"Review gaming session");
+    EXPECT_EQ(ClassOf(31), os::kBelowNormalPriorityClass);
+    Paint();
+    EXPECT_EQ(Headline(), L"60 min remaining    /    2 tracked processes");
+    EXPECT_EQ(MainButton(), L"End session and restore");
+    EXPECT_EQ(TextIn(gaming_layout::kPanelBody),
+              L"2 verified    /    0 skipped or unverified. Use Link window to end when a game closes.");
+
+    Dispatch(cmd::EndSession);
+    Paint();
+    EXPECT_EQ(ClassOf(31), os::kNormalPriorityClass);
+    EXPECT_EQ(ClassOf(32), os::kNormalPriorityClass);
+    EXPECT_EQ(TextIn(gaming_layout::kListStatus),
+              L"2 restored. 0 unresolved. Exited or externally changed processes left alone.");
+    // Back on the list, refreshed: both are eligible again.
+    EXPECT_EQ(TextOrNothing(230, 201 + 12), L"2 eligible processes    /    400 MB working set");
+}
+
+TEST_F(GamingPageTest, ReviewPreviousSessionAsksAgainAndCancelKeepsThePanel) {
+    machine().window.created = true;
+    sim::PutRegistryValue(L"Software\\Quillmarsh\\Recovery", L"BrowserSession", 3 /* REG_BINARY */,
+                          std::vector<uint8_t>(16, 0));
+    appState.gaming.leftoverPending = true;
+    machine().messageBoxAnswers.push_back(os::kAnswerCancel);
+    Dispatch(cmd::EndSession);
+    ASSERT_EQ(machine().messageBoxes.size(), 1u);
+    EXPECT_EQ(machine().messageBoxes[0].caption, L"Previous Gaming Mode session");
+    Paint();
+    EXPECT_EQ(Headline(), L"Recovery pending");
+    EXPECT_EQ(MainButton(), L"Review previous session");
+    EXPECT_EQ(TextIn(gaming_layout::kPanelBody),
+              L"Previous priorities left untouched. Review the saved session before starting a new one.");
 }
 
 } // namespace

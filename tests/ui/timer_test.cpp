@@ -24,7 +24,7 @@ TEST_P(TimerRepaintTest, RepaintsOnlyWhatChangesByItself) {
     appState.viewMode = c.view;
     appState.pageId = c.page;
     appState.pageIndex = c.pageIndex;
-    appState.gaming.deadlineTick = c.session ? 60000 : 0;
+    appState.gaming.deadlineTick = c.session ? machine().tickCount + 60000 : 0; // a minute left
     appState.usageCaptureTarget = c.capture ? 0 : -1;
     machine().window.minimised = c.minimised;
     HandleTimerTick();
