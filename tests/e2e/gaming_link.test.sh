@@ -11,7 +11,7 @@ GAME_TITLE="Quillmarsh journey game"
 COUNTDOWN_START="Switch to your game now. Linking the foreground window in 8 seconds."
 LINKED="Linked to the selected window. Closing it ends this session."
 RESTORED_BOTH="2 restored. 0 unresolved. Exited or externally changed processes left alone."
-HEADLINE_PREFIX="60 min remaining    /    " # or 59 min, as the minutes go by
+HEADLINE_PREFIX="60 min remaining    /    2 tracked processes"
 GAME_PID=
 
 remove_session_value
@@ -39,18 +39,24 @@ wait_for_drawn "$trace" "$LINKED" 1 15
 expect_priorities chrome.exe below-normal 2 2
 
 echo "close the game window: the session ends within two ticks"
-# Every tick repaints the running session's headline; count them from the close on.
-headlines_before=$(grep -cF "DrawTextExW L\"$HEADLINE_PREFIX" "$trace" || true)
-[ "$headlines_before" -gt 0 ] || fail "no session headline was drawn"
+# While the session runs every tick repaints its headline; the tick that ends it
+# draws the summary instead. So at most one headline may come between the moment
+# the window is gone and the summary. (Wine here takes about two seconds from
+# WM_CLOSE until the window no longer exists; the probe waits for that.)
+[ "$(drawn_prefix_count "$trace" "$HEADLINE_PREFIX")" -gt 0 ] || fail "no session headline was drawn"
+gone_after=$(gaming_probe close-and-wait-gone "$GAME_TITLE" 20) || fail "the game window did not close"
 closed_at=$(wc -l <"$trace")
-gaming_probe close-window "$GAME_TITLE" || fail "the game window could not be closed"
+echo "the game window was gone ${gone_after} ms after WM_CLOSE"
 wait "$GAME_PID" 2>/dev/null || true
 GAME_PID=
 wait_for_drawn "$trace" "$RESTORED_BOTH" 1 15
 summary_at=$(grep -nF "DrawTextExW L\"$RESTORED_BOTH\"" "$trace" | head -n 1 | cut -d: -f1)
-ticks=$(sed -n "$((closed_at + 1)),$((summary_at))p" "$trace" | grep -c "DrawTextExW L\"[0-9]* min remaining" || true)
-echo "session headlines drawn between the close and the end: $ticks"
-[ "$ticks" -le 2 ] || fail "the session ended $ticks ticks after the linked window closed"
+headlines=0
+if [ "$summary_at" -gt "$closed_at" ]; then
+    headlines=$(sed -n "$((closed_at + 1)),${summary_at}p" "$trace" | grep -c 'DrawTextExW L"[0-9]* min remaining' || true)
+fi
+echo "session headlines drawn between the close and the end: $headlines"
+[ "$headlines" -le 1 ] || fail "the session ended $((headlines + 1)) ticks after the linked window closed"
 expect_priorities chrome.exe normal 2 5
 expect_session_bytes absent 5
 

@@ -11,6 +11,8 @@
 //   gaming_probe wait-session-bytes SIZE|absent SECONDS
 //   gaming_probe game-window TITLE     show a window in front and run until it is closed
 //   gaming_probe close-window TITLE    post WM_CLOSE to the window titled TITLE
+//   gaming_probe close-and-wait-gone TITLE SECONDS
+//                                      the same, then wait until it is gone; print the milliseconds
 //   gaming_probe kill-app              end Quillmarsh.exe at once (TerminateProcess), no clean-up
 //
 // CLASS is one of idle, below-normal, normal, above-normal, high, realtime.
@@ -196,6 +198,7 @@ int RunGameWindow(const wchar_t* title) {
     if (!RegisterClassExW(&windowClass)) {
         return 1;
     }
+    // Away from the main window, so closing it uncovers nothing there to repaint.
     HWND window = CreateWindowExW(0, kGameWindowClass, title, WS_OVERLAPPEDWINDOW, 1450, 60, 400, 300,
                                   nullptr, nullptr, windowClass.hInstance, nullptr);
     if (!window) {
@@ -214,6 +217,19 @@ int RunGameWindow(const wchar_t* title) {
 int CloseWindowTitled(const wchar_t* title) {
     HWND window = FindWindowW(kGameWindowClass, title);
     return window && PostMessageW(window, WM_CLOSE, 0, 0) ? 0 : 1;
+}
+
+// Waits until no window titled TITLE exists; prints how long that took, in ms.
+int WaitWindowGone(const wchar_t* title, int seconds) {
+    const ULONGLONG start = GetTickCount64();
+    while (FindWindowW(kGameWindowClass, title)) {
+        if (GetTickCount64() - start > static_cast<ULONGLONG>(seconds) * 1000) {
+            return 1;
+        }
+        Sleep(10);
+    }
+    std::printf("%llu\n", GetTickCount64() - start);
+    return 0;
 }
 
 // --- the program under test -----------------------------------------------------------
@@ -269,6 +285,9 @@ int wmain(int argc, wchar_t** argv) {
     }
     if (Is(argc, argv, L"close-window", 1)) {
         return CloseWindowTitled(argv[2]);
+    }
+    if (Is(argc, argv, L"close-and-wait-gone", 2)) {
+        return CloseWindowTitled(argv[2]) == 0 ? WaitWindowGone(argv[2], _wtoi(argv[3])) : 1;
     }
     if (Is(argc, argv, L"kill-app", 0)) {
         return KillApp();
