@@ -75,7 +75,9 @@ uint32_t GetUserRegistryValue(const wchar_t* subKey, const wchar_t* valueName, u
         *size = needed;
         return kErrorMoreData;
     }
-    std::memcpy(data, bytes.data(), needed);
+    if (needed > 0) { // an empty value has no bytes to copy from
+        std::memcpy(data, bytes.data(), needed);
+    }
     *size = needed;
     return 0;
 }
