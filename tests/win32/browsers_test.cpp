@@ -8,6 +8,7 @@
 #include <tlhelp32.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/app_state.h"
@@ -148,6 +149,46 @@ class TestBrowser {
     bool running_ = false;
 };
 int TestBrowser::started_ = 0;
+
+// Answers the next message box of this process that has the caption: waits for
+// it to appear (at most kReadyTimeoutMs) and presses the button, as a user would.
+class BoxAnswerer {
+  public:
+    BoxAnswerer(const wchar_t* caption, int button) : caption_(caption), button_(button) {
+        thread_ = std::thread([this] { answered_ = Answer(); });
+    }
+    ~BoxAnswerer() {
+        if (thread_.joinable()) {
+            thread_.join();
+        }
+    }
+    BoxAnswerer(const BoxAnswerer&) = delete;
+    BoxAnswerer& operator=(const BoxAnswerer&) = delete;
+    bool Answered() {
+        thread_.join();
+        return answered_;
+    }
+
+  private:
+    bool Answer() const {
+        const ULONGLONG deadline = GetTickCount64() + kReadyTimeoutMs;
+        while (GetTickCount64() < deadline) {
+            HWND box = FindWindowW(L"#32770", caption_);
+            DWORD owner = 0;
+            if (box != nullptr && GetWindowThreadProcessId(box, &owner) != 0 &&
+                owner == GetCurrentProcessId()) {
+                return PostMessageW(box, WM_COMMAND, static_cast<WPARAM>(button_), 0) != FALSE;
+            }
+            Sleep(20);
+        }
+        return false;
+    }
+
+    const wchar_t* caption_;
+    int button_;
+    bool answered_ = false;
+    std::thread thread_;
+};
 
 // Waits until OpenProcess answers ERROR_INVALID_PARAMETER for the id, at most
 // kExitTimeoutMs.
@@ -346,6 +387,49 @@ TEST_F(Win32Browsers, AValueOfNoWholeNumberOfRecordsOrTooLargeIsNeitherAskedAbou
         DWORD type = 0;
         EXPECT_EQ(StoredValue(&type), bytes) << size;
     }
+}
+
+TEST_F(Win32Browsers, ASessionConfirmedWithYesLowersBothAndItsEndRestoresBoth) {
+    TestBrowser first(L"chrome.exe");
+    TestBrowser second(L"chrome.exe");
+    ASSERT_TRUE(first.Running() && second.Running());
+    appState.gaming.selectedKinds[0] = 1;
+    {
+        BoxAnswerer yes(L"Review gaming session", IDYES);
+        StartGamingSession();
+        ASSERT_TRUE(yes.Answered());
+    }
+    EXPECT_NE(appState.gaming.deadlineTick, 0u);
+    EXPECT_EQ(first.ClassSeenFromOutside(), "0x4000");
+    EXPECT_EQ(second.ClassSeenFromOutside(), "0x4000");
+    DWORD type = 0;
+    EXPECT_EQ(StoredValue(&type).size(), 16u * static_cast<size_t>(appState.gaming.trackedCount));
+    EXPECT_GE(appState.gaming.trackedCount, 2);
+
+    EndReviewOrRetry();
+    EXPECT_EQ(first.ClassSeenFromOutside(), "0x20");
+    EXPECT_EQ(second.ClassSeenFromOutside(), "0x20");
+    EXPECT_TRUE(StoredValue(&type).empty());
+    EXPECT_EQ(appState.gaming.deadlineTick, 0u);
+}
+
+TEST_F(Win32Browsers, ALeftoverRecordAnsweredWithYesRestoresTheBrowsersItNames) {
+    TestBrowser chrome(L"chrome.exe");
+    ASSERT_TRUE(chrome.Running());
+    const BrowserProcessRecord record{chrome.Id(), 0, chrome.CreationTime()};
+    ASSERT_EQ(ChangeRecordPriority(record, PriorityDirection::Lower), PriorityOutcome::Verified);
+    uint8_t bytes[kBrowserRecordBytes];
+    StoreBrowserRecord(record, bytes);
+    PutValue(REG_BINARY, std::vector<uint8_t>(bytes, bytes + kBrowserRecordBytes));
+    {
+        BoxAnswerer yes(L"Previous Gaming Mode session", IDYES);
+        ReviewLeftoverSession();
+        ASSERT_TRUE(yes.Answered());
+    }
+    EXPECT_EQ(chrome.ClassSeenFromOutside(), "0x20");
+    DWORD type = 0;
+    EXPECT_TRUE(StoredValue(&type).empty());
+    EXPECT_FALSE(appState.gaming.leftoverPending);
 }
 
 TEST(Win32DesktopPorts, AWindowThatIsGoneHasNoOwnerAndTheTickCountGrows) {
