@@ -1,11 +1,199 @@
 #include "gaming/gaming_page.h"
 
-void PaintGamingPage() {
-    // The browser list and the session panel land with the Gaming Mode page.
+#include "core/app_state.h"
+#include "core/canvas.h"
+#include "core/format.h"
+#include "core/palette.h"
+#include "gaming/browsers.h"
+#include "gaming/gaming_session.h"
+#include "os/desktop.h"
+
+namespace {
+
+using gaming_layout::Box;
+
+void Label(const Box& box, int font, uint32_t colour, const wchar_t* text, uint32_t flags) {
+    DrawLabel(box.x, box.y, box.width, box.height, font, colour, text, flags);
 }
 
-bool HandleGamingCommand(CommandId /*id*/) {
-    // The Gaming Mode commands land with their page; until then the dispatcher
-    // treats them as ids without an effect.
+void Button(const Box& box, const wchar_t* text, CommandId id, bool primary) {
+    DrawButton(box.x, box.y, box.width, box.height, text, id, primary);
+}
+
+bool HasListedProcesses(int kind) {
+    return appState.eligibleBrowsers.processCount[kind] > 0;
+}
+
+// A kind that is selected and has processes listed: what a session would lower.
+bool OffersProcesses(int kind) {
+    return appState.gaming.selectedKinds[kind] != 0 && HasListedProcesses(kind);
+}
+
+// The panel shows while a session runs or anything is left to recover.
+bool ShowsSessionPanel() {
+    const GamingSession& session = appState.gaming;
+    return session.deadlineTick != 0 || session.trackedCount > 0 || session.leftoverPending ||
+           session.persistFailed;
+}
+
+// --- session panel ---------------------------------------------------------------------
+
+const wchar_t* MainButtonLabel() {
+    const GamingSession& session = appState.gaming;
+    if (SessionRuns()) {
+        return L"End session and restore";
+    }
+    if (session.leftoverPending) {
+        return L"Review previous session";
+    }
+    if (session.trackedCount > 0) {
+        return L"Retry recovery";
+    }
+    return L"Retry cleanup";
+}
+
+void PaintSessionPanel() {
+    using namespace gaming_layout;
+    const GamingSession& session = appState.gaming;
+    const Box& panel = kSessionPanel;
+    FillRoundRect(panel.x, panel.y, panel.width, panel.height, 18, palette::SelectedFill);
+    wchar_t headline[kPanelTextUnits];
+    FormatSessionHeadline(headline, os::TickCount());
+    Label(kHeadline, kFontLarge, palette::Accent, headline, kTextSingleLine);
+    if (session.linkCountdown > 0) {
+        wchar_t countdown[kPanelTextUnits];
+        FormatText(countdown, L"Switch to your game now. Linking the foreground window in %d seconds.",
+                   session.linkCountdown);
+        Label(kPanelBody, kFontBody, palette::PrimaryText, countdown, kTextWrapped);
+    } else {
+        Label(kPanelBody, kFontBody, palette::PrimaryText, session.statusText, kTextWrapped);
+    }
+    if (SessionRuns()) {
+        Button(kLinkButton, session.linkedWindow ? L"Unlink window" : L"Link window", cmd::LinkWindow, false);
+    }
+    Label(
+        kLinkNote, kFontBody, palette::SecondaryText,
+        L"Window linking watches for a window to close. It does not read game memory or install an overlay.",
+        kTextSingleLine);
+    Label(kRecoveryNote, kFontBody, palette::SecondaryText,
+          L"Recovery skips processes that exited or no longer have the priority Quillmarsh applied.",
+          kTextSingleLine);
+    Button(kMainButton, MainButtonLabel(), cmd::EndSession, true);
+}
+
+// --- browser list ----------------------------------------------------------------------
+
+uint32_t RowFill(int kind) {
+    if (OffersProcesses(kind)) {
+        return palette::SelectedFill;
+    }
+    return appState.hoverId == cmd::FirstBrowserRow + kind ? palette::Border : palette::PanelFill;
+}
+
+void FormatRowDetail(wchar_t (&text)[kPanelTextUnits], int kind) {
+    const int32_t count = appState.eligibleBrowsers.processCount[kind];
+    const unsigned long long mib = appState.eligibleBrowsers.workingSetMiB[kind];
+    if (count <= 0) {
+        FormatText(text, L"No eligible processes");
+    } else if (mib == 0) {
+        FormatText(text, L"%d eligible processes", count);
+    } else {
+        FormatText(text, L"%d eligible processes    /    %llu MB working set", count, mib);
+    }
+}
+
+void PaintBrowserRow(int kind) {
+    const Box row = gaming_layout::BrowserRow(kind);
+    FillRoundRect(row.x, row.y, row.width, row.height, 14, RowFill(kind));
+    DrawLabel(52, row.y + 12, 168, 36, kFontButton, palette::PrimaryText, kBrowserKinds[kind].displayName,
+              kTextSingleLine);
+    wchar_t detail[kPanelTextUnits];
+    FormatRowDetail(detail, kind);
+    DrawLabel(230, row.y + 12, 464, 36, kFontBody, palette::SecondaryText, detail, kTextSingleLine);
+    if (!HasListedProcesses(kind)) {
+        // Not clickable, whatever its selection flag says.
+        DrawLabel(706, row.y + 10, 160, 40, kFontButton, palette::SecondaryText, L"Unavailable",
+                  kTextCentred);
+        return;
+    }
+    DrawLabel(706, row.y + 10, 160, 40, kFontButton, palette::Accent,
+              appState.gaming.selectedKinds[kind] ? L"Selected" : L"Select", kTextCentred);
+    RegisterHitArea(row.x, row.y, row.width, row.height, cmd::FirstBrowserRow + kind);
+}
+
+bool AnyKindOffersProcesses() {
+    for (int kind = 0; kind < kBrowserKindCount; ++kind) {
+        if (OffersProcesses(kind)) {
+            return true;
+        }
+    }
     return false;
+}
+
+void PaintBrowserList() {
+    using namespace gaming_layout;
+    for (int kind = 0; kind < kBrowserKindCount; ++kind) {
+        PaintBrowserRow(kind);
+    }
+    Label(kRunForLabel, kFontButton, palette::SecondaryText, L"Run for", kTextSingleLine);
+    for (int index = 0; index < kDurationCount; ++index) {
+        wchar_t text[16];
+        FormatText(text, L"%d min", kDurationMinutes[index]);
+        Button(DurationButton(index), text, cmd::FirstDuration + index,
+               appState.gaming.durationMinutes == kDurationMinutes[index]);
+    }
+    Button(kRefreshButton, L"Refresh processes", cmd::RefreshProcesses, false);
+    Label(kListStatus, kFontBody, palette::SecondaryText, appState.gaming.statusText, kTextSingleLine);
+    Label(kListNote, kFontBody, palette::PrimaryText,
+          L"Only the selected browsers are eligible. Recording tools stay untouched.", kTextSingleLine);
+    Button(kReviewSessionButton, L"Review session", AnyKindOffersProcesses() ? cmd::StartSession : cmd::None,
+           true);
+}
+
+} // namespace
+
+void FormatSessionHeadline(wchar_t (&text)[kPanelTextUnits], uint64_t now) {
+    const GamingSession& session = appState.gaming;
+    if (!SessionRuns()) {
+        FormatText(text, L"Recovery pending");
+        return;
+    }
+    const unsigned long long minutes = RemainingMinutes(session.deadlineTick, now);
+    FormatText(text, L"%llu min remaining    /    %d tracked processes", minutes, session.trackedCount);
+}
+
+void PaintGamingPage() {
+    if (ShowsSessionPanel()) {
+        PaintSessionPanel();
+    } else {
+        PaintBrowserList();
+    }
+}
+
+bool HandleGamingCommand(CommandId id) {
+    if (id >= cmd::FirstBrowserRow && id < cmd::FirstBrowserRow + kBrowserKindCount) {
+        int32_t& selected = appState.gaming.selectedKinds[id - cmd::FirstBrowserRow];
+        selected = selected ? 0 : 1;
+        return true;
+    }
+    if (id >= cmd::FirstDuration && id < cmd::FirstDuration + gaming_layout::kDurationCount) {
+        appState.gaming.durationMinutes = 30 << (id - cmd::FirstDuration);
+        return true;
+    }
+    switch (id) {
+    case cmd::RefreshProcesses:
+        EnumerateBrowsers();
+        return true;
+    case cmd::StartSession:
+        StartGamingSession();
+        return true;
+    case cmd::LinkWindow:
+        LinkOrUnlinkWindow();
+        return true;
+    case cmd::EndSession:
+        EndReviewOrRetry();
+        return true;
+    default:
+        return false; // 58 and 59 are not used
+    }
 }

@@ -355,5 +355,6 @@ bool GamingSessionMayStart() {
 }
 
 uint64_t RemainingMinutes(uint64_t deadlineTick, uint64_t now) {
-    return now >= deadlineTick ? 0 : (deadlineTick - now + kMinuteMs - 1) / kMinuteMs;
+    // Rounded up without adding to the difference, which could wrap near the top of the range.
+    return now >= deadlineTick ? 0 : (deadlineTick - now - 1) / kMinuteMs + 1;
 }
