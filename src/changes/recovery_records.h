@@ -5,8 +5,8 @@
 #pragma once
 
 #include "core/app_state.h"
+#include "core/recovery_key.h"
 
-constexpr wchar_t kRecoverySubkey[] = L"Software\\Quillmarsh\\Recovery";
 constexpr int kRecoveryValueUnits = kPackageNameUnits; // values are read into 240 units
 
 // "Plan", "Controls", "Windows", or the item's package name.

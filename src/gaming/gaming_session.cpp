@@ -39,7 +39,7 @@ uint32_t SerialiseTracked(uint8_t* bytes) {
 // Steps 1 to 3: the write, or the delete when nothing is tracked.
 bool WriteOrDeleteRecord(const uint8_t* bytes, uint32_t size) {
     os::ScopedRegistryKey key;
-    if (os::CreateUserRegistryKey(kBrowserSessionSubkey, key.Out()) != 0) {
+    if (os::CreateUserRegistryKey(kRecoverySubkey, key.Out()) != 0) {
         return false;
     }
     if (size > 0) {
@@ -51,7 +51,7 @@ bool WriteOrDeleteRecord(const uint8_t* bytes, uint32_t size) {
 
 uint32_t ReadRecord(uint8_t* bytes, uint32_t* size) {
     *size = kBrowserSessionMaxBytes;
-    return os::GetUserRegistryValue(kBrowserSessionSubkey, kBrowserSessionValue, os::kRestrictToBinary, bytes,
+    return os::GetUserRegistryValue(kRecoverySubkey, kBrowserSessionValue, os::kRestrictToBinary, bytes,
                                     size);
 }
 

@@ -6,8 +6,9 @@
 
 #include <cstdint>
 
+#include "core/recovery_key.h"
+
 // The record lives beside the recovery records, in their key.
-constexpr wchar_t kBrowserSessionSubkey[] = L"Software\\Quillmarsh\\Recovery";
 constexpr wchar_t kBrowserSessionValue[] = L"BrowserSession";
 constexpr uint32_t kBrowserSessionMaxBytes = 4096; // 256 records of 16 bytes
 

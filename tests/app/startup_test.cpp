@@ -122,8 +122,7 @@ TEST_F(StartupTest, ATinyWorkAreaGivesTheSixtyOneDpiWindowWithANegativeOrigin) {
 // --- the leftover Gaming Mode record ------------------------------------------------
 
 TEST_F(StartupTest, AsksAboutALeftoverRecordOverTheShownWindowBeforeTheCounterAndTheTimer) {
-    sim::PutRegistryValue(kBrowserSessionSubkey, kBrowserSessionValue, os::kRegBinary,
-                          std::vector<uint8_t>(16, 0));
+    sim::PutRegistryValue(kRecoverySubkey, kBrowserSessionValue, os::kRegBinary, std::vector<uint8_t>(16, 0));
     EXPECT_EQ(RunQuillmarsh(), 0);
     ASSERT_EQ(machine().messageBoxes.size(), 1u);
     EXPECT_EQ(machine().messageBoxes[0].caption, L"Previous Gaming Mode session");
@@ -132,7 +131,7 @@ TEST_F(StartupTest, AsksAboutALeftoverRecordOverTheShownWindowBeforeTheCounterAn
     EXPECT_LT(asked, CallIndex(machine().calls, "PdhOpenQueryW"));
     EXPECT_LT(asked, CallIndex(machine().calls, "SetTimer"));
     EXPECT_TRUE(appState.gaming.leftoverPending); // Cancel, the default
-    EXPECT_NE(sim::FindRegistryValue(kBrowserSessionSubkey, kBrowserSessionValue), nullptr);
+    EXPECT_NE(sim::FindRegistryValue(kRecoverySubkey, kBrowserSessionValue), nullptr);
 }
 
 TEST_F(StartupTest, WithoutALeftoverRecordNothingIsAsked) {

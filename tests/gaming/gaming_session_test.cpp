@@ -2,7 +2,6 @@
 // record in the registry and the timer's work.
 #include <functional>
 
-#include "changes/recovery_records.h"
 #include "gaming/gaming_session.h"
 #include "gaming_fixture.h"
 #include "os/dialogs.h"
@@ -14,7 +13,7 @@ namespace {
 
 // The BrowserSession value, or null when it does not exist.
 inline const sim::RegistryValue* StoredSession() {
-    return sim::FindRegistryValue(kBrowserSessionSubkey, kBrowserSessionValue);
+    return sim::FindRegistryValue(kRecoverySubkey, kBrowserSessionValue);
 }
 
 // The 16-byte layout of each record, written out by hand.
@@ -35,7 +34,7 @@ inline std::vector<uint8_t> LayoutOf(const std::vector<BrowserProcessRecord>& re
 }
 
 inline void StoreSession(const std::vector<BrowserProcessRecord>& records) {
-    sim::PutRegistryValue(kBrowserSessionSubkey, kBrowserSessionValue, os::kRegBinary, LayoutOf(records));
+    sim::PutRegistryValue(kRecoverySubkey, kBrowserSessionValue, os::kRegBinary, LayoutOf(records));
 }
 
 inline std::vector<BrowserProcessRecord> Tracked() {
@@ -194,7 +193,7 @@ TEST_F(SessionTest, APersistThatFailsChangesNoPriorityAndBlocksNewSessionsUntilR
 TEST_F(SessionTest, ARecordThatReadsBackDifferentlyChangesNothingAndIsRemoved) {
     machine().BeforeCall(sim::Call::RegGetValueW, [] {
         std::vector<uint8_t> other = LayoutOf({RecordOf(100, kChrome)});
-        sim::PutRegistryValue(kBrowserSessionSubkey, kBrowserSessionValue, os::kRegBinary, other);
+        sim::PutRegistryValue(kRecoverySubkey, kBrowserSessionValue, os::kRegBinary, other);
     });
     StartAnswering(os::kAnswerYes);
     EXPECT_EQ(CallCount("SetPriorityClass"), 0);
@@ -382,29 +381,25 @@ std::vector<uint8_t> Bytes(size_t count) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, UnreadableLeftoverTest,
-    ::testing::Values(UnreadableCase{"TwentyFourBytes",
-                                     [] {
-                                         sim::PutRegistryValue(kBrowserSessionSubkey, kBrowserSessionValue,
-                                                               os::kRegBinary, Bytes(24));
-                                     }},
-                      UnreadableCase{"ZeroBytes",
-                                     [] {
-                                         sim::PutRegistryValue(kBrowserSessionSubkey, kBrowserSessionValue,
-                                                               os::kRegBinary, Bytes(0));
-                                     }},
-                      UnreadableCase{"MoreThan4096Bytes",
-                                     [] {
-                                         sim::PutRegistryValue(kBrowserSessionSubkey, kBrowserSessionValue,
-                                                               os::kRegBinary, Bytes(4096 + 16));
-                                     }},
-                      UnreadableCase{
-                          "AnotherType",
-                          [] { sim::PutRegistryString(kBrowserSessionSubkey, kBrowserSessionValue, L"x"); }},
-                      UnreadableCase{"NoAccess",
-                                     [] {
-                                         StoreSession({RecordOf(100, kChrome)});
-                                         sim::machine().Fail(sim::Call::RegGetValueW, 5);
-                                     }}),
+    ::testing::Values(
+        UnreadableCase{
+            "TwentyFourBytes",
+            [] { sim::PutRegistryValue(kRecoverySubkey, kBrowserSessionValue, os::kRegBinary, Bytes(24)); }},
+        UnreadableCase{
+            "ZeroBytes",
+            [] { sim::PutRegistryValue(kRecoverySubkey, kBrowserSessionValue, os::kRegBinary, Bytes(0)); }},
+        UnreadableCase{"MoreThan4096Bytes",
+                       [] {
+                           sim::PutRegistryValue(kRecoverySubkey, kBrowserSessionValue, os::kRegBinary,
+                                                 Bytes(4096 + 16));
+                       }},
+        UnreadableCase{"AnotherType",
+                       [] { sim::PutRegistryString(kRecoverySubkey, kBrowserSessionValue, L"x"); }},
+        UnreadableCase{"NoAccess",
+                       [] {
+                           StoreSession({RecordOf(100, kChrome)});
+                           sim::machine().Fail(sim::Call::RegGetValueW, 5);
+                       }}),
     [](const ::testing::TestParamInfo<UnreadableCase>& test) { return test.param.name; });
 
 TEST_F(SessionTest, NoLeftoverMeansNoQuestion) {
@@ -693,10 +688,6 @@ TEST_F(SessionTest, TheTimerEndsAnExpiredSessionExceptWhileARecoveryTaskRuns) {
 
 // --- the record ---------------------------------------------------------------------------------
 
-TEST_F(SessionTest, TheRecordKeyIsTheRecoveryRecordsKey) {
-    EXPECT_STREQ(kBrowserSessionSubkey, kRecoverySubkey);
-}
-
 struct PersistCase {
     const char* name;
     int tracked;
@@ -728,7 +719,7 @@ INSTANTIATE_TEST_SUITE_P(
         PersistCase{"Written", 2, [] {}, true}, PersistCase{"All256Written", 256, [] {}, true},
         PersistCase{"Deleted", 0, [] {}, true},
         PersistCase{"NothingToDelete", 0,
-                    [] { sim::machine().registry[kBrowserSessionSubkey].erase(kBrowserSessionValue); }, true},
+                    [] { sim::machine().registry[kRecoverySubkey].erase(kBrowserSessionValue); }, true},
         PersistCase{"KeyCannotBeOpened", 2, [] { sim::machine().Fail(sim::Call::RegCreateKeyExW, 5); },
                     false},
         PersistCase{"WriteFails", 2, [] { sim::machine().Fail(sim::Call::RegSetValueExW, 5); }, false},

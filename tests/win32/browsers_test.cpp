@@ -232,8 +232,7 @@ class Win32Browsers : public testing::Test {
         std::vector<uint8_t> bytes(8192);
         DWORD size = static_cast<DWORD>(bytes.size());
         HKEY key = nullptr;
-        if (RegOpenKeyExW(HKEY_CURRENT_USER, kBrowserSessionSubkey, 0, KEY_QUERY_VALUE, &key) !=
-            ERROR_SUCCESS) {
+        if (RegOpenKeyExW(HKEY_CURRENT_USER, kRecoverySubkey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) {
             return {};
         }
         const LSTATUS read = RegQueryValueExW(key, kBrowserSessionValue, nullptr, type, bytes.data(), &size);
@@ -243,8 +242,8 @@ class Win32Browsers : public testing::Test {
     }
     static void PutValue(DWORD type, const std::vector<uint8_t>& bytes) {
         HKEY key = nullptr;
-        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kBrowserSessionSubkey, 0, nullptr, 0, KEY_SET_VALUE,
-                                  nullptr, &key, nullptr),
+        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kRecoverySubkey, 0, nullptr, 0, KEY_SET_VALUE, nullptr,
+                                  &key, nullptr),
                   ERROR_SUCCESS);
         EXPECT_EQ(RegSetValueExW(key, kBrowserSessionValue, 0, type, bytes.data(),
                                  static_cast<DWORD>(bytes.size())),
