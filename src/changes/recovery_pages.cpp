@@ -1,5 +1,187 @@
 #include "changes/recovery_pages.h"
 
+#include "changes/catalogue.h"
+#include "changes/power_schemes.h"
+#include "changes/recovery_layout.h"
+#include "changes/recovery_records.h"
+#include "core/app_state.h"
+#include "core/canvas.h"
+#include "core/format.h"
+#include "core/palette.h"
+
+using recovery_layout::Box;
+
+namespace {
+
+constexpr int kGamingEntry = kRecoveryEntryCount - 1;
+constexpr int kPlanTextUnits = 256;
+
+bool InReport() {
+    return appState.viewMode == RecoveryReport;
+}
+
+void DrawLabelIn(const Box& box, int font, uint32_t colour, const wchar_t* text, uint32_t flags) {
+    DrawLabel(box.x, box.y, box.width, box.height, font, colour, text, flags);
+}
+
+void DrawButtonIn(const Box& box, const wchar_t* text, CommandId id, bool primary) {
+    DrawButton(box.x, box.y, box.width, box.height, text, id, primary);
+}
+
+void PaintHeading() {
+    DrawLabelIn(recovery_layout::kTitle, kFontTitle, palette::PrimaryText,
+                InReport() ? L"Recovery report" : L"Review all changes", kTextSingleLine);
+    DrawLabelIn(recovery_layout::kSubtitle, kFontBody, palette::SecondaryText,
+                InReport()
+                    ? L"Retry leaves the record for another attempt. Store means the app may need "
+                      L"reinstalling manually."
+                    : L"Only recorded changes are eligible. Other settings and manual changes in Windows "
+                      L"are left alone.",
+                kTextSingleLine);
+    DrawLabelIn(recovery_layout::kNotice, kFontBody, palette::Warning,
+                L"App recovery starts with v0.4. Windows needs a local package. Unsynced data cannot be "
+                L"recovered.",
+                kTextSingleLine);
+}
+
+// The listed entries, in index order; returns how many.
+int ListedEntries(int (&entries)[kRecoveryEntryCount]) {
+    int count = 0;
+    for (int entry = 0; entry < kRecoveryEntryCount; ++entry) {
+        if (appState.recoveryEntries[entry].state != NoRecord) {
+            entries[count++] = entry;
+        }
+    }
+    return count;
+}
+
+const wchar_t* EntryTitle(int entry) {
+    if (entry == kGamingEntry) {
+        return L"Gaming Mode";
+    }
+    return entry < kSettingsItemCount ? restoreTitles[entry] : catalogue[entry].title;
+}
+
+// The text of a Restorable or Restored item: what will be or was put back.
+const wchar_t* RestoreText(int item, wchar_t (&line)[kPlanTextUnits]) {
+    if (item == kPlanItem) {
+        FormatText(line, L"%ls %ls. This system-wide switch can change power use and sleep timings.",
+                   InReport() ? L"Restored" : L"Switch from Balanced to",
+                   SchemeDisplayName(appState.recoveryEntries[item].savedValue));
+        return line;
+    }
+    if (item < kSettingsItemCount) {
+        return InReport() ? L"On again. Checked after recovery." : restoreDescriptions[item];
+    }
+    return InReport() ? L"App registration verified for this Windows account."
+                      : L"Ask Windows to register this app again for your account using a locally available "
+                        L"package.";
+}
+
+const wchar_t* EntryText(int entry, wchar_t (&line)[kPlanTextUnits]) {
+    if (entry == kGamingEntry) {
+        return appState.gamingEntryText;
+    }
+    switch (appState.recoveryEntries[entry].state) {
+    case AlreadyOriginal:
+        return InReport()
+                   ? L"Already restored. Cleared the old recovery record."
+                   : L"Already at the original value. Only the obsolete recovery record will be cleared.";
+    case Untouched:
+        return L"Missing, changed or unreadable state. No changes made to this item.";
+    case RetryLater:
+        return L"Restore could not be verified. The saved value is available for another attempt.";
+    case StoreReinstall:
+        return L"Windows could not verify this app. Check Microsoft Store > Library to reinstall it.";
+    case RecordNotCleared:
+        return L"Original state verified. The saved record changed or could not be cleared.";
+    case Restorable:
+    case Restored:
+        return RestoreText(entry, line);
+    case NoRecord:
+        break;
+    }
+    return L"";
+}
+
+bool StandsOut(RecoveryState state) {
+    return state == Restorable || state == Restored;
+}
+
+// Restore, Already set and Verified in the accent; the states that need a look in amber.
+uint32_t StateLabelColour(RecoveryState state) {
+    return state == Untouched || state == RetryLater || state == StoreReinstall || state == RecordNotCleared
+               ? palette::Warning
+               : palette::Accent;
+}
+
+void PaintRow(int entry, int position) {
+    const RecoveryState state = appState.recoveryEntries[entry].state;
+    const Box panel = recovery_layout::RowPanel(position);
+    FillRoundRect(panel.x, panel.y, panel.width, panel.height, 16,
+                  StandsOut(state) ? palette::SelectedFill : palette::PanelFill);
+    wchar_t line[kPlanTextUnits];
+    DrawLabelIn(recovery_layout::RowTitle(position), kFontButton, palette::PrimaryText, EntryTitle(entry),
+                kTextSingleLine);
+    DrawLabelIn(recovery_layout::RowText(position), kFontBody, palette::SecondaryText, EntryText(entry, line),
+                kTextWrapped);
+    DrawLabelIn(recovery_layout::RowStateLabel(position), kFontButton, StateLabelColour(state),
+                RecoveryStateLabel(state), kTextCentred);
+}
+
+void PaintPager() {
+    if (appState.pageCount < 2) {
+        return;
+    }
+    DrawButtonIn(recovery_layout::kPreviousButton, L"Previous",
+                 appState.pageIndex > 0 ? cmd::PreviousPage : cmd::None, false);
+    wchar_t text[32];
+    FormatText(text, L"%d / %d", appState.pageIndex + 1, appState.pageCount);
+    DrawLabelIn(recovery_layout::kPageNumber, kFontButton, palette::SecondaryText, text, kTextCentred);
+    DrawButtonIn(recovery_layout::kNextButton, L"Next",
+                 appState.pageIndex + 1 < appState.pageCount ? cmd::NextPage : cmd::None, false);
+}
+
+void PaintFooter() {
+    if (InReport()) {
+        DrawButtonIn(recovery_layout::kReportDoneButton, L"Done and rescan", cmd::Rescan, true);
+        return;
+    }
+    DrawButtonIn(recovery_layout::kCancelButton, L"Cancel", cmd::CancelRecovery, false);
+    if (appState.actionableCount == 0) {
+        return;
+    }
+    if (appState.pageIndex >= appState.pageCount - 1) {
+        DrawButtonIn(recovery_layout::kConfirmButton, L"Confirm revert all", cmd::ConfirmRevertAll, true);
+    } else {
+        DrawButtonIn(recovery_layout::kConfirmButton, L"Review remaining pages", cmd::None, true);
+    }
+}
+
+} // namespace
+
 void PaintRecoveryPages() {
-    // The recovery entries, their pager and the footer land with the recovery pages.
+    // The page count follows entryCount, which RecoveryScan keeps equal to the listed entries.
+    const int count = appState.entryCount;
+    appState.pageCount =
+        count <= 0 ? 1 : (count + recovery_layout::kRowsPerPage - 1) / recovery_layout::kRowsPerPage;
+    PaintHeading();
+    int entries[kRecoveryEntryCount];
+    const int listed = ListedEntries(entries);
+    const int first = recovery_layout::kRowsPerPage * appState.pageIndex;
+    for (int position = 0; position < recovery_layout::kRowsPerPage; ++position) {
+        const int row = first + position;
+        if (row >= 0 && row < listed) {
+            PaintRow(entries[row], position);
+        }
+    }
+    if (count == 0) {
+        DrawLabelIn(recovery_layout::kEmptyList, kFontLarge, palette::PrimaryText,
+                    L"No recorded changes to revert", kTextCentred);
+    }
+    DrawButtonIn(recovery_layout::kStoreLibraryButton, L"Store library", cmd::StoreLibrary, false);
+    PaintPager();
+    const Box divider = recovery_layout::kDivider;
+    FillRoundRect(divider.x, divider.y, divider.width, divider.height, 0, palette::Border);
+    PaintFooter();
 }

@@ -142,8 +142,15 @@ TEST_F(FrameTest, TheRecoveryViewsGetOnlyTheHeaderFromTheFrame) {
     for (ViewMode view : {RecoveryReview, RecoveryReport}) {
         appState.viewMode = view;
         Paint();
-        EXPECT_EQ(Texts(), kHeaderTexts);
+        // The header's texts first; the rest is the recovery pages' own.
+        const std::vector<std::wstring> texts = Texts();
+        ASSERT_GE(texts.size(), kHeaderTexts.size());
+        EXPECT_EQ(
+            std::vector<std::wstring>(texts.begin(), texts.begin() + static_cast<long>(kHeaderTexts.size())),
+            kHeaderTexts);
         EXPECT_TRUE(FillsAt(0, 114, 921, 1).empty());
+        EXPECT_EQ(TextAt(32, 118), nullptr); // the page title
+        EXPECT_EQ(FindText(L"Previous"), nullptr);
     }
 }
 
