@@ -8,7 +8,8 @@
 //   probe wait-edit-focus TITLE SECONDS
 //                               wait until a text box of the window TITLE (a
 //                               dialog) has the keyboard focus
-//   probe layout                print each change list box: NAME X Y WIDTH HEIGHT
+//   probe layout                print each change list box: NAME X Y WIDTH HEIGHT,
+//                               then the recovery pages' boxes, named recovery-...
 //   probe animations            print what Windows reports of the two animations
 //   probe set-animation controls|windows 0|1
 //                               turn an animation off or on, as a journey's start
@@ -19,6 +20,7 @@
 #include <cwchar>
 
 #include "changes/change_list_layout.h"
+#include "changes/recovery_layout.h"
 
 namespace {
 
@@ -100,6 +102,24 @@ int WaitEditFocus(const wchar_t* title, int seconds) {
 void PrintBox(const char* name, const change_list::Box& box) {
     std::printf("%s %d %d %d %d\n", name, box.x, box.y, box.width, box.height);
 }
+void PrintBox(const char* name, const recovery_layout::Box& box) {
+    std::printf("%s %d %d %d %d\n", name, box.x, box.y, box.width, box.height);
+}
+
+// The recovery review and report: the state label of each row, the pager and the footers.
+void PrintRecoveryLayout() {
+    for (int position = 0; position < recovery_layout::kRowsPerPage; ++position) {
+        char name[32];
+        std::snprintf(name, sizeof name, "recovery-label%d", position);
+        PrintBox(name, recovery_layout::RowStateLabel(position));
+    }
+    PrintBox("recovery-store-library", recovery_layout::kStoreLibraryButton);
+    PrintBox("recovery-previous", recovery_layout::kPreviousButton);
+    PrintBox("recovery-next", recovery_layout::kNextButton);
+    PrintBox("recovery-cancel", recovery_layout::kCancelButton);
+    PrintBox("recovery-confirm", recovery_layout::kConfirmButton);
+    PrintBox("recovery-done", recovery_layout::kReportDoneButton);
+}
 
 // The journeys click where the program draws, from the same constants.
 int PrintLayout() {
@@ -121,6 +141,7 @@ int PrintLayout() {
     PrintBox("confirm", change_list::kConfirmButton);
     PrintBox("confirm-with-apps", change_list::kConfirmWithAppsButton);
     PrintBox("report-done", change_list::kReportDoneButton);
+    PrintRecoveryLayout();
     return 0;
 }
 

@@ -235,8 +235,30 @@ void EmitPackageLines(const Profile& profile) {
     Exit(2);
 }
 
+// "*hold-removal PATH": a removal first writes its full name into the file PATH and
+// waits, up to two minutes, until someone deletes it; a journey ends the program
+// hard while an app removal is in flight, then lets the removal go on.
+void HoldRemoval(const Profile& profile, const std::string& fullName) {
+    std::string path;
+    if (!standin::PackageDirective(profile, "hold-removal", &path)) {
+        return;
+    }
+    const std::wstring widePath(path.begin(), path.end());
+    HANDLE file = CreateFileW(widePath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        Fail("cannot write " + path);
+    }
+    WriteBytes(file, fullName.data(), fullName.size());
+    CloseHandle(file);
+    for (int waited = 0; waited < 1200 && GetFileAttributesW(widePath.c_str()) != INVALID_FILE_ATTRIBUTES;
+         ++waited) {
+        Sleep(100);
+    }
+}
+
 // The removal script for one package full name.
 [[noreturn]] void AnswerRemove(const std::string& name, const std::string& fullName) {
+    HoldRemoval(LoadedProfile(), fullName);
     Profile profile = LoadedProfile();
     WriteWarning(profile);
     const std::vector<Package> found = InstalledNamed(profile, name);
