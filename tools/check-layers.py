@@ -5,8 +5,8 @@ include that breaks them as FILE:LINE.
     app -> ui -> scan, changes, gaming, bench -> core -> os (the seam)
 
 A layer includes its own headers and those of the layers below it. scan and
-changes lean on each other; gaming and bench include no other subsystem (ui
-routes between them). Only os/win32 and os/sim implement the seam: they include
+changes lean on each other, and changes may include gaming (Revert all ends the
+session); gaming and bench include no other subsystem (ui routes between them). Only os/win32 and os/sim implement the seam: they include
 the seam and themselves, never each other, and no portable code includes them.
 Windows headers belong to os/win32 and the few Windows programs listed below.
 """
@@ -24,7 +24,7 @@ ALLOWED = {
     "app": {"app", "ui"} | SUBSYSTEMS | BELOW_SUBSYSTEMS,
     "ui": {"ui"} | SUBSYSTEMS | BELOW_SUBSYSTEMS,
     "scan": {"scan", "changes"} | BELOW_SUBSYSTEMS,
-    "changes": {"changes", "scan"} | BELOW_SUBSYSTEMS,
+    "changes": {"changes", "scan", "gaming"} | BELOW_SUBSYSTEMS,
     "gaming": {"gaming"} | BELOW_SUBSYSTEMS,
     "bench": {"bench"} | BELOW_SUBSYSTEMS,
     "core": {"core", "os"},

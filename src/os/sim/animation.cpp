@@ -6,11 +6,12 @@ namespace os {
 
 namespace {
 
-bool Read(sim::Call call, int32_t setting, int32_t* value) {
+// The setting is read after the call is entered, so a hook set before it counts.
+bool Read(sim::Call call, const int32_t* setting, int32_t* value) {
     if (sim::EnterCall(call) != 0) {
         return false;
     }
-    *value = setting;
+    *value = *setting;
     return true;
 }
 
@@ -27,7 +28,7 @@ bool Write(sim::Call call, int32_t* setting, int32_t value) {
 } // namespace
 
 bool GetClientAreaAnimation(int32_t* value) {
-    return Read(sim::Call::SystemParametersInfoW_GetClientAreaAnimation, sim::machine().clientAreaAnimation,
+    return Read(sim::Call::SystemParametersInfoW_GetClientAreaAnimation, &sim::machine().clientAreaAnimation,
                 value);
 }
 
@@ -37,7 +38,7 @@ bool SetClientAreaAnimation(int32_t value) {
 }
 
 bool GetMinimizeAnimation(int32_t* minAnimate) {
-    return Read(sim::Call::SystemParametersInfoW_GetAnimation, sim::machine().minimizeAnimation, minAnimate);
+    return Read(sim::Call::SystemParametersInfoW_GetAnimation, &sim::machine().minimizeAnimation, minAnimate);
 }
 
 bool SetMinimizeAnimation(int32_t minAnimate) {
