@@ -6,8 +6,9 @@ include that breaks them as FILE:LINE.
 
 A layer includes its own headers and those of the layers below it. scan and
 changes lean on each other, and changes may include gaming (Revert all ends the
-session); gaming and bench include no other subsystem (ui routes between them). Only os/win32 and os/sim implement the seam: they include
-the seam and themselves, never each other, and no portable code includes them.
+session); gaming and bench include no other subsystem (ui routes between them).
+Only os/win32 and os/sim implement the seam: they include the seam and
+themselves, never each other, and no portable code includes them.
 Windows headers belong to os/win32 and the few Windows programs listed below.
 """
 import pathlib

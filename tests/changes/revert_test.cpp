@@ -455,6 +455,34 @@ TEST_F(RevertTest, DoneAndRescanInTheReportStartsAScan) {
     EXPECT_EQ(appState.pageId, PageSystemOverview);
 }
 
+// An Apply that ended with the process after its plan and animation records were
+// written and while the app removal waited: the records are on, the app still is.
+TEST_F(RevertTest, AnApplyCutShortIsPutBackAndItsUnusedRecordsCleared) {
+    HighPerformanceLeft();
+    PutRecord(kControlsItem, L"on");
+    machine().clientAreaAnimation = 0;
+    PutRecord(kWindowsItem, L"on"); // written, the process ended before the change
+    PutRecord(kNewsItem, kNewsFullName);
+    PressRevertAll();
+    EXPECT_EQ(StateOf(kWindowsItem), AlreadyOriginal);
+    EXPECT_EQ(StateOf(kNewsItem), AlreadyOriginal);
+    const size_t packages = machine().inventory.packages.size();
+    PressConfirmRevertAll();
+    EXPECT_EQ(StateOf(kPlanItem), Restored);
+    EXPECT_EQ(StateOf(kControlsItem), Restored);
+    EXPECT_EQ(StateOf(kWindowsItem), AlreadyOriginal);
+    EXPECT_EQ(StateOf(kNewsItem), AlreadyOriginal);
+    EXPECT_TRUE(OnHighPerformance());
+    EXPECT_EQ(machine().clientAreaAnimation, 1);
+    EXPECT_EQ(machine().minimizeAnimation, 1);
+    EXPECT_TRUE(NewsInstalled());
+    EXPECT_EQ(machine().inventory.packages.size(), packages) << "nothing the user had is removed";
+    EXPECT_TRUE(machine().inventory.removedPackages.empty());
+    for (int item = 0; item < kCatalogueItemCount; ++item) {
+        EXPECT_FALSE(HasRecord(item)) << item;
+    }
+}
+
 // --- the Gaming Mode entry ----------------------------------------------------------
 
 class RevertGamingTest : public RevertTest {

@@ -1,4 +1,4 @@
-// The Apply task on the real adapters under Wine: the stand-in PowerShell and
+// The Apply and Revert all tasks on the real adapters under Wine: the stand-in PowerShell and
 // powrprof answer from a profile of the test's own, the animation settings and the
 // recovery records are Wine's (the suite puts them back after every test).
 #include <windows.h>
@@ -13,6 +13,7 @@
 #include "changes/planning.h"
 #include "changes/power_schemes.h"
 #include "changes/recovery_records.h"
+#include "changes/revert.h"
 #include "os/animation.h"
 #include "scan/scan.h"
 
@@ -153,6 +154,31 @@ TEST_F(Win32ApplyTask, RestoresThePlanFromTheRestorePageAndClearsItsRecord) {
     EXPECT_EQ(ReadRecoveryValue(0, text), 0);
     EXPECT_NE(ReadFileText(profilePath_).find("\nactive=8c5e7fda-e8bf-4a96-9a85-a6e23a8c635c\n"),
               std::string::npos);
+}
+
+TEST_F(Win32ApplyTask, RevertAllPutsBackWhatApplyChangedAndClearsEveryRecord) {
+    UseProfile(Profile(""));
+    ReviewAndApply({0, 1, 3, 4});
+    for (int item : {0, 1, 3, 4}) {
+        ASSERT_EQ(appState.itemStatus[item], Confirmed) << item;
+    }
+    ResetAppState();
+    RunRecoveryScanTask();
+    EXPECT_EQ(appState.entryCount, 4);
+    EXPECT_EQ(appState.actionableCount, 4);
+    RunRevertAllTask();
+    for (int item : {0, 1, 3, 4}) {
+        EXPECT_EQ(appState.recoveryEntries[item].state, Restored) << item;
+        wchar_t text[kRecoveryValueUnits];
+        EXPECT_EQ(ReadRecoveryValue(item, text), 0) << item;
+    }
+    const std::string profile = ReadFileText(profilePath_);
+    EXPECT_NE(profile.find("\nactive=8c5e7fda-e8bf-4a96-9a85-a6e23a8c635c\n"), std::string::npos) << profile;
+    EXPECT_NE(profile.find(std::string("\n") + kNews + " installed copy\n"), std::string::npos) << profile;
+    EXPECT_NE(profile.find(std::string("\n") + kWeather + " installed copy\n"), std::string::npos) << profile;
+    int32_t animation = -1;
+    ASSERT_TRUE(os::GetClientAreaAnimation(&animation));
+    EXPECT_EQ(animation, 1);
 }
 
 } // namespace
