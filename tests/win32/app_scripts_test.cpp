@@ -9,8 +9,12 @@
 
 #include "changes/app_scripts.h"
 #include "scan/powershell_runner.h"
+#include "temp_files.h"
 
 namespace {
+
+using win32_suite::ReadFileText;
+using win32_suite::TemporaryPath;
 
 constexpr char kNews[] = "Microsoft.BingNews_4.55.62231.0_x64__8wekyb3d8bbwe";
 constexpr wchar_t kNewsWide[] = L"Microsoft.BingNews_4.55.62231.0_x64__8wekyb3d8bbwe";
@@ -26,28 +30,6 @@ struct ScriptCase {
     int result;           // AppCheckResult or AppRemoveResult
     std::string newsLine; // the news package's line afterwards ("" when not checked)
 };
-
-std::wstring TemporaryPath(const wchar_t* name) {
-    wchar_t folder[MAX_PATH];
-    GetTempPathW(MAX_PATH, folder);
-    return std::wstring(folder) + name;
-}
-
-std::string ReadFileText(const std::wstring& path) {
-    std::string text;
-    HANDLE file =
-        CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        return text;
-    }
-    char buffer[4096];
-    DWORD read = 0;
-    while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0) {
-        text.append(buffer, read);
-    }
-    CloseHandle(file);
-    return text;
-}
 
 class Win32AppScripts : public testing::TestWithParam<ScriptCase> {
   protected:

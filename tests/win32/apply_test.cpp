@@ -16,8 +16,12 @@
 #include "changes/revert.h"
 #include "os/animation.h"
 #include "scan/scan.h"
+#include "temp_files.h"
 
 namespace {
+
+using win32_suite::ReadFileText;
+using win32_suite::TemporaryPath;
 
 constexpr char kNews[] = "Microsoft.BingNews_4.55.62231.0_x64__8wekyb3d8bbwe";
 constexpr char kWeather[] = "Microsoft.BingWeather_4.53.60911.0_x64__8wekyb3d8bbwe";
@@ -40,28 +44,6 @@ std::string Profile(const char* newsFlags) {
            "scheme=8c5e7fda-e8bf-4a96-9a85-a6e23a8c635c cap=100 name=High performance\n"
            "scheme=a1841308-3541-4fab-bc81-f71556f20b4a cap=100 name=Power saver\n"
            "active=8c5e7fda-e8bf-4a96-9a85-a6e23a8c635c\n";
-}
-
-std::wstring TemporaryPath(const wchar_t* name) {
-    wchar_t folder[MAX_PATH];
-    GetTempPathW(MAX_PATH, folder);
-    return std::wstring(folder) + name;
-}
-
-std::string ReadFileText(const std::wstring& path) {
-    std::string text;
-    HANDLE file =
-        CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        return text;
-    }
-    char buffer[4096];
-    DWORD read = 0;
-    while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0) {
-        text.append(buffer, read);
-    }
-    CloseHandle(file);
-    return text;
 }
 
 std::wstring Record(int item) {

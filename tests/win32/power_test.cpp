@@ -8,8 +8,12 @@
 #include <string>
 
 #include "os/power.h"
+#include "temp_files.h"
 
 namespace {
+
+using win32_suite::ReadFileText;
+using win32_suite::TemporaryPath;
 
 constexpr os::Guid kNotInstalled = {0x12345678, 0x1234, 0x1234, {1, 2, 3, 4, 5, 6, 7, 8}};
 constexpr char kProfile[] = "# power schemes for the Windows suite\n"
@@ -17,28 +21,6 @@ constexpr char kProfile[] = "# power schemes for the Windows suite\n"
                             "scheme=381b4222-f694-41f0-9685-ff5bb260df2e cap=100 name=Balanced\n"
                             "scheme=8c5e7fda-e8bf-4a96-9a85-a6e23a8c635c cap=85 name=High performance\n"
                             "active=8c5e7fda-e8bf-4a96-9a85-a6e23a8c635c\n";
-
-std::wstring TemporaryPath(const wchar_t* name) {
-    wchar_t folder[MAX_PATH];
-    GetTempPathW(MAX_PATH, folder);
-    return std::wstring(folder) + name;
-}
-
-std::string ReadFileText(const std::wstring& path) {
-    std::string text;
-    HANDLE file =
-        CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        return text;
-    }
-    char buffer[4096];
-    DWORD read = 0;
-    while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0) {
-        text.append(buffer, read);
-    }
-    CloseHandle(file);
-    return text;
-}
 
 class Win32Power : public testing::Test {
   protected:
