@@ -21,6 +21,20 @@ size_t PowerShellRuns() {
     return sim::machine().powerShell.commands.size();
 }
 
+// Runs action as PowerShell run number run (counted from 1) starts: the moment
+// between two steps of the task at which a test changes the machine.
+size_t scheduledRun = 0;
+void (*scheduledAction)() = nullptr;
+void AtPowerShellRun(sim::Machine& m, size_t run, void (*action)()) {
+    scheduledRun = run;
+    scheduledAction = action;
+    m.beforeCall = [](sim::Call call) {
+        if (call == sim::Call::CreateProcessW_PowerShell && PowerShellRuns() == scheduledRun) {
+            scheduledAction();
+        }
+    };
+}
+
 bool CalledBefore(const std::vector<std::string>& calls, const std::string& first,
                   const std::string& second) {
     const auto a = std::find(calls.begin(), calls.end(), first);
@@ -339,14 +353,7 @@ INSTANTIATE_TEST_SUITE_P(
                    PageRemoveApps,
                    {3},
                    Nothing,
-                   [](sim::Machine& m) {
-                       m.beforeCall = [](sim::Call call) {
-                           if (call == sim::Call::CreateProcessW_PowerShell &&
-                               PowerShellRuns() == kFirstRunAfterPlanning) {
-                               RemoveNews();
-                           }
-                       };
-                   },
+                   [](sim::Machine& m) { AtPowerShellRun(m, kFirstRunAfterPlanning, [] { RemoveNews(); }); },
                    3,
                    AlreadySet,
                    std::nullopt},
@@ -356,14 +363,7 @@ INSTANTIATE_TEST_SUITE_P(
                    [](sim::Machine&) {
                        sim::PutRegistryString(kRecoverySubkey, L"Microsoft.BingNews", kNewsFullName);
                    },
-                   [](sim::Machine& m) {
-                       m.beforeCall = [](sim::Call call) {
-                           if (call == sim::Call::CreateProcessW_PowerShell &&
-                               PowerShellRuns() == kFirstRunAfterPlanning) {
-                               RemoveNews();
-                           }
-                       };
-                   },
+                   [](sim::Machine& m) { AtPowerShellRun(m, kFirstRunAfterPlanning, [] { RemoveNews(); }); },
                    3,
                    AlreadySet,
                    kNewsFullName},
@@ -372,13 +372,10 @@ INSTANTIATE_TEST_SUITE_P(
                    {3},
                    Nothing,
                    [](sim::Machine& m) {
-                       m.beforeCall = [](sim::Call call) {
-                           if (call == sim::Call::CreateProcessW_PowerShell &&
-                               PowerShellRuns() == kFirstRunAfterPlanning) {
-                               RemoveNews();
-                               sim::machine().Fail(sim::Call::RegDeleteValueW, 5);
-                           }
-                       };
+                       AtPowerShellRun(m, kFirstRunAfterPlanning, [] {
+                           RemoveNews();
+                           sim::machine().Fail(sim::Call::RegDeleteValueW, 5);
+                       });
                    },
                    3,
                    Unconfirmed,
@@ -389,12 +386,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {0},
                    Nothing,
                    [](sim::Machine& m) {
-                       m.beforeCall = [](sim::Call call) {
-                           if (call == sim::Call::CreateProcessW_PowerShell &&
-                               PowerShellRuns() == kFirstRunAfterPlanning) {
-                               sim::machine().activeScheme = os::kHighPerformanceSchemeGuid;
-                           }
-                       };
+                       AtPowerShellRun(m, kFirstRunAfterPlanning,
+                                       [] { sim::machine().activeScheme = os::kHighPerformanceSchemeGuid; });
                    },
                    0,
                    Unconfirmed,
@@ -404,14 +397,11 @@ INSTANTIATE_TEST_SUITE_P(
                    {3},
                    Nothing,
                    [](sim::Machine& m) {
-                       m.beforeCall = [](sim::Call call) {
-                           if (call == sim::Call::CreateProcessW_PowerShell &&
-                               PowerShellRuns() == kFirstRunAfterPlanning + 1) {
-                               sim::machine().inventory.packages.insert(
-                                   sim::machine().inventory.packages.begin(),
-                                   sim::machine().inventory.removedPackages.front());
-                           }
-                       };
+                       AtPowerShellRun(m, kFirstRunAfterPlanning + 1, [] {
+                           sim::machine().inventory.packages.insert(
+                               sim::machine().inventory.packages.begin(),
+                               sim::machine().inventory.removedPackages.front());
+                       });
                    },
                    3,
                    Unconfirmed,
@@ -536,11 +526,8 @@ TEST_F(ChangeEngineTest, AnAnimationAlreadyOffAtApplyIsAlreadySetAndSkippedWhenO
     LookAt(PageGamingSetup, {1, 2});
     PressApply();
     machine().clientAreaAnimation = 0; // turned off by other means after the review
-    machine().beforeCall = [](sim::Call call) {
-        if (call == sim::Call::CreateProcessW_PowerShell && PowerShellRuns() == kFirstRunAfterPlanning) {
-            sim::machine().clientAreaAnimation = 1; // and on again before the final scan
-        }
-    };
+    AtPowerShellRun(machine(), kFirstRunAfterPlanning,
+                    [] { sim::machine().clientAreaAnimation = 1; }); // and on again before the final scan
     PressConfirm();
     machine().beforeCall = nullptr;
     EXPECT_EQ(appState.itemStatus[1], Skipped);
