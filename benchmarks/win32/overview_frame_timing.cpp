@@ -39,13 +39,14 @@ void Report(const char* what, std::vector<double> times) {
 
 // One frame as WM_PAINT makes it: the off-screen canvas, the frame, one copy.
 bool PaintOnce(HDC target, int width, int height) {
-    os::win32::OffscreenCanvas canvas{};
-    if (!os::win32::BeginOffscreenCanvas(target, width, height, &canvas)) {
+    os::win32::OffscreenCanvas canvas;
+    if (!canvas.Make(target, width, height)) {
         return false;
     }
-    appState.memoryDc = os::win32::Opaque<os::DeviceContext>(canvas.memory);
+    canvas.BeginFrame(nullptr);
+    appState.memoryDc = os::win32::Opaque<os::DeviceContext>(canvas.Memory());
     DrawFrame();
-    os::win32::FinishOffscreenCanvas(&canvas);
+    canvas.CopyTo(target, RECT{0, 0, width, height});
     appState.memoryDc = nullptr;
     GdiFlush();
     return true;

@@ -50,11 +50,12 @@ Rendering Render(int width, int height, const std::function<void()>& draw) {
     HGDIOBJ previous = SelectObject(target, bitmap);
 
     Rendering rendering{width, height, {}};
-    os::win32::OffscreenCanvas canvas{};
-    if (os::win32::BeginOffscreenCanvas(target, width, height, &canvas)) {
-        appState.memoryDc = os::win32::Opaque<os::DeviceContext>(canvas.memory);
+    os::win32::OffscreenCanvas canvas;
+    if (canvas.Make(target, width, height)) {
+        canvas.BeginFrame(nullptr);
+        appState.memoryDc = os::win32::Opaque<os::DeviceContext>(canvas.Memory());
         draw();
-        os::win32::FinishOffscreenCanvas(&canvas);
+        canvas.CopyTo(target, RECT{0, 0, width, height});
         appState.memoryDc = nullptr;
         GdiFlush();
         const uint32_t* first = static_cast<const uint32_t*>(bits);
