@@ -111,11 +111,10 @@ expect_card_near_machine() {
         fail "CPU $phase: the card showed $card% but the machine measured $machine% (tolerance $CPU_TOLERANCE)"
 }
 
-# Screenshots until one falls between two repaints, then checks the CPU bar
-# against the figure that frame showed (or the one before, while it is blitted):
-# each of the 20 segments stands for 5 per cent, rounded to the nearest segment.
-expect_cpu_bar_matches_figure() {
-    local log=$1 name=$2 tries=0 before after shot figure lit matched
+# A screenshot taken while the CPU card showed no new figure (one that falls
+# between two repaints), saved as NAME.png.
+quiet_screenshot() {
+    local log=$1 name=$2 tries=0 before after shot
     while :; do
         before=$(cpu_figures "$log" | wc -l)
         shot=$(screenshot "$name")
@@ -124,6 +123,15 @@ expect_cpu_bar_matches_figure() {
         [ $tries -lt 20 ] || fail "the CPU card was repainted during every screenshot"
         tries=$((tries + 1))
     done
+    echo "$shot"
+}
+
+# A screenshot between two repaints, then checks the CPU bar against the figure
+# that frame showed (or the one before, while it is blitted):
+# each of the 20 segments stands for 5 per cent, rounded to the nearest segment.
+expect_cpu_bar_matches_figure() {
+    local log=$1 name=$2 shot figure lit matched
+    shot=$(quiet_screenshot "$log" "$name")
     matched=
     for figure in $(cpu_figures "$log" | tail -n 2); do
         lit=$(awk -v v="$figure" 'BEGIN { print (v > 0 ? int((v + 2.5) / 5) : 0) }')
@@ -157,20 +165,6 @@ expect_suggestions_match_figures() {
         }
         END { if (!bad && shown == 0) print "no suggestion was drawn" }' "$log")
     [ -z "$problem" ] || fail "a suggestion disagrees with its frame: $problem"
-}
-
-# A screenshot taken while the CPU card showed no new figure, saved as NAME.png.
-quiet_screenshot() {
-    local log=$1 name=$2 tries=0 before after shot
-    while :; do
-        before=$(cpu_figures "$log" | wc -l)
-        shot=$(screenshot "$name")
-        after=$(cpu_figures "$log" | wc -l)
-        [ "$before" = "$after" ] && break
-        [ $tries -lt 20 ] || fail "the CPU card was repainted during every screenshot"
-        tries=$((tries + 1))
-    done
-    echo "$shot"
 }
 
 # The client area of SHOT into OUT, with every area a tick repaints (from the

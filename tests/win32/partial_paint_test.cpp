@@ -13,6 +13,7 @@
 #include "core/app_state.h"
 #include "core/canvas.h"
 #include "core/text.h"
+#include "gdi_pixels.h"
 #include "os/canvas.h"
 #include "os/display.h"
 #include "os/win32/gdi_canvas.h"
@@ -33,36 +34,11 @@ void DrawInto(const os::win32::OffscreenCanvas& canvas, HRGN clip) {
     appState.memoryDc = nullptr;
 }
 
-// What the canvas holds, as 0xRRGGBB, read through one copy into a DIB.
+// What the canvas holds, read through one copy.
 std::vector<uint32_t> PixelsOf(const os::win32::OffscreenCanvas& canvas) {
-    const int width = canvas.Width();
-    const int height = canvas.Height();
-    HDC screen = GetDC(nullptr);
-    HDC target = CreateCompatibleDC(screen);
-    ReleaseDC(nullptr, screen);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height; // top-down rows
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(target, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    std::vector<uint32_t> pixels;
-    if (bitmap) {
-        HGDIOBJ previous = SelectObject(target, bitmap);
-        canvas.CopyTo(target, RECT{0, 0, width, height});
-        GdiFlush();
-        const uint32_t* first = static_cast<const uint32_t*>(bits);
-        pixels.assign(first, first + static_cast<size_t>(width) * height);
-        for (uint32_t& pixel : pixels) {
-            pixel &= 0xFFFFFF;
-        }
-        SelectObject(target, previous);
-        DeleteObject(bitmap);
-    }
-    DeleteDC(target);
-    return pixels;
+    return gdi_pixels::Read(canvas.Width(), canvas.Height(), [&](HDC target) {
+        canvas.CopyTo(target, RECT{0, 0, canvas.Width(), canvas.Height()});
+    });
 }
 
 int CountDiffering(const std::vector<uint32_t>& left, const std::vector<uint32_t>& right) {
@@ -127,18 +103,8 @@ std::string CaseName(const ::testing::TestParamInfo<std::tuple<int, TickCase>>& 
 
 class PartialPaintTest : public ::testing::TestWithParam<std::tuple<int, TickCase>> {
   protected:
-    static void SetUpTestSuite() {
-        ResetAppState();
-        CreateFonts(); // once, as at start-up
-        for (int i = 0; i < kFontCount; ++i) {
-            fonts[i] = appState.fonts[i];
-        }
-    }
     void SetUp() override {
-        ResetAppState();
-        for (int i = 0; i < kFontCount; ++i) {
-            appState.fonts[i] = fonts[i];
-        }
+        gdi_pixels::ResetAppStateWithFonts();
         appState.busyPhase = Idle;
         appState.scan.eligible = 1;
         HDC screen = GetDC(nullptr);
@@ -161,13 +127,10 @@ class PartialPaintTest : public ::testing::TestWithParam<std::tuple<int, TickCas
         return RepaintAfterTick(sessionRan, captureTarget);
     }
 
-    static os::FontHandle fonts[kFontCount];
     os::win32::OffscreenCanvas kept;
     os::win32::OffscreenCanvas fresh;
     std::vector<uint32_t> shownBefore;
 };
-
-os::FontHandle PartialPaintTest::fonts[kFontCount];
 
 TEST_P(PartialPaintTest, TheKeptBitmapAfterTheTicksPartialPaintIsTheFullFrame) {
     const TickRepaint repaint = PaintBeforeAndTick();
@@ -264,32 +227,11 @@ os::WindowEventResult PaintOnly(os::WindowHandle, const os::WindowEvent& event) 
 }
 
 std::vector<uint32_t> WindowPixels(HWND window, int width, int height) {
-    HDC source = GetDC(window);
-    HDC target = CreateCompatibleDC(source);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(target, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    std::vector<uint32_t> pixels;
-    if (bitmap) {
-        HGDIOBJ previous = SelectObject(target, bitmap);
+    return gdi_pixels::Read(width, height, [&](HDC target) {
+        HDC source = GetDC(window);
         BitBlt(target, 0, 0, width, height, source, 0, 0, SRCCOPY);
-        GdiFlush();
-        const uint32_t* first = static_cast<const uint32_t*>(bits);
-        pixels.assign(first, first + static_cast<size_t>(width) * height);
-        for (uint32_t& pixel : pixels) {
-            pixel &= 0xFFFFFF;
-        }
-        SelectObject(target, previous);
-        DeleteObject(bitmap);
-    }
-    DeleteDC(target);
-    ReleaseDC(window, source);
-    return pixels;
+        ReleaseDC(window, source);
+    });
 }
 
 class WindowPartialPaintTest : public PartialPaintTest {
