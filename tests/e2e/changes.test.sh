@@ -7,9 +7,6 @@
 # packages from the stand-in's profile.
 source "$(dirname "$0")/lib.sh" "$1"
 
-PERFORMANCE_TAB="244 90" # tab positions 1, 2 and 5
-APPS_TAB="388 90"
-RECOVERY_TAB="820 90"
 AWAY="460 580"
 
 BALANCED=381b4222-f694-41f0-9685-ff5bb260df2e
@@ -47,7 +44,7 @@ probe animations | grep -qx "controls 1" || fail "the controls animation is not 
 for package in $NEWS $WEATHER; do
     [ "$(package_state $package)" = installed ] || fail "$package is not installed in the profile"
 done
-load_change_list_layout
+load_layout
 # Points of the first two rows: the panel above the title, a check box's left edge
 # (the tick is in its middle) and the inside of a hollow box.
 read -r x y width height <<<"${LAYOUT_BOX[row0]}"

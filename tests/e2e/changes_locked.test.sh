@@ -5,7 +5,6 @@
 # still lists the package as installed.
 source "$(dirname "$0")/lib.sh" "$1"
 
-APPS_TAB="388 90"
 AWAY="460 580"
 NEWS=Microsoft.BingNews_4.55.62231.0_x64__8wekyb3d8bbwe
 LIVE_SUBTITLE="Live usage and your latest hardware scan. Select Next for the full specifications."
@@ -16,7 +15,7 @@ grep -qx "$NEWS installed copy locked" "$profile" || fail "the locked profile wa
 use_profile "$profile"
 clear_recovery_records
 [ "$(package_state $NEWS)" = installed ] || fail "News is not installed in the profile"
-load_change_list_layout
+load_layout
 
 trace=$E2E_OUT/changes_locked-text.log
 start_app_tracing_text "$trace"
