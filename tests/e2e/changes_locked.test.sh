@@ -30,7 +30,7 @@ click_until_drawn "$trace" ${LAYOUT[apply]} "I understand local app data may be 
 click_until_drawn "$trace" ${LAYOUT[acknowledge]} "Confirmed   /   Local app data may be lost"
 click_until_drawn "$trace" ${LAYOUT[confirm-with-apps]} "Change report" 90
 wait_for_drawn "$trace" "0 verified     0 already set     0 skipped     1 to check" 1 5
-label=$(drawn_in "$trace" 754 222 126 40 | tail -n 1)
+label=$(status_label_of_row "$trace" 0)
 [ "$label" = Check ] || fail "the News row reads \"$label\", expected Check"
 wait_for_drawn "$trace" "Windows did not confirm the requested state. Allow time for completion, then rescan." 1 1
 echo "screenshot: $(screenshot changes-locked-report)"

@@ -242,6 +242,14 @@ drawn_in() {
     grep -F "[($x,$y)-($((x + w)),$((y + h)))]" "$log" | sed 's/.*DrawTextExW L"\([^"]*\)".*/\1/' || true
 }
 
+# The status label the last frame in LOG drew on row POSITION of a review or a
+# change report (load_layout first).
+status_label_of_row() {
+    local x y width height
+    read -r x y width height <<<"${LAYOUT_BOX[status$2]}"
+    drawn_in "$1" "$x" "$y" "$width" "$height" | tail -n 1
+}
+
 # Clicks at (X, Y), waits until TEXT has been drawn once more, then moves the
 # pointer to AWAY (canvas "X Y", default a point without areas).
 click_until_drawn() {

@@ -156,6 +156,8 @@ int PrintLayout() {
         PrintBox(name, change_list::RowPanel(position));
         std::snprintf(name, sizeof name, "box%d", position);
         PrintBox(name, change_list::RowCheckBox(position));
+        std::snprintf(name, sizeof name, "status%d", position);
+        PrintBox(name, change_list::RowStatusLabel(position));
     }
     PrintBox("performance-checks", change_list::kPerformanceChecksButton);
     PrintBox("store-library", change_list::kStoreLibraryButton);
