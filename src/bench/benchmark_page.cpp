@@ -84,14 +84,10 @@ void PaintUsageComparison() {
                        Mean(after.gpuSum, after.gpuReadings), L"%");
     PaintComparisonRow(344, L"RAM in use", Mean(before.ramSum, before.ramReadings),
                        Mean(after.ramSum, after.ramReadings), L"%");
-    using benchmark_layout::kUsagePanel;
-    using benchmark_layout::kUsageStatus;
-    FillRoundRect(kUsagePanel.x, kUsagePanel.y, kUsagePanel.width, kUsagePanel.height, 16,
-                  palette::SelectedFill);
+    FillRoundRect(benchmark_layout::kUsagePanel, 16, palette::SelectedFill);
     wchar_t status[256];
     UsageStatusText(status, 256);
-    DrawLabel(kUsageStatus.x, kUsageStatus.y, kUsageStatus.width, kUsageStatus.height, kFontButton,
-              palette::Accent, status, kTextSingleLine);
+    DrawLabel(benchmark_layout::kUsageStatus, kFontButton, palette::Accent, status, kTextSingleLine);
     if (Recorded(before) && !CaptureRuns()) {
         PaintReadingCounts();
     } else {

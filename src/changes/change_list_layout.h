@@ -26,6 +26,10 @@ constexpr Box RowShadow(int position) {
 constexpr Box RowCheckBox(int position) {
     return {52, 229 + kRowPitch * position, 26, 26};
 }
+// Where the review and the report put the row's status label.
+constexpr Box RowStatusLabel(int position) {
+    return {754, 222 + kRowPitch * position, 126, 40};
+}
 
 // Below the rows.
 constexpr Box kPerformanceChecksButton{32, 550, 202, 34}; // Gaming setup

@@ -236,7 +236,9 @@ void PaintRow(int item, int position) {
         RegisterHitArea(panel.x, panel.y, panel.width, panel.height, cmd::FirstItemRow + item);
     } else {
         const StatusLook look = LookOfStatus(item);
-        DrawLabel(754, 222 + y0, 126, 40, kFontButton, look.colour, look.label, kTextCentred);
+        const Box label = change_list::RowStatusLabel(position);
+        DrawLabel(label.x, label.y, label.width, label.height, kFontButton, look.colour, look.label,
+                  kTextCentred);
     }
 }
 

@@ -44,5 +44,20 @@ void DrawButton(int x, int y, int width, int height, const wchar_t* text, Comman
 // draws the focus ring when id is focusId.
 void RegisterHitArea(int x, int y, int width, int height, CommandId id);
 
+// The same at a place a layout names.
+inline void FillRoundRect(const os::CanvasBox& box, int diameter, uint32_t colour) {
+    FillRoundRect(box.x, box.y, box.width, box.height, diameter, colour);
+}
+inline void DrawLabel(const os::CanvasBox& box, int fontIndex, uint32_t colour, const wchar_t* text,
+                      uint32_t flags) {
+    DrawLabel(box.x, box.y, box.width, box.height, fontIndex, colour, text, flags);
+}
+inline void DrawButton(const os::CanvasBox& box, const wchar_t* text, CommandId id, bool primary) {
+    DrawButton(box.x, box.y, box.width, box.height, text, id, primary);
+}
+inline void RegisterHitArea(const os::CanvasBox& box, CommandId id) {
+    RegisterHitArea(box.x, box.y, box.width, box.height, id);
+}
+
 // One label-and-value row at the height y.
 void DrawInfoRow(int y, const wchar_t* label, const wchar_t* value);

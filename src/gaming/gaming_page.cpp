@@ -12,14 +12,6 @@ namespace {
 
 using gaming_layout::Box;
 
-void Label(const Box& box, int font, uint32_t colour, const wchar_t* text, uint32_t flags) {
-    DrawLabel(box.x, box.y, box.width, box.height, font, colour, text, flags);
-}
-
-void Button(const Box& box, const wchar_t* text, CommandId id, bool primary) {
-    DrawButton(box.x, box.y, box.width, box.height, text, id, primary);
-}
-
 bool HasListedProcesses(int kind) {
     return appState.eligibleBrowsers.processCount[kind] > 0;
 }
@@ -56,29 +48,30 @@ void PaintSessionPanel() {
     using namespace gaming_layout;
     const GamingSession& session = appState.gaming;
     const Box& panel = kSessionPanel;
-    FillRoundRect(panel.x, panel.y, panel.width, panel.height, 18, palette::SelectedFill);
+    FillRoundRect(panel, 18, palette::SelectedFill);
     wchar_t headline[kPanelTextUnits];
     FormatSessionHeadline(headline, os::TickCount());
-    Label(kHeadline, kFontLarge, palette::Accent, headline, kTextSingleLine);
+    DrawLabel(kHeadline, kFontLarge, palette::Accent, headline, kTextSingleLine);
     if (session.linkCountdown > 0) {
         wchar_t countdown[kPanelTextUnits];
         FormatText(countdown, L"Switch to your game now. Linking the foreground window in %d seconds.",
                    session.linkCountdown);
-        Label(kPanelBody, kFontBody, palette::PrimaryText, countdown, kTextWrapped);
+        DrawLabel(kPanelBody, kFontBody, palette::PrimaryText, countdown, kTextWrapped);
     } else {
-        Label(kPanelBody, kFontBody, palette::PrimaryText, session.statusText, kTextWrapped);
+        DrawLabel(kPanelBody, kFontBody, palette::PrimaryText, session.statusText, kTextWrapped);
     }
     if (SessionRuns()) {
-        Button(kLinkButton, session.linkedWindow ? L"Unlink window" : L"Link window", cmd::LinkWindow, false);
+        DrawButton(kLinkButton, session.linkedWindow ? L"Unlink window" : L"Link window", cmd::LinkWindow,
+                   false);
     }
-    Label(
+    DrawLabel(
         kLinkNote, kFontBody, palette::SecondaryText,
         L"Window linking watches for a window to close. It does not read game memory or install an overlay.",
         kTextSingleLine);
-    Label(kRecoveryNote, kFontBody, palette::SecondaryText,
-          L"Recovery skips processes that exited or no longer have the priority Quillmarsh applied.",
-          kTextSingleLine);
-    Button(kMainButton, MainButtonLabel(), cmd::EndSession, true);
+    DrawLabel(kRecoveryNote, kFontBody, palette::SecondaryText,
+              L"Recovery skips processes that exited or no longer have the priority Quillmarsh applied.",
+              kTextSingleLine);
+    DrawButton(kMainButton, MainButtonLabel(), cmd::EndSession, true);
 }
 
 // --- browser list ----------------------------------------------------------------------
@@ -104,7 +97,7 @@ void FormatRowDetail(wchar_t (&text)[kPanelTextUnits], int kind) {
 
 void PaintBrowserRow(int kind) {
     const Box row = gaming_layout::BrowserRow(kind);
-    FillRoundRect(row.x, row.y, row.width, row.height, 14, RowFill(kind));
+    FillRoundRect(row, 14, RowFill(kind));
     DrawLabel(52, row.y + 12, 168, 36, kFontButton, palette::PrimaryText, kBrowserKinds[kind].displayName,
               kTextSingleLine);
     wchar_t detail[kPanelTextUnits];
@@ -118,7 +111,7 @@ void PaintBrowserRow(int kind) {
     }
     DrawLabel(706, row.y + 10, 160, 40, kFontButton, palette::Accent,
               appState.gaming.selectedKinds[kind] ? L"Selected" : L"Select", kTextCentred);
-    RegisterHitArea(row.x, row.y, row.width, row.height, cmd::FirstBrowserRow + kind);
+    RegisterHitArea(row, cmd::FirstBrowserRow + kind);
 }
 
 bool AnyKindOffersProcesses() {
@@ -135,19 +128,19 @@ void PaintBrowserList() {
     for (int kind = 0; kind < kBrowserKindCount; ++kind) {
         PaintBrowserRow(kind);
     }
-    Label(kRunForLabel, kFontButton, palette::SecondaryText, L"Run for", kTextSingleLine);
+    DrawLabel(kRunForLabel, kFontButton, palette::SecondaryText, L"Run for", kTextSingleLine);
     for (int index = 0; index < kDurationCount; ++index) {
         wchar_t text[16];
         FormatText(text, L"%d min", kDurationMinutes[index]);
-        Button(DurationButton(index), text, cmd::FirstDuration + index,
-               appState.gaming.durationMinutes == kDurationMinutes[index]);
+        DrawButton(DurationButton(index), text, cmd::FirstDuration + index,
+                   appState.gaming.durationMinutes == kDurationMinutes[index]);
     }
-    Button(kRefreshButton, L"Refresh processes", cmd::RefreshProcesses, false);
-    Label(kListStatus, kFontBody, palette::SecondaryText, appState.gaming.statusText, kTextSingleLine);
-    Label(kListNote, kFontBody, palette::PrimaryText,
-          L"Only the selected browsers are eligible. Recording tools stay untouched.", kTextSingleLine);
-    Button(kReviewSessionButton, L"Review session", AnyKindOffersProcesses() ? cmd::StartSession : cmd::None,
-           true);
+    DrawButton(kRefreshButton, L"Refresh processes", cmd::RefreshProcesses, false);
+    DrawLabel(kListStatus, kFontBody, palette::SecondaryText, appState.gaming.statusText, kTextSingleLine);
+    DrawLabel(kListNote, kFontBody, palette::PrimaryText,
+              L"Only the selected browsers are eligible. Recording tools stay untouched.", kTextSingleLine);
+    DrawButton(kReviewSessionButton, L"Review session",
+               AnyKindOffersProcesses() ? cmd::StartSession : cmd::None, true);
 }
 
 } // namespace

@@ -93,14 +93,11 @@ const wchar_t* SuggestedNextStep() {
 }
 
 void DrawSuggestion() {
-    using overview_layout::kSuggestionMessage;
-    using overview_layout::kSuggestionPanel;
-    FillRoundRect(kSuggestionPanel.x, kSuggestionPanel.y, kSuggestionPanel.width, kSuggestionPanel.height, 16,
-                  palette::SelectedFill);
+    FillRoundRect(overview_layout::kSuggestionPanel, 16, palette::SelectedFill);
     FillRoundRect(49, 464, 8, 8, 8, palette::Accent);
     DrawLabel(67, 454, 790, 28, kFontButton, palette::Accent, L"Suggested next step", kTextSingleLine);
-    DrawLabel(kSuggestionMessage.x, kSuggestionMessage.y, kSuggestionMessage.width, kSuggestionMessage.height,
-              kFontBody, palette::PrimaryText, SuggestedNextStep(), kTextWrapped);
+    DrawLabel(overview_layout::kSuggestionMessage, kFontBody, palette::PrimaryText, SuggestedNextStep(),
+              kTextWrapped);
 }
 
 void PaintLiveUsage() {

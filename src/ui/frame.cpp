@@ -13,6 +13,7 @@
 #include "os/canvas.h"
 #include "scan/overview_page.h"
 #include "scan/scan.h"
+#include "ui/frame_layout.h"
 
 namespace {
 
@@ -45,6 +46,7 @@ constexpr Tab kTabOrder[] = {
     {PageRemoveApps, L"Apps"},         {PageGamingSession, L"Gaming Mode"},
     {PageBeforeAfter, L"Benchmark"},   {PageRestoreSettings, L"Recovery"},
 };
+static_assert(sizeof kTabOrder / sizeof kTabOrder[0] == frame_layout::kTabCount);
 
 // By PageId.
 constexpr const wchar_t* kPageTitles[] = {
@@ -79,8 +81,8 @@ void DrawScreenLines(const wchar_t* title, const wchar_t* subtitle) {
 void DrawLockedScreen() {
     DrawScreenLines(L"Changes are locked",
                     L"Requires an AMD or Intel Windows 11 PC with working Windows PowerShell and CIM.");
-    DrawButton(272, 370, 160, 46, L"Try again", cmd::Rescan, true);
-    DrawButton(455, 370, 204, 46, L"Revert all", cmd::RevertAll, false);
+    DrawButton(frame_layout::kTryAgainButton, L"Try again", cmd::Rescan, true);
+    DrawButton(frame_layout::kLockedRevertAllButton, L"Revert all", cmd::RevertAll, false);
 }
 
 void DrawStatusChip() {
@@ -105,21 +107,20 @@ void DrawActivityBadge() {
 }
 
 void DrawRescanAndTabs() {
-    DrawButton(788, 16, 100, 36, L"Rescan", CaptureRuns() ? cmd::None : cmd::Rescan, false);
+    DrawButton(frame_layout::kRescanButton, L"Rescan", CaptureRuns() ? cmd::None : cmd::Rescan, false);
     FillRoundRect(0, 65, kCanvasWidth + 1, 49, 0, palette::PanelFill);
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < frame_layout::kTabCount; ++i) {
         const PageId page = kTabOrder[i].page;
-        const int x = 32 + 144 * i;
         const bool current = page == appState.pageId;
         const bool hovered = page == appState.hoverId;
         if (current || hovered) {
-            FillRoundRect(x, 71, 136, 36, 13, current ? palette::Accent : palette::SelectedFill);
+            FillRoundRect(frame_layout::TabPill(i), 13, current ? palette::Accent : palette::SelectedFill);
         }
         const uint32_t colour = current   ? palette::PanelFill
                                 : hovered ? palette::Accent
                                           : palette::SecondaryText;
-        DrawLabel(x, 70, 136, 38, kFontButton, colour, kTabOrder[i].label, kTextCentred);
-        RegisterHitArea(x, 70, 136, 40, page);
+        DrawLabel(frame_layout::TabLabel(i), kFontButton, colour, kTabOrder[i].label, kTextCentred);
+        RegisterHitArea(frame_layout::TabArea(i), page);
     }
 }
 
@@ -222,11 +223,12 @@ void DrawPager() {
     if (appState.pageCount < 2) {
         return;
     }
-    DrawButton(598, 552, 92, 34, L"Previous", appState.pageIndex > 0 ? cmd::PreviousPage : cmd::None, false);
+    DrawButton(frame_layout::kPreviousButton, L"Previous",
+               appState.pageIndex > 0 ? cmd::PreviousPage : cmd::None, false);
     wchar_t text[32];
     FormatText(text, L"%d / %d", appState.pageIndex + 1, appState.pageCount);
-    DrawLabel(691, 552, 96, 34, kFontButton, palette::SecondaryText, text, kTextCentred);
-    DrawButton(788, 552, 100, 34, L"Next",
+    DrawLabel(frame_layout::kPageNumber, kFontButton, palette::SecondaryText, text, kTextCentred);
+    DrawButton(frame_layout::kNextButton, L"Next",
                appState.pageIndex + 1 < appState.pageCount ? cmd::NextPage : cmd::None, false);
 }
 

@@ -94,7 +94,8 @@ class ChangeListTest : public SimTest {
     }
     static std::wstring RightLabelOfRow(int position) {
         const std::wstring dimmed = TextOrNothing(758, 221 + change_list::kRowPitch * position);
-        return dimmed != kNothingDrawn ? dimmed : TextOrNothing(754, 222 + change_list::kRowPitch * position);
+        const Box status = change_list::RowStatusLabel(position);
+        return dimmed != kNothingDrawn ? dimmed : TextOrNothing(status.x, status.y);
     }
 
     static const HitArea* AreaOf(CommandId id) {
@@ -145,6 +146,10 @@ class ChangeListTest : public SimTest {
         }
     }
 
+    static void ExpectStatusLabel(int position, uint32_t colour) {
+        const Box box = change_list::RowStatusLabel(position);
+        ExpectLabel(TextAt(box.x, box.y), box.x, box.y, box.width, box.height, kFontButton, colour, kCentred);
+    }
     static void ExpectLabel(const sim::CanvasOp* op, int x, int y, int width, int height, int font,
                             uint32_t colour, uint32_t flags) {
         ASSERT_NE(op, nullptr);
@@ -522,9 +527,9 @@ TEST_F(ChangeListTest, TheReviewListsEverySelectedItemWithItsStatusLabel) {
     EXPECT_EQ(TextOfRow(0), std::wstring(L"High performance  >  Balanced     ") + kHighPerformanceAdvice);
     EXPECT_EQ(TitleOfRow(1), L"Microsoft News");
     EXPECT_EQ(TextOfRow(1), std::wstring(L"Microsoft.BingNews   /   ") + catalogue[3].description);
-    ExpectLabel(TextAt(754, 222), 754, 222, 126, 40, kFontButton, palette::Accent, kCentred);
+    ExpectStatusLabel(0, palette::Accent);
     EXPECT_EQ(RightLabelOfRow(0), L"Change");
-    ExpectLabel(TextAt(754, 312), 754, 312, 126, 40, kFontButton, palette::Warning, kCentred);
+    ExpectStatusLabel(1, palette::Warning);
     EXPECT_EQ(RightLabelOfRow(1), L"Uninstall");
     EXPECT_EQ(RowFill(0), palette::SelectedFill);
     // Not clickable, no check boxes.
@@ -649,7 +654,7 @@ TEST_P(StatusTest, EachStatusHasItsLabelColourAndText) {
         SCOPED_TRACE(view);
         appState.viewMode = view;
         PaintFrame();
-        ExpectLabel(TextAt(754, 222), 754, 222, 126, 40, kFontButton, c.colour, kCentred);
+        ExpectStatusLabel(0, c.colour);
         EXPECT_EQ(RightLabelOfRow(0), c.label);
         EXPECT_EQ(TextOfRow(0), c.text);
         EXPECT_EQ(RowFill(0), c.fill);

@@ -8,8 +8,7 @@
 # under Wine needs the PowerShell and power stand-ins of tools/standins.
 source "$(dirname "$0")/lib.sh" "$1"
 
-BENCHMARK_TAB="676 90"
-NEXT="838 569"
+load_layout # BENCHMARK_TAB, NEXT
 IMPORT_BEFORE="131 631"
 IMPORT_AFTER="344 631"
 AWAY="460 540"

@@ -7,9 +7,6 @@
 # packages from the stand-in's profile.
 source "$(dirname "$0")/lib.sh" "$1"
 
-PERFORMANCE_TAB="244 90" # tab positions 1, 2 and 5
-APPS_TAB="388 90"
-RECOVERY_TAB="820 90"
 AWAY="460 580"
 
 BALANCED=381b4222-f694-41f0-9685-ff5bb260df2e
@@ -18,12 +15,6 @@ NEWS=Microsoft.BingNews_4.55.62231.0_x64__8wekyb3d8bbwe
 WEATHER=Microsoft.BingWeather_4.53.60911.0_x64__8wekyb3d8bbwe
 
 LIVE_SUBTITLE="Live usage and your latest hardware scan. Select Next for the full specifications."
-STATUS_LABEL_X=754 # the status label of row k is (754, 222 + 90 k, 126, 40)
-
-# The status label the last frame drew on row POSITION of the page.
-status_of_row() {
-    drawn_in "$trace" $STATUS_LABEL_X $((222 + 90 * $1)) 126 40 | tail -n 1
-}
 
 # The review of what is ticked, then its confirmation by the button at CONFIRM
 # ("Confirm changes" or "Confirm and uninstall"); waits for the change report.
@@ -47,7 +38,7 @@ probe animations | grep -qx "controls 1" || fail "the controls animation is not 
 for package in $NEWS $WEATHER; do
     [ "$(package_state $package)" = installed ] || fail "$package is not installed in the profile"
 done
-load_change_list_layout
+load_layout
 # Points of the first two rows: the panel above the title, a check box's left edge
 # (the tick is in its middle) and the inside of a hollow box.
 read -r x y width height <<<"${LAYOUT_BOX[row0]}"
@@ -76,7 +67,8 @@ expect_pixel "$shot" $HOLLOW_BOX_INSIDE "#19202E"
 review_and_confirm "${LAYOUT[confirm]}" "Confirm changes"
 wait_for_drawn "$trace" "High performance  >  Balanced     Allow the CPU to scale down at idle. Applies system-wide and may change sleep timings." 1 1
 wait_for_drawn "$trace" "1 verified     0 already set     0 skipped     0 to check" 1 5
-[ "$(status_of_row 0)" = Verified ] || fail "the plan row reads \"$(status_of_row 0)\", expected Verified"
+seen=$(status_label_of_row "$trace" 0)
+[ "$seen" = Verified ] || fail "the plan row reads \"$seen\", expected Verified"
 echo "screenshot: $(screenshot changes-plan-report)"
 [ "$(probe active-scheme)" = $BALANCED ] || fail "the active scheme is $(probe active-scheme), expected Balanced"
 [ "$(recovery_value Plan)" = $HIGH_PERFORMANCE ] || fail "Plan holds \"$(recovery_value Plan)\""
@@ -87,7 +79,8 @@ click_until_drawn "$trace" $PERFORMANCE_TAB "Balanced is already active. No chan
 click_until_drawn "$trace" ${LAYOUT[row1]} "1 selected    /    Review before applying"
 review_and_confirm "${LAYOUT[confirm]}" "Confirm changes"
 wait_for_drawn "$trace" "Off, verified after all changes." 1 5
-[ "$(status_of_row 0)" = Verified ] || fail "the motion row reads \"$(status_of_row 0)\", expected Verified"
+seen=$(status_label_of_row "$trace" 0)
+[ "$seen" = Verified ] || fail "the motion row reads \"$seen\", expected Verified"
 probe animations | grep -qx "controls 0" || fail "Windows reports the controls animation: $(probe animations | head -n 1)"
 [ "$(recovery_value Controls)" = on ] || fail "Controls holds \"$(recovery_value Controls)\""
 done_and_rescan
@@ -102,7 +95,8 @@ click_until_drawn "$trace" ${LAYOUT[acknowledge]} "Confirmed   /   Local app dat
 click_until_drawn "$trace" ${LAYOUT[confirm-with-apps]} "Change report" 90
 wait_for_drawn "$trace" "2 verified     0 already set     0 skipped     0 to check" 1 5
 for position in 0 1; do
-    [ "$(status_of_row $position)" = Verified ] || fail "app row $position reads \"$(status_of_row $position)\""
+    seen=$(status_label_of_row "$trace" $position)
+    [ "$seen" = Verified ] || fail "app row $position reads \"$seen\""
 done
 echo "screenshot: $(screenshot changes-apps-report)"
 [ "$(recovery_value Microsoft.BingNews)" = $NEWS ] || fail "the News record holds \"$(recovery_value Microsoft.BingNews)\""
@@ -117,7 +111,8 @@ click_until_drawn "$trace" $RECOVERY_TAB "Restore previous power plan"
 click_until_drawn "$trace" ${LAYOUT[row0]} "1 selected    /    Review before applying"
 review_and_confirm "${LAYOUT[confirm]}" "Confirm changes"
 wait_for_drawn "$trace" "1 verified     0 already set     0 skipped     0 to check" 1 5
-[ "$(status_of_row 0)" = Verified ] || fail "the restore row reads \"$(status_of_row 0)\", expected Verified"
+seen=$(status_label_of_row "$trace" 0)
+[ "$seen" = Verified ] || fail "the restore row reads \"$seen\", expected Verified"
 echo "screenshot: $(screenshot changes-restore-report)"
 ! recovery_value Plan >/dev/null || fail "the Plan record is still there: $(recovery_value Plan)"
 [ "$(probe active-scheme)" = $HIGH_PERFORMANCE ] || fail "the active scheme is $(probe active-scheme), expected High performance"

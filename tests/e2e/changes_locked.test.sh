@@ -5,7 +5,6 @@
 # still lists the package as installed.
 source "$(dirname "$0")/lib.sh" "$1"
 
-APPS_TAB="388 90"
 AWAY="460 580"
 NEWS=Microsoft.BingNews_4.55.62231.0_x64__8wekyb3d8bbwe
 LIVE_SUBTITLE="Live usage and your latest hardware scan. Select Next for the full specifications."
@@ -16,7 +15,7 @@ grep -qx "$NEWS installed copy locked" "$profile" || fail "the locked profile wa
 use_profile "$profile"
 clear_recovery_records
 [ "$(package_state $NEWS)" = installed ] || fail "News is not installed in the profile"
-load_change_list_layout
+load_layout
 
 trace=$E2E_OUT/changes_locked-text.log
 start_app_tracing_text "$trace"
@@ -31,7 +30,7 @@ click_until_drawn "$trace" ${LAYOUT[apply]} "I understand local app data may be 
 click_until_drawn "$trace" ${LAYOUT[acknowledge]} "Confirmed   /   Local app data may be lost"
 click_until_drawn "$trace" ${LAYOUT[confirm-with-apps]} "Change report" 90
 wait_for_drawn "$trace" "0 verified     0 already set     0 skipped     1 to check" 1 5
-label=$(drawn_in "$trace" 754 222 126 40 | tail -n 1)
+label=$(status_label_of_row "$trace" 0)
 [ "$label" = Check ] || fail "the News row reads \"$label\", expected Check"
 wait_for_drawn "$trace" "Windows did not confirm the requested state. Allow time for completion, then rescan." 1 1
 echo "screenshot: $(screenshot changes-locked-report)"

@@ -2,7 +2,7 @@
 # own probe (priority classes, the BrowserSession value, a game window, a hard
 # end), message boxes and the Gaming Mode page's controls.
 
-GAMING_MODE_TAB="532 90" # the fourth tab
+load_layout # GAMING_MODE_TAB
 BROWSERS_DIR=$E2E_OUT/test-browsers
 RECOVERY_KEY='HKCU\Software\Quillmarsh\Recovery'
 

@@ -160,6 +160,38 @@ wait_for_pixel() {
     done
     echo "$shot"
 }
+
+# The boxes the journeys click and read, in canvas units, from the program's own
+# constants (probe layout): LAYOUT[apply] is "X Y", the centre of "Apply   →",
+# LAYOUT[row0] that of the first row of a change list page, LAYOUT[tab1] that of
+# the second tab; LAYOUT_BOX[box0] is "X Y WIDTH HEIGHT" of the first check box.
+# Also names the tabs' and the pager's centres. Loads once.
+declare -gA LAYOUT=() LAYOUT_BOX=()
+load_layout() {
+    [ -z "${LAYOUT[apply]:-}" ] || return 0
+    local name x y width height
+    while read -r name x y width height; do
+        LAYOUT[$name]="$((x + width / 2)) $((y + height / 2))"
+        LAYOUT_BOX[$name]="$x $y $width $height"
+    done < <(probe layout)
+    [ -n "${LAYOUT[apply]:-}" ] && [ -n "${LAYOUT[tab5]:-}" ] || fail "the probe reported no layout"
+    # The tabs in the order the window shows them.
+    OVERVIEW_TAB=${LAYOUT[tab0]}
+    PERFORMANCE_TAB=${LAYOUT[tab1]}
+    APPS_TAB=${LAYOUT[tab2]}
+    GAMING_MODE_TAB=${LAYOUT[tab3]}
+    BENCHMARK_TAB=${LAYOUT[tab4]}
+    RECOVERY_TAB=${LAYOUT[tab5]}
+    NEXT=${LAYOUT[pager-next]}
+}
+
+# The canvas point "X Y" that lies DX, DY units from the top-left corner of the
+# box NAME (load_layout first), for a pixel inside a fill or on an outline.
+layout_point() {
+    local x y width height
+    read -r x y width height <<<"${LAYOUT_BOX[$1]}"
+    echo "$((x + $2)) $((y + $3))"
+}
 # --- end of pointer, keyboard and drawn-text helpers --------------------------
 # --- Wine stand-ins (tools/standins): machine profiles and plain Wine ---
 # The profile both stand-ins read and write, and the stand-in PowerShell's path.
@@ -183,19 +215,7 @@ use_plain_wine() {
 # Every journey starts with the stand-ins in place on a fresh default profile, so
 # what an earlier journey changed or removed does not carry over.
 use_profile x3d-desktop
-# --- change list journeys: the list's geometry, recovery records, packages ---
-# The change list boxes, in canvas units, from the program's own constants (probe
-# layout): LAYOUT[apply] is "X Y", the centre of "Apply   →", LAYOUT[row0] that of
-# the first row of a page; LAYOUT_BOX[box0] is "X Y WIDTH HEIGHT" of its check box.
-declare -gA LAYOUT=() LAYOUT_BOX=()
-load_change_list_layout() {
-    local name x y width height
-    while read -r name x y width height; do
-        LAYOUT[$name]="$((x + width / 2)) $((y + height / 2))"
-        LAYOUT_BOX[$name]="$x $y $width $height"
-    done < <(probe layout)
-    [ -n "${LAYOUT[apply]:-}" ] || fail "the probe reported no change list layout"
-}
+# --- change list journeys: recovery records, packages ---
 
 RECOVERY_KEY='HKCU\Software\Quillmarsh\Recovery'
 
@@ -221,6 +241,14 @@ package_state() {
 drawn_in() {
     local log=$1 x=$2 y=$3 w=$4 h=$5
     grep -F "[($x,$y)-($((x + w)),$((y + h)))]" "$log" | sed 's/.*DrawTextExW L"\([^"]*\)".*/\1/' || true
+}
+
+# The status label the last frame in LOG drew on row POSITION of a review or a
+# change report (load_layout first).
+status_label_of_row() {
+    local x y width height
+    read -r x y width height <<<"${LAYOUT_BOX[status$2]}"
+    drawn_in "$1" "$x" "$y" "$width" "$height" | tail -n 1
 }
 
 # Clicks at (X, Y), waits until TEXT has been drawn once more, then moves the

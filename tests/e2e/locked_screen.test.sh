@@ -6,11 +6,12 @@ source "$(dirname "$0")/lib.sh" "$1"
 use_plain_wine
 
 # Points of the locked screen, in canvas units.
-TRY_AGAIN_FILL="281 380"      # "Try again", filled
-TRY_AGAIN_RING="300 372"      # where its focus ring runs, two units inside its top edge
-REVERT_ALL_FILL="470 380"     # "Revert all", inside its outline
-REVERT_ALL_OUTLINE="557 370"  # its outline
-AWAY="460 630"                # no area here
+load_layout
+TRY_AGAIN_FILL=$(layout_point locked-try-again 9 10)      # "Try again", filled
+TRY_AGAIN_RING=$(layout_point locked-try-again 28 2)      # where its focus ring runs, two units inside its top edge
+REVERT_ALL_FILL=$(layout_point locked-revert-all 15 10)   # "Revert all", inside its outline
+REVERT_ALL_OUTLINE=$(layout_point locked-revert-all 102 0) # its outline, at the middle of its top edge
+AWAY="460 630"                                            # no area here
 
 trace=$E2E_OUT/locked_screen-text.log
 start_app_tracing_text "$trace"

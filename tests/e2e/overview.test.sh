@@ -12,9 +12,8 @@
 source "$(dirname "$0")/lib.sh" "$1"
 
 # Points in canvas units.
+load_layout # OVERVIEW_TAB, NEXT
 AWAY="460 630"                # no area here
-OVERVIEW_TAB="100 90"
-NEXT="838 569"
 GAMING_CHECKS="123 568"       # the buttons of the live sub-page
 PERFORMANCE_CHECKS="325 568"
 GAME_MODE="115 225"           # the first gaming-check button

@@ -8,8 +8,10 @@
 //   probe wait-edit-focus TITLE SECONDS
 //                               wait until a text box of the window TITLE (a
 //                               dialog) has the keyboard focus
-//   probe layout                print each change list box: NAME X Y WIDTH HEIGHT,
-//                               then the recovery pages' boxes, named recovery-...
+//   probe layout                print each box the journeys click or read:
+//                               NAME X Y WIDTH HEIGHT; the frame's (tab0 to tab5,
+//                               rescan, pager-..., locked-...), the change
+//                               lists' and the recovery pages' (recovery-...)
 //   probe live-areas            print each area a tick on the live overview repaints,
 //                               "area X Y WIDTH HEIGHT", then "cpu-card X Y WIDTH HEIGHT"
 //   probe animations            print what Windows reports of the two animations
@@ -24,6 +26,7 @@
 #include "changes/change_list_layout.h"
 #include "changes/recovery_layout.h"
 #include "scan/overview_layout.h"
+#include "ui/frame_layout.h"
 
 namespace {
 
@@ -102,11 +105,23 @@ int WaitEditFocus(const wchar_t* title, int seconds) {
     return 1;
 }
 
-void PrintBox(const char* name, const change_list::Box& box) {
+// Any layout's box: they all have x, y, width and height.
+template <typename Box> void PrintBox(const char* name, const Box& box) {
     std::printf("%s %d %d %d %d\n", name, box.x, box.y, box.width, box.height);
 }
-void PrintBox(const char* name, const recovery_layout::Box& box) {
-    std::printf("%s %d %d %d %d\n", name, box.x, box.y, box.width, box.height);
+
+// What every page shares, and the locked screen.
+void PrintFrameLayout() {
+    for (int position = 0; position < frame_layout::kTabCount; ++position) {
+        char name[16];
+        std::snprintf(name, sizeof name, "tab%d", position);
+        PrintBox(name, frame_layout::TabArea(position));
+    }
+    PrintBox("rescan", frame_layout::kRescanButton);
+    PrintBox("pager-previous", frame_layout::kPreviousButton);
+    PrintBox("pager-next", frame_layout::kNextButton);
+    PrintBox("locked-try-again", frame_layout::kTryAgainButton);
+    PrintBox("locked-revert-all", frame_layout::kLockedRevertAllButton);
 }
 
 // The recovery review and report: the state label of each row, the pager and the footers.
@@ -126,21 +141,23 @@ void PrintRecoveryLayout() {
 
 int PrintLiveAreas() {
     for (const overview_layout::Box& area : overview_layout::kLiveAreas) {
-        std::printf("area %d %d %d %d\n", area.x, area.y, area.width, area.height);
+        PrintBox("area", area);
     }
-    const overview_layout::Box cpu = overview_layout::UsageCard(0);
-    std::printf("cpu-card %d %d %d %d\n", cpu.x, cpu.y, cpu.width, cpu.height);
+    PrintBox("cpu-card", overview_layout::UsageCard(0));
     return 0;
 }
 
 // The journeys click where the program draws, from the same constants.
 int PrintLayout() {
+    PrintFrameLayout();
     for (int position = 0; position < change_list::kRowsPerPage; ++position) {
         char name[16];
         std::snprintf(name, sizeof name, "row%d", position);
         PrintBox(name, change_list::RowPanel(position));
         std::snprintf(name, sizeof name, "box%d", position);
         PrintBox(name, change_list::RowCheckBox(position));
+        std::snprintf(name, sizeof name, "status%d", position);
+        PrintBox(name, change_list::RowStatusLabel(position));
     }
     PrintBox("performance-checks", change_list::kPerformanceChecksButton);
     PrintBox("store-library", change_list::kStoreLibraryButton);

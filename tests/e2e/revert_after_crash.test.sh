@@ -38,7 +38,6 @@ probe set-animation controls 1 || fail "could not turn the controls animation on
 for package in $NEWS $WEATHER; do
     [ "$(package_state $package)" = installed ] || fail "$package is not installed in the profile"
 done
-load_change_list_layout
 
 trace=$E2E_OUT/revert_after_crash-1.log
 start_app_tracing_text "$trace"

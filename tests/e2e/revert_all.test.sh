@@ -41,7 +41,6 @@ for package in $NEWS $WEATHER; do
 done
 start_test_browsers 1 chrome.exe
 expect_priorities chrome.exe normal 1
-load_change_list_layout
 
 trace=$E2E_OUT/revert_all-text.log
 start_app_tracing_text "$trace"

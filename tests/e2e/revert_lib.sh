@@ -2,10 +2,8 @@
 # from the program's own constants (probe layout), reading their state labels
 # from the text trace, and a check that the recovery key holds no value.
 
-RECOVERY_TAB="820 90" # the fifth tab
-PERFORMANCE_TAB="244 90"
-APPS_TAB="388 90"
-LOCKED_REVERT_ALL="557 393" # "Revert all" on the locked screen, (455, 370, 204, 46)
+load_layout
+LOCKED_REVERT_ALL=${LAYOUT[locked-revert-all]} # "Revert all" on the locked screen
 LIVE_SUBTITLE="Live usage and your latest hardware scan. Select Next for the full specifications."
 BALANCED=381b4222-f694-41f0-9685-ff5bb260df2e
 HIGH_PERFORMANCE=8c5e7fda-e8bf-4a96-9a85-a6e23a8c635c

@@ -20,7 +20,6 @@ clear_recovery_records
 wine reg add "$RECOVERY_KEY" /v Plan /t REG_SZ /d $POWER_SAVER /f >/dev/null || fail "could not write the Plan record"
 [ "$(recovery_value Plan)" = $POWER_SAVER ] || fail "the Plan record reads \"$(recovery_value Plan)\""
 [ "$(probe active-scheme)" = $BALANCED ] || fail "the profile does not start on Balanced"
-load_change_list_layout
 
 trace=$E2E_OUT/revert_locked-text.log
 start_app_tracing_text "$trace"

@@ -5,7 +5,7 @@
 # so the stored capture is partial and the page says so.
 source "$(dirname "$0")/lib.sh" "$1"
 
-BENCHMARK_TAB="676 90"
+load_layout # BENCHMARK_TAB
 RECORD_BEFORE="131 631"
 AWAY="460 540"
 

@@ -52,6 +52,18 @@ inline std::vector<sim::CanvasOp> FillsAt(int x, int y, int width, int height) {
     return fills;
 }
 
+inline std::vector<sim::CanvasOp> FillsAt(const os::CanvasBox& box) {
+    return FillsAt(box.x, box.y, box.width, box.height);
+}
+
+// The place a text operation was drawn into.
+inline std::vector<int> PlaceOf(const sim::CanvasOp& op) {
+    return {op.x, op.y, op.width, op.height};
+}
+inline std::vector<int> PlaceOf(const os::CanvasBox& box) {
+    return {box.x, box.y, box.width, box.height};
+}
+
 inline std::vector<std::wstring> Texts() {
     std::vector<std::wstring> texts;
     for (const sim::CanvasOp& op : Ops()) {

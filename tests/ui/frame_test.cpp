@@ -8,6 +8,7 @@
 #include "core/version.h"
 #include "support/canvas_recording.h"
 #include "support/sim_test.h"
+#include "ui/frame_layout.h"
 
 namespace {
 
@@ -106,13 +107,19 @@ TEST_P(LockedScreenTest, ShowsItsTextsWithTryAgainFilledAndRevertAllOutlined) {
                   {L"Quillmarsh", L"v" QUILLMARSH_VERSION, L"Changes are locked",
                    L"Requires an AMD or Intel Windows 11 PC with working Windows PowerShell and CIM.",
                    L"Try again", L"Revert all"}));
-    ASSERT_EQ(FillsAt(272, 370, 160, 46).size(), 1u);
-    EXPECT_EQ(FillsAt(272, 370, 160, 46)[0].colour, palette::Accent);
+    ASSERT_EQ(FillsAt(frame_layout::kTryAgainButton).size(), 1u);
+    EXPECT_EQ(FillsAt(frame_layout::kTryAgainButton)[0].colour, palette::Accent);
     EXPECT_EQ(FindText(L"Try again")->colour, palette::PanelFill);
-    ASSERT_EQ(FillsAt(455, 370, 204, 46).size(), 1u);
-    EXPECT_EQ(FillsAt(455, 370, 204, 46)[0].colour, palette::Border);
+    EXPECT_EQ(PlaceOf(*FindText(L"Try again")), PlaceOf(frame_layout::kTryAgainButton));
+    ASSERT_EQ(FillsAt(frame_layout::kLockedRevertAllButton).size(), 1u);
+    EXPECT_EQ(FillsAt(frame_layout::kLockedRevertAllButton)[0].colour, palette::Border);
     EXPECT_EQ(FindText(L"Revert all")->colour, palette::PrimaryText);
+    EXPECT_EQ(PlaceOf(*FindText(L"Revert all")), PlaceOf(frame_layout::kLockedRevertAllButton));
     EXPECT_EQ(AreaIds(), std::vector<int>({10, 80}));
+    const HitArea& tryAgain = appState.hitAreas[0];
+    EXPECT_EQ(std::vector<int>({tryAgain.left, tryAgain.top, tryAgain.right - tryAgain.left,
+                                tryAgain.bottom - tryAgain.top}),
+              PlaceOf(frame_layout::kTryAgainButton));
     EXPECT_TRUE(FillsAt(0, 114, 921, 1).empty()); // no divider, tabs or chip
 }
 
@@ -180,12 +187,12 @@ TEST_F(FrameTest, TheCurrentTabIsAnAccentPillAndAHoveredTabADarkBluePill) {
     appState.hoverId = PageBeforeAfter; // "Benchmark", position 4
     Paint();
 
-    ASSERT_EQ(FillsAt(176, 71, 136, 36).size(), 1u);
-    EXPECT_EQ(FillsAt(176, 71, 136, 36)[0].colour, palette::Accent);
-    EXPECT_EQ(FillsAt(176, 71, 136, 36)[0].diameter, 13);
+    ASSERT_EQ(FillsAt(frame_layout::TabPill(1)).size(), 1u);
+    EXPECT_EQ(FillsAt(frame_layout::TabPill(1))[0].colour, palette::Accent);
+    EXPECT_EQ(FillsAt(frame_layout::TabPill(1))[0].diameter, 13);
     EXPECT_EQ(FindText(L"Performance")->colour, palette::PanelFill);
-    ASSERT_EQ(FillsAt(608, 71, 136, 36).size(), 1u);
-    EXPECT_EQ(FillsAt(608, 71, 136, 36)[0].colour, palette::SelectedFill);
+    ASSERT_EQ(FillsAt(frame_layout::TabPill(4)).size(), 1u);
+    EXPECT_EQ(FillsAt(frame_layout::TabPill(4))[0].colour, palette::SelectedFill);
     EXPECT_EQ(FindText(L"Benchmark")->colour, palette::Accent);
     for (const wchar_t* plain : {L"Overview", L"Apps", L"Gaming Mode", L"Recovery"}) {
         EXPECT_EQ(FindText(plain)->colour, palette::SecondaryText) << plain;
@@ -197,33 +204,38 @@ TEST_F(FrameTest, TheCurrentTabIsAnAccentPillAndAHoveredTabADarkBluePill) {
     }
     EXPECT_EQ(pills, 2);
     const sim::CanvasOp* apps = FindText(L"Apps");
-    EXPECT_EQ(std::vector<int>({apps->x, apps->y, apps->width, apps->height, apps->font}),
-              std::vector<int>({320, 70, 136, 38, 2}));
+    EXPECT_EQ(PlaceOf(*apps), PlaceOf(frame_layout::TabLabel(2)));
+    EXPECT_EQ(apps->font, kFontButton);
 }
 
 TEST_F(FrameTest, TheHeaderAreasComeFirstAndTheTabsInTabOrder) {
     Paint();
     EXPECT_EQ(AreaIds(), std::vector<int>({10, 2, 0, 1, 4, 5, 3, 14, 71, 12}));
-    const HitArea& firstTab = appState.hitAreas[1];
-    EXPECT_EQ(std::vector<int>({firstTab.left, firstTab.top, firstTab.right, firstTab.bottom}),
-              std::vector<int>({32, 70, 168, 110}));
+    // Rescan, then the six tabs side by side.
+    for (int i = 0; i <= frame_layout::kTabCount; ++i) {
+        const HitArea& area = appState.hitAreas[i];
+        const os::CanvasBox want = i == 0 ? frame_layout::kRescanButton : frame_layout::TabArea(i - 1);
+        EXPECT_EQ(std::vector<int>({area.left, area.top, area.right - area.left, area.bottom - area.top}),
+                  PlaceOf(want))
+            << i;
+    }
+    EXPECT_EQ(appState.hitAreas[6].right, 888); // the last tab ends at the right margin
 }
 
 TEST_F(FrameTest, ThePagerShowsThePositionAndDisablesTheButtonAtEachEnd) {
     Paint(); // the overview has four sub-pages
     EXPECT_EQ(appState.pageCount, 4);
     EXPECT_NE(FindText(L"1 / 4"), nullptr);
-    EXPECT_EQ(FillsAt(598, 552, 92, 34).at(0).colour, palette::DisabledFill);
-    EXPECT_EQ(FillsAt(788, 552, 100, 34).at(0).colour, palette::Border);
+    EXPECT_EQ(FillsAt(frame_layout::kPreviousButton).at(0).colour, palette::DisabledFill);
+    EXPECT_EQ(FillsAt(frame_layout::kNextButton).at(0).colour, palette::Border);
 
     appState.pageIndex = 3;
     Paint();
     const sim::CanvasOp* position = FindText(L"4 / 4");
     ASSERT_NE(position, nullptr);
-    EXPECT_EQ(std::vector<int>({position->x, position->y, position->width, position->height}),
-              std::vector<int>({691, 552, 96, 34}));
-    EXPECT_EQ(FillsAt(598, 552, 92, 34).at(0).colour, palette::Border);
-    EXPECT_EQ(FillsAt(788, 552, 100, 34).at(0).colour, palette::DisabledFill);
+    EXPECT_EQ(PlaceOf(*position), PlaceOf(frame_layout::kPageNumber));
+    EXPECT_EQ(FillsAt(frame_layout::kPreviousButton).at(0).colour, palette::Border);
+    EXPECT_EQ(FillsAt(frame_layout::kNextButton).at(0).colour, palette::DisabledFill);
     EXPECT_EQ(AreaIds().back(), 11);
 }
 
@@ -238,9 +250,11 @@ TEST_F(FrameTest, BothAreasOfTheFocusedIdShowTheFocusRing) {
     appState.gaming.deadlineTick = 1000;
     appState.focusId = PageGamingSession;
     Paint();
-    // The session button (319, 16, 235, 36) and the Gaming Mode tab (464, 70, 136, 40).
+    // The session button (319, 16, 235, 36) and the Gaming Mode tab; the ring's top
+    // edge runs two units inside each.
+    const os::CanvasBox tab = frame_layout::TabArea(3);
     EXPECT_EQ(FillsAt(321, 18, 231, 1).at(0).colour, palette::FocusRing);
-    EXPECT_EQ(FillsAt(466, 72, 132, 1).at(0).colour, palette::FocusRing);
+    EXPECT_EQ(FillsAt(tab.x + 2, tab.y + 2, tab.width - 4, 1).at(0).colour, palette::FocusRing);
     EXPECT_EQ(CountFillsOfColour(palette::FocusRing), 8);
 }
 
@@ -273,7 +287,7 @@ TEST_F(FrameTest, DuringACaptureTheHeaderSaysBenchmarkRunningAndRescanIsDisabled
     ASSERT_NE(badge, nullptr);
     EXPECT_EQ(std::vector<int>({badge->x, badge->y, badge->width, badge->height}),
               std::vector<int>({314, 16, 245, 36}));
-    EXPECT_EQ(FillsAt(788, 16, 100, 36).at(0).colour, palette::DisabledFill);
+    EXPECT_EQ(FillsAt(frame_layout::kRescanButton).at(0).colour, palette::DisabledFill);
     EXPECT_EQ(AreaIds().front(), 2); // the first tab: "Rescan" is not clickable
 }
 

@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 #include "app/startup.h"
 #include "os/keyboard.h"
+#include "ui/frame_layout.h"
 #include "ui/ui_fixture.h"
 
 namespace {
@@ -188,7 +189,9 @@ TEST_F(InputThroughTheWindow, AClickOnTryAgainStartsTheScanAgain) {
     sim::Deliver(os::WindowEventKind::Paint);
     ASSERT_EQ(appState.hitAreaCount, 2);
 
-    const int64_t tryAgain = (393 << 16) | 352;
+    // The sim's client is 920 x 666: a canvas unit is a pixel.
+    constexpr os::CanvasBox button = frame_layout::kTryAgainButton;
+    const int64_t tryAgain = (button.CentreY() << 16) | button.CentreX();
     sim::Deliver(os::WindowEventKind::LeftButtonDown, 0, tryAgain);
     sim::Deliver(os::WindowEventKind::LeftButtonUp, 0, tryAgain);
     EXPECT_EQ(appState.busyPhase, Scanning);

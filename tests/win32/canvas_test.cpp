@@ -18,6 +18,7 @@
 #include "scan/overview_page.h"
 #include "support/overlong_texts.h"
 #include "ui/frame.h"
+#include "ui/frame_layout.h"
 
 namespace {
 
@@ -72,10 +73,13 @@ TEST_P(GdiCanvasTest, TheLockedScreenHasThePaletteColoursAtItsPlaces) {
     EXPECT_EQ(frame.AtUnits(100, 630), 0x0D1119u);     // background
     EXPECT_EQ(frame.AtUnits(919.5, 665.5), 0x0D1119u); // to the last pixel
     EXPECT_EQ(frame.AtUnits(700, 40), 0x0A0E16u);      // header band
-    EXPECT_EQ(frame.AtUnits(281, 380), 0x89B8FFu);     // "Try again", primary
-    EXPECT_EQ(frame.AtUnits(470, 380), 0x19202Eu);     // "Revert all" inside its outline
-    EXPECT_EQ(frame.AtUnits(557, 370.2), 0x2F3B50u);   // ... and its outline
     EXPECT_EQ(frame.AtUnits(64, 33), 0x3B62F3u);       // the logo tile
+    // "Try again" filled, "Revert all" inside its outline and on it.
+    constexpr os::CanvasBox tryAgain = frame_layout::kTryAgainButton;
+    constexpr os::CanvasBox revertAll = frame_layout::kLockedRevertAllButton;
+    EXPECT_EQ(frame.AtUnits(tryAgain.x + 9, tryAgain.y + 10), 0x89B8FFu);
+    EXPECT_EQ(frame.AtUnits(revertAll.x + 15, revertAll.y + 10), 0x19202Eu);
+    EXPECT_EQ(frame.AtUnits(revertAll.CentreX(), revertAll.y + 0.2), 0x2F3B50u);
 }
 
 TEST_P(GdiCanvasTest, TheOverviewFrameShowsTheDividerTheTabsAndADisabledButton) {
