@@ -99,9 +99,8 @@ struct ByteScan {
         bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
         return static_cast<int>((bits * 0x0101010101010101u) >> 56);
     }
-    static QM_INLINE uint64_t Lowest(uint64_t bits) {
-        return bits == 0 ? 64 : static_cast<uint64_t>(__builtin_ctzll(bits));
-    }
+    // The place of the lowest set bit; bits is never 0.
+    static QM_INLINE uint64_t Lowest(uint64_t bits) { return static_cast<uint64_t>(__builtin_ctzll(bits)); }
 };
 
 #if defined(__SSE2__)
@@ -135,8 +134,25 @@ struct Sse2Scan {
     }
     static QM_INLINE Window Fields(const char* at) {
         const Blocks blocks = Load(at);
-        return Window{Matches(blocks, ','), Matches(blocks, '"'),
-                      Matches(blocks, '\r') | Matches(blocks, '\n') | Matches(blocks, '\0')};
+        Window window{Matches(blocks, ','), Matches(blocks, '"'), 0};
+        // Bytes up to 13 take in CR, LF and NUL; only a window with one is
+        // looked at closer.
+        __m128i low = _mm_setzero_si128();
+        for (int i = 0; i < 4; ++i) {
+            const __m128i block = blocks.block[i];
+            low = _mm_or_si128(low, _mm_cmpeq_epi8(_mm_min_epu8(block, _mm_set1_epi8(13)), block));
+        }
+        if (_mm_movemask_epi8(low) != 0) {
+            __m128i ends[4];
+            for (int i = 0; i < 4; ++i) {
+                const __m128i block = blocks.block[i];
+                ends[i] = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('\r')),
+                                                    _mm_cmpeq_epi8(block, _mm_set1_epi8('\n'))),
+                                       _mm_cmpeq_epi8(block, _mm_setzero_si128()));
+            }
+            window.ends = Bits(ends);
+        }
+        return window;
     }
     static QM_INLINE uint64_t QuotedStops(const char* at, bool lineFeedEnds) {
         const Blocks blocks = Load(at);
