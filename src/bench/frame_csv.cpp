@@ -57,6 +57,9 @@ char LowerAscii(char byte) {
 // (byte by byte, SSE2 or AVX2) is the only difference between the scan paths,
 // so every path takes the same decisions.
 constexpr int kWindowBytes = 64;
+// The bytes after the NUL that ends a line in the chunk or the line buffer,
+// there so that every window of the line can be looked at in place.
+constexpr size_t kReadAhead = kWindowBytes;
 
 struct Window {
     uint64_t commas;
@@ -197,16 +200,28 @@ struct Avx2Scan {
 };
 #endif
 
-// Where the window at at can be scanned: in place, or near the NUL at limit
-// in padded, a copy of the bytes up to it followed by NULs, so nothing past
-// the text is read.
-QM_INLINE const char* WindowBytes(const char* at, const char* limit, char* padded) {
-    if (limit - at >= kWindowBytes) {
-        return at;
+// The masks of the window at at. With kReadAhead the 64 bytes after the NUL at
+// limit are readable too (the chunk and the line buffer have them), so the
+// window is always looked at in place. Otherwise near the limit the bytes up
+// to it are copied into a window of NULs first, so nothing past the text is
+// read.
+template <class Scanner, bool kReadAhead> QM_INLINE Window FieldsAt(const char* at, const char* limit) {
+    if (kReadAhead || limit - at >= kWindowBytes) {
+        return Scanner::Fields(at);
     }
-    std::memset(padded, 0, kWindowBytes);
+    char padded[kWindowBytes] = {};
     std::memcpy(padded, at, static_cast<size_t>(limit - at));
-    return padded;
+    return Scanner::Fields(padded);
+}
+
+template <class Scanner, bool kReadAhead>
+QM_INLINE uint64_t QuotedStopsAt(const char* at, const char* limit, bool lineFeedEnds) {
+    if (kReadAhead || limit - at >= kWindowBytes) {
+        return Scanner::QuotedStops(at, lineFeedEnds);
+    }
+    char padded[kWindowBytes] = {};
+    std::memcpy(padded, at, static_cast<size_t>(limit - at));
+    return Scanner::QuotedStops(padded, lineFeedEnds);
 }
 
 QM_INLINE uint64_t BelowLowestBit(uint64_t bits) {
@@ -218,14 +233,14 @@ QM_INLINE uint64_t BelowLowestBit(uint64_t bits) {
 // lineFeedEndsText. Returns the byte after the closing quote (which must end the
 // field) with the text unquoted and NUL-terminated in place, or null when the
 // quote is not closed or text follows it.
-template <class Scanner> inline char* TakeQuotedField(char* read, const char* limit, bool lineFeedEndsText) {
+template <class Scanner, bool kReadAhead>
+inline char* TakeQuotedField(char* read, const char* limit, bool lineFeedEndsText) {
     char* write = read;
     char* base = read;
     uint64_t stops = 0; // the quotes and text ends of the window at base, from read on
     for (;;) {
         while (stops == 0) {
-            char padded[kWindowBytes];
-            stops = Scanner::QuotedStops(WindowBytes(base, limit, padded), lineFeedEndsText);
+            stops = QuotedStopsAt<Scanner, kReadAhead>(base, limit, lineFeedEndsText);
             if (read > base) {
                 stops &= ~uint64_t{0} << (read - base);
             }
@@ -285,7 +300,7 @@ template <class Scanner> QM_INLINE void RecordCommas(char* base, uint64_t commas
 // field that closes in its window, with no doubled quote and no CR, LF or NUL
 // inside, is taken from the window's masks; any other goes to
 // TakeQuotedField, and the windows start again after it.
-template <class Scanner>
+template <class Scanner, bool kReadAhead>
 inline int LocateFieldsWith(char* text, const char* limit, int recorded, bool lineFeedEndsText,
                             char* seps[kCsvFieldCapacity]) {
     int count = 0;
@@ -293,8 +308,7 @@ inline int LocateFieldsWith(char* text, const char* limit, int recorded, bool li
     int from = 0;            // where the window at base is looked at from
     bool fieldBegins = true; // whether a field begins at base + from
     for (;;) {
-        char padded[kWindowBytes];
-        const Window window = Scanner::Fields(WindowBytes(base, limit, padded));
+        const Window window = FieldsAt<Scanner, kReadAhead>(base, limit);
         char* next = base + kWindowBytes; // where the next window starts
         for (;;) {
             const uint64_t onward = ~uint64_t{0} << from;
@@ -323,7 +337,8 @@ inline int LocateFieldsWith(char* text, const char* limit, int recorded, bool li
                     }
                     break;
                 }
-                char* afterQuote = TakeQuotedField<Scanner>(base + from + 1, limit, lineFeedEndsText);
+                char* afterQuote =
+                    TakeQuotedField<Scanner, kReadAhead>(base + from + 1, limit, lineFeedEndsText);
                 if (afterQuote == nullptr) {
                     return -1;
                 }
@@ -375,43 +390,61 @@ inline int LocateFieldsWith(char* text, const char* limit, int recorded, bool li
 using FieldLocator = int (*)(char* text, const char* limit, int recorded, bool lineFeedEndsText,
                              char* seps[kCsvFieldCapacity]);
 
+// Each path twice: for any NUL-terminated text, and for a line in the chunk or
+// the line buffer, which have the 64 bytes after the text.
 QM_FLATTEN int LocateFieldsByBytes(char* text, const char* limit, int recorded, bool lineFeedEndsText,
                                    char* seps[kCsvFieldCapacity]) {
-    return LocateFieldsWith<ByteScan>(text, limit, recorded, lineFeedEndsText, seps);
+    return LocateFieldsWith<ByteScan, false>(text, limit, recorded, lineFeedEndsText, seps);
+}
+
+QM_FLATTEN int LocateLineByBytes(char* text, const char* limit, int recorded, bool lineFeedEndsText,
+                                 char* seps[kCsvFieldCapacity]) {
+    return LocateFieldsWith<ByteScan, true>(text, limit, recorded, lineFeedEndsText, seps);
 }
 
 #if defined(QM_VECTOR_SCANS)
 QM_FLATTEN int LocateFieldsSse2(char* text, const char* limit, int recorded, bool lineFeedEndsText,
                                 char* seps[kCsvFieldCapacity]) {
-    return LocateFieldsWith<Sse2Scan>(text, limit, recorded, lineFeedEndsText, seps);
+    return LocateFieldsWith<Sse2Scan, false>(text, limit, recorded, lineFeedEndsText, seps);
+}
+
+QM_FLATTEN int LocateLineSse2(char* text, const char* limit, int recorded, bool lineFeedEndsText,
+                              char* seps[kCsvFieldCapacity]) {
+    return LocateFieldsWith<Sse2Scan, true>(text, limit, recorded, lineFeedEndsText, seps);
 }
 
 QM_AVX2 QM_FLATTEN int LocateFieldsAvx2(char* text, const char* limit, int recorded, bool lineFeedEndsText,
                                         char* seps[kCsvFieldCapacity]) {
-    return LocateFieldsWith<Avx2Scan>(text, limit, recorded, lineFeedEndsText, seps);
+    return LocateFieldsWith<Avx2Scan, false>(text, limit, recorded, lineFeedEndsText, seps);
 }
-#endif
 
-FieldLocator LocatorFor(CsvScanPath path) {
-    switch (path) {
-#if defined(QM_VECTOR_SCANS)
-    case CsvScanPath::Avx2:
-        return LocateFieldsAvx2;
-    case CsvScanPath::Sse2:
-        return LocateFieldsSse2;
-#endif
-    default:
-        return LocateFieldsByBytes;
-    }
+QM_AVX2 QM_FLATTEN int LocateLineAvx2(char* text, const char* limit, int recorded, bool lineFeedEndsText,
+                                      char* seps[kCsvFieldCapacity]) {
+    return LocateFieldsWith<Avx2Scan, true>(text, limit, recorded, lineFeedEndsText, seps);
 }
+#endif
 
 struct ScanChoice {
     CsvScanPath path;
-    FieldLocator locate;
+    FieldLocator locate;     // any NUL-terminated text
+    FieldLocator locateLine; // a line with kReadAhead readable bytes after it
 };
 
+ScanChoice ScanChoiceFor(CsvScanPath path) {
+    switch (path) {
+#if defined(QM_VECTOR_SCANS)
+    case CsvScanPath::Avx2:
+        return ScanChoice{path, LocateFieldsAvx2, LocateLineAvx2};
+    case CsvScanPath::Sse2:
+        return ScanChoice{path, LocateFieldsSse2, LocateLineSse2};
+#endif
+    default:
+        return ScanChoice{CsvScanPath::Bytes, LocateFieldsByBytes, LocateLineByBytes};
+    }
+}
+
 ScanChoice& ChosenScan() {
-    static ScanChoice choice{WidestCsvScanPath(), LocatorFor(WidestCsvScanPath())};
+    static ScanChoice choice = ScanChoiceFor(WidestCsvScanPath());
     return choice;
 }
 
@@ -455,7 +488,7 @@ struct LineReader {
     size_t lineFeedsEnd; // just past the chunk's last LF; 0 when it has none
     bool atEnd;
     bool failed;
-    char chunk[kChunkBytes + 1]; // a NUL after the bytes read
+    char chunk[kChunkBytes + kReadAhead]; // NULs after the bytes read
 };
 
 bool Refill(LineReader& reader) {
@@ -475,7 +508,7 @@ bool Refill(LineReader& reader) {
         return false;
     }
     reader.end = got;
-    reader.chunk[got] = '\0';
+    std::memset(reader.chunk + got, 0, kReadAhead);
     for (size_t at = got; at > 0; --at) {
         if (reader.chunk[at - 1] == '\n') {
             reader.lineFeedsEnd = at;
@@ -696,7 +729,7 @@ FrameImportResult TakeValue(RowReader& rows, int32_t row) {
 // lines need cutting. The other lines are copied into the line buffer first.
 FrameImportResult ReadDataRows(RowReader& rows) {
     LineReader& lines = *rows.lines;
-    const FieldLocator locate = ChosenScan().locate;
+    const FieldLocator locate = ChosenScan().locateLine;
     int32_t row = 0;
     for (;;) {
         char* text;
@@ -846,7 +879,7 @@ bool UseCsvScanPath(CsvScanPath path) {
     if (!CsvScanPathAvailable(path)) {
         return false;
     }
-    ChosenScan() = ScanChoice{path, LocatorFor(path)};
+    ChosenScan() = ScanChoiceFor(path);
     return true;
 }
 
@@ -881,7 +914,7 @@ FrameImportResult ReadFrameCapture(ByteSource source, FrameCapture* capture) {
     lines.lineFeedsEnd = 0;
     lines.atEnd = false;
     lines.failed = false;
-    char line[kCsvLineBytes];
+    char line[kCsvLineBytes + kReadAhead] = {};
     char* fields[kCsvFieldCapacity];
 
     size_t length = 0;
