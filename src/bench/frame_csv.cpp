@@ -135,15 +135,22 @@ struct Sse2Scan {
         }
         return Bits(masks);
     }
+    // Quotes and line ends are rare: their masks are made only for a window
+    // that has one.
     static QM_INLINE Window Fields(const char* at) {
         const Blocks blocks = Load(at);
-        Window window{Matches(blocks, ','), Matches(blocks, '"'), 0};
-        // Bytes up to 13 take in CR, LF and NUL; only a window with one is
-        // looked at closer.
-        __m128i low = _mm_setzero_si128();
+        Window window{Matches(blocks, ','), 0, 0};
+        __m128i quotes[4];
+        __m128i anyQuote = _mm_setzero_si128();
+        __m128i low = _mm_setzero_si128(); // bytes up to 13 take in CR, LF and NUL
         for (int i = 0; i < 4; ++i) {
             const __m128i block = blocks.block[i];
+            quotes[i] = _mm_cmpeq_epi8(block, _mm_set1_epi8('"'));
+            anyQuote = _mm_or_si128(anyQuote, quotes[i]);
             low = _mm_or_si128(low, _mm_cmpeq_epi8(_mm_min_epu8(block, _mm_set1_epi8(13)), block));
+        }
+        if (_mm_movemask_epi8(anyQuote) != 0) {
+            window.quotes = Bits(quotes);
         }
         if (_mm_movemask_epi8(low) != 0) {
             __m128i ends[4];
