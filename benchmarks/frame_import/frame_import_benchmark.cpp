@@ -1,10 +1,12 @@
 // The frame-time import on a generated 500,000-row capture, from memory and
-// from a file through the C library as framestats reads it.
+// from a file through the C library as framestats reads it, and from memory
+// on each scan path of the splitter.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <string>
 
+#include "bench/csv_scan.h"
 #include "bench/frame_csv.h"
 #include "capture_generator.h"
 
@@ -30,6 +32,34 @@ void ImportFromMemory(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * capture.size()));
 }
 BENCHMARK(ImportFromMemory)->Unit(benchmark::kMillisecond);
+
+// The argument is the CsvScanPath; a path the processor lacks is skipped.
+void ImportOnScanPath(benchmark::State& state) {
+    const CsvScanPath path = static_cast<CsvScanPath>(state.range(0));
+    const CsvScanPath widest = WidestCsvScanPath();
+    if (!UseCsvScanPath(path)) {
+        state.SkipWithError("this processor lacks the scan path");
+        return;
+    }
+    const std::string& capture = Capture();
+    for (auto _ : state) {
+        MemoryBytes bytes{capture.data(), capture.size(), 0};
+        FrameCapture figures;
+        if (ReadFrameCapture(MemoryByteSource(&bytes), &figures) != FrameImportResult::Accepted) {
+            state.SkipWithError("the generated capture was refused");
+            break;
+        }
+        benchmark::DoNotOptimize(figures);
+    }
+    UseCsvScanPath(widest);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * capture.size()));
+}
+BENCHMARK(ImportOnScanPath)
+    ->ArgName("path")
+    ->Arg(static_cast<int>(CsvScanPath::Bytes))
+    ->Arg(static_cast<int>(CsvScanPath::Sse2))
+    ->Arg(static_cast<int>(CsvScanPath::Avx2))
+    ->Unit(benchmark::kMillisecond);
 
 void ImportFromFile(benchmark::State& state) {
     std::FILE* file = std::tmpfile();

@@ -1,12 +1,14 @@
 // The whole frame-time import on any bytes: no crash, no leak, sane figures,
-// and the same outcome whether the bytes arrive at once or a few at a time
-// (lines inside one read are split where they lie, others are copied first).
+// the same outcome whether the bytes arrive at once or a few at a time (lines
+// inside one read are split where they lie, others are copied first), and the
+// same on every scan path the processor has.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
+#include "bench/csv_scan.h"
 #include "bench/frame_csv.h"
 
 namespace {
@@ -46,6 +48,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FrameCapture pieces;
     if (ReadFrameCapture(ByteSource{ReadTrickle, &trickle}, &pieces) != result) {
         __builtin_trap();
+    }
+    const CsvScanPath widest = WidestCsvScanPath();
+    for (CsvScanPath path : {CsvScanPath::Bytes, CsvScanPath::Sse2}) {
+        if (path != widest && UseCsvScanPath(path)) {
+            MemoryBytes again{bytes, size, 0};
+            FrameCapture other;
+            const FrameImportResult otherResult = ReadFrameCapture(MemoryByteSource(&again), &other);
+            UseCsvScanPath(widest);
+            if (otherResult != result || (result == FrameImportResult::Accepted && !Same(whole, other))) {
+                __builtin_trap();
+            }
+        }
     }
     if (result != FrameImportResult::Accepted) {
         return 0;

@@ -1,11 +1,12 @@
-// SplitCsvLine on any line that fits the line buffer, against a plain reading
-// of the quoting rules.
+// SplitCsvLine on any line that fits the line buffer, on every scan path the
+// processor has, against a plain reading of the quoting rules.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "bench/csv_scan.h"
 #include "bench/frame_csv.h"
 
 namespace {
@@ -51,12 +52,8 @@ bool ReferenceSplit(const std::string& text, std::vector<std::string>* fields) {
     }
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size >= kCsvLineBytes) {
-        return 0;
-    }
+// Splits a copy of the input and traps unless it agrees with the reference.
+void CheckSplit(const uint8_t* data, size_t size) {
     char line[kCsvLineBytes];
     std::memcpy(line, data, size);
     line[size] = '\0';
@@ -79,5 +76,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             __builtin_trap();
         }
     }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size >= kCsvLineBytes) {
+        return 0;
+    }
+    const CsvScanPath widest = WidestCsvScanPath();
+    for (CsvScanPath path : {CsvScanPath::Bytes, CsvScanPath::Sse2, CsvScanPath::Avx2}) {
+        if (UseCsvScanPath(path)) {
+            CheckSplit(data, size);
+        }
+    }
+    UseCsvScanPath(widest);
     return 0;
 }
