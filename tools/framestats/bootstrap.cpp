@@ -1,6 +1,7 @@
 #include "bootstrap.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -12,18 +13,22 @@ int32_t CubeRootUp(int32_t n) {
     return root;
 }
 
-// The percentile interval of sorted differences: the values at ranks
-// floor(0.025 B) and ceil(0.975 B) - 1, 0-based.
+// The percentile interval of the resampled differences. Each of the three
+// figures leaves out 5% / 3 of them, half on each side, so that the three
+// intervals hold together with 95% confidence (each alone with 98.3%).
 FigureComparison Judge(double before, double after, std::vector<double>& differences, bool higherIsBetter) {
     std::sort(differences.begin(), differences.end());
     const size_t count = differences.size();
+    const size_t outside = kComparedFigures * 2 * 20; // 1 / (5% / 3 / 2)
     FigureComparison figure{};
     figure.before = before;
     figure.after = after;
     figure.difference = after - before;
-    figure.low = differences[count * 25 / 1000];
-    figure.high = differences[(count * 975 + 999) / 1000 - 1];
-    figure.verdict = JudgeInterval(figure.low, figure.high, higherIsBetter);
+    figure.low = differences[count / outside];
+    figure.high = differences[(count * (outside - 1) + outside - 1) / outside - 1];
+    const bool noticeable = std::fabs(figure.difference) >= kSmallestVerdictShare * std::fabs(before);
+    figure.verdict =
+        noticeable ? JudgeInterval(figure.low, figure.high, higherIsBetter) : Verdict::WithinNoise;
     return figure;
 }
 
@@ -40,11 +45,18 @@ uint32_t SplitMix64::Below(uint64_t bound) {
     return static_cast<uint32_t>(((Next() >> 32) * bound) >> 32);
 }
 
-BlockResampler::BlockResampler(const double* values, int32_t count)
-    : values_(values, values + count), count_(count), blockLength_(CubeRootUp(count)),
+BlockResampler::BlockResampler(const double* values, int32_t count, int32_t blockLength)
+    : values_(values, values + count), count_(count),
+      blockLength_(blockLength > 0 ? std::min(blockLength, count) : CubeRootUp(count)),
       slowestCount_((count + 99) / 100) {
     const int32_t percentileIndex = (99 * count + 99) / 100 - 1;
     needed_ = count - percentileIndex;
+    const int32_t blocks = (count + blockLength_ - 1) / blockLength_;
+    lastLength_ = count - (blocks - 1) * blockLength_;
+    starts_.resize(static_cast<size_t>(blocks));
+    drawn_.resize(static_cast<size_t>(blocks));
+    gathered_.reserve(static_cast<size_t>(count));
+
     prefixSums_.resize(static_cast<size_t>(count) + 1);
     prefixSums_[0] = 0.0;
     for (int32_t i = 0; i < count; ++i) {
@@ -64,38 +76,99 @@ BlockResampler::BlockResampler(const double* values, int32_t count)
         }
         prefixSlow_[i + 1] = prefixSlow_[i] + (slow ? 1 : 0);
     }
-    starts_.resize(static_cast<size_t>((count + blockLength_ - 1) / blockLength_));
+    slowestFirst_.resize(slowValues_.size());
+    for (size_t i = 0; i < slowestFirst_.size(); ++i) {
+        slowestFirst_[i] = static_cast<int32_t>(i);
+    }
+    std::sort(slowestFirst_.begin(), slowestFirst_.end(), [this](int32_t left, int32_t right) {
+        return slowValues_[static_cast<size_t>(left)] > slowValues_[static_cast<size_t>(right)];
+    });
+    drawnTimes_.resize(slowValues_.size() + 1);
+    fullBlocks_.resize(static_cast<size_t>(count - blockLength_) + 1);
+    for (size_t start = 0; start < fullBlocks_.size(); ++start) {
+        fullBlocks_[start] = BlockAt(static_cast<int32_t>(start), blockLength_);
+    }
+}
+
+BlockResampler::Block BlockResampler::BlockAt(int32_t start, int32_t length) const {
+    const size_t begin = static_cast<size_t>(start);
+    const size_t end = begin + static_cast<size_t>(length);
+    return Block{prefixSums_[end] - prefixSums_[begin], prefixSlow_[begin], prefixSlow_[end]};
 }
 
 ResampledFigures BlockResampler::Draw(SplitMix64& random, bool gatherEveryFrame) {
     const int32_t blocks = static_cast<int32_t>(starts_.size());
     const uint64_t startChoices = static_cast<uint64_t>(count_ - blockLength_) + 1;
-    const int32_t lastLength = count_ - (blocks - 1) * blockLength_;
+    for (int32_t& start : starts_) {
+        start = static_cast<int32_t>(random.Below(startChoices));
+    }
+    // The blocks lie anywhere in a large table: ask for them well ahead.
+    constexpr int32_t kAhead = 16;
+    for (int32_t b = 0; b < std::min(kAhead, blocks); ++b) {
+        __builtin_prefetch(&fullBlocks_[static_cast<size_t>(starts_[static_cast<size_t>(b)])]);
+    }
     double sum = 0.0;
     int32_t slow = 0;
-    for (int32_t b = 0; b < blocks; ++b) {
-        const int32_t start = static_cast<int32_t>(random.Below(startChoices));
-        const int32_t end = start + (b + 1 == blocks ? lastLength : blockLength_);
-        starts_[static_cast<size_t>(b)] = start;
-        sum += prefixSums_[static_cast<size_t>(end)] - prefixSums_[static_cast<size_t>(start)];
-        slow += prefixSlow_[static_cast<size_t>(end)] - prefixSlow_[static_cast<size_t>(start)];
+    for (int32_t b = 0; b + 1 < blocks; ++b) {
+        if (b + kAhead < blocks) {
+            __builtin_prefetch(&fullBlocks_[static_cast<size_t>(starts_[static_cast<size_t>(b + kAhead)])]);
+        }
+        const Block& block = fullBlocks_[static_cast<size_t>(starts_[static_cast<size_t>(b)])];
+        drawn_[static_cast<size_t>(b)] = block;
+        sum += block.sum;
+        slow += block.slowEnd - block.slowBegin;
     }
-    // With at least needed_ frames above the threshold, the slowest needed_
-    // frames of the resample are all among them.
-    const bool fromSlow = slow >= needed_ && !gatherEveryFrame;
-    if (!fromSlow) {
-        ++fullGathers_;
+    const Block last = BlockAt(starts_.back(), lastLength_);
+    drawn_.back() = last;
+    sum += last.sum;
+    slow += last.slowEnd - last.slowBegin;
+    // With at least needed_ drawn frames at or above the threshold, the
+    // slowest needed_ frames of the draw are all among them.
+    if (slow >= needed_ && !gatherEveryFrame) {
+        return FromSlowFrames(sum);
     }
+    ++fullGathers_;
+    return FromEveryFrame(sum);
+}
+
+ResampledFigures BlockResampler::FromSlowFrames(double sum) {
+    // Each block adds one to the slow frames it covers: marked at both ends, then summed up.
+    std::fill(drawnTimes_.begin(), drawnTimes_.end(), 0);
+    for (const Block& block : drawn_) {
+        ++drawnTimes_[static_cast<size_t>(block.slowBegin)];
+        --drawnTimes_[static_cast<size_t>(block.slowEnd)];
+    }
+    int32_t running = 0;
+    for (int32_t& times : drawnTimes_) {
+        running += times;
+        times = running;
+    }
+    double slowest = 0.0;
+    int32_t taken = 0;
+    for (const int32_t index : slowestFirst_) {
+        const int32_t times = drawnTimes_[static_cast<size_t>(index)];
+        if (times == 0) {
+            continue;
+        }
+        const double value = slowValues_[static_cast<size_t>(index)];
+        if (taken < slowestCount_) {
+            slowest += value * std::min(times, slowestCount_ - taken);
+        }
+        taken += times;
+        if (taken >= needed_) {
+            return ResampledFigures{1000.0 * count_ / sum, 1000.0 * slowestCount_ / slowest, value};
+        }
+    }
+    return FromEveryFrame(sum); // not reached: the draw holds needed_ of them
+}
+
+ResampledFigures BlockResampler::FromEveryFrame(double sum) {
     gathered_.clear();
+    const int32_t blocks = static_cast<int32_t>(starts_.size());
     for (int32_t b = 0; b < blocks; ++b) {
         const int32_t start = starts_[static_cast<size_t>(b)];
-        const int32_t end = start + (b + 1 == blocks ? lastLength : blockLength_);
-        if (fromSlow) {
-            gathered_.insert(gathered_.end(), slowValues_.begin() + prefixSlow_[static_cast<size_t>(start)],
-                             slowValues_.begin() + prefixSlow_[static_cast<size_t>(end)]);
-        } else {
-            gathered_.insert(gathered_.end(), values_.begin() + start, values_.begin() + end);
-        }
+        const int32_t end = start + (b + 1 == blocks ? lastLength_ : blockLength_);
+        gathered_.insert(gathered_.end(), values_.begin() + start, values_.begin() + end);
     }
     const auto lowestNeeded = gathered_.end() - needed_;
     std::nth_element(gathered_.begin(), lowestNeeded, gathered_.end());

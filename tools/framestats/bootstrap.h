@@ -11,8 +11,13 @@
 
 #include "bench/frame_csv.h"
 
-constexpr int kResamples = 1000;
+constexpr int kResamples = 2000;
+constexpr size_t kComparedFigures = 3;
 constexpr uint64_t kBootstrapSeed = 20240607;
+// A difference smaller than this share of the Before figure is within noise
+// whatever its interval: one setting measured twice differs by more than the
+// frames of one capture show.
+constexpr double kSmallestVerdictShare = 0.01;
 
 // SplitMix64: small, and the same numbers from every compiler.
 class SplitMix64 {
@@ -33,28 +38,47 @@ struct ResampledFigures {
     double percentile99FrameMs;
 };
 
-// One capture's intervals, in file order, made ready for resampling: the
-// average from prefix sums of the blocks, the slowest 1% and the 99th
-// percentile from the frames above a threshold found once. A resample holds
-// about three times as many of them as its slowest 1% needs; when one holds
-// too few, every frame of it is gathered instead.
+// One capture's intervals, in file order, made ready for resampling. The
+// average comes from prefix sums over the blocks. The slowest 1% and the 99th
+// percentile come from the frames at or above a threshold found once (about
+// three times as many as a slowest 1% needs, put in order once): each draw
+// counts how often each of them was drawn and walks them from the slowest.
+// When a draw holds too few of them, every frame it drew is gathered instead.
 class BlockResampler {
   public:
-    BlockResampler(const double* values, int32_t count);
+    // blockLength 0: the default, ceil(n^(1/3)).
+    BlockResampler(const double* values, int32_t count, int32_t blockLength = 0);
     int32_t BlockLength() const { return blockLength_; }
     ResampledFigures Draw(SplitMix64& random, bool gatherEveryFrame = false);
     // How many draws had too few frames above the threshold.
     int32_t FullGathers() const { return fullGathers_; }
 
   private:
+    ResampledFigures FromSlowFrames(double sum);
+    ResampledFigures FromEveryFrame(double sum);
+
+    // A block from each start: its sum and its slow frames, in one place for
+    // a draw's one random access per block.
+    struct Block {
+        double sum;
+        int32_t slowBegin;
+        int32_t slowEnd;
+    };
+    Block BlockAt(int32_t start, int32_t length) const;
+
     std::vector<double> values_;
-    std::vector<double> prefixSums_;  // of values_, n + 1
-    std::vector<int32_t> prefixSlow_; // frames above the threshold before each index, n + 1
-    std::vector<double> slowValues_;  // those frames, in file order
-    std::vector<int32_t> starts_;     // the blocks of the current draw
+    std::vector<double> prefixSums_;    // of values_, n + 1
+    std::vector<int32_t> prefixSlow_;   // frames at or above the threshold before each index, n + 1
+    std::vector<Block> fullBlocks_;     // per start, blockLength_ long
+    std::vector<double> slowValues_;    // those frames, in file order
+    std::vector<int32_t> slowestFirst_; // their indices into slowValues_, the slowest first
+    std::vector<int32_t> drawnTimes_;   // per slow frame: how often the current draw holds it
+    std::vector<int32_t> starts_;       // the blocks of the current draw
+    std::vector<Block> drawn_;
     std::vector<double> gathered_;
     int32_t count_;
     int32_t blockLength_;
+    int32_t lastLength_;
     int32_t slowestCount_; // ceil(n / 100)
     int32_t needed_;       // the slowest frames down to the 99th percentile
     int32_t fullGathers_ = 0;
