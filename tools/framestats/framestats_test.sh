@@ -181,6 +181,31 @@ run compare "$csgo" "$(path_of doom-vulkan-presentmon1x.csv)"
 grep -qxF "Different game: Choose a capture from the same application as the baseline." <<<"$err" ||
     fail "compare of two games: '$err'"
 
+# A progress line only when standard error is a terminal and the read takes over a
+# second: never here, where it is a file; natively, under a terminal from script(1),
+# for a capture that comes slowly through a pipe, a few rows at a time until the
+# line shows.
+run "$csgo"
+[ -z "$err" ] || fail "progress or other text on standard error that is no terminal: '$err'"
+if [ "$mode" = native ] && command -v script >/dev/null; then
+    mkfifo "$work/slow.csv"
+    script -qfec "${command[*]} $work/slow.csv >$work/slow.out" "$work/terminal.log" >/dev/null &
+    terminal=$!
+    exec 3>"$work/slow.csv"
+    rows=0
+    total=$(wc -l <"$work/hitches.csv")
+    while [ "$rows" -lt "$total" ] && ! grep -q "framestats: .*slow.csv: [0-9]* MB" "$work/terminal.log"; do
+        sed -n "$((rows + 1)),$((rows + 400))p" "$work/hitches.csv" >&3
+        rows=$((rows + 400))
+        sleep 0.05
+    done
+    tail -n +$((rows + 1)) "$work/hitches.csv" >&3
+    exec 3>&-
+    wait "$terminal" || fail "framestats under a terminal exited with $?"
+    grep -q "framestats: .*slow.csv: [0-9]* MB" "$work/terminal.log" || fail "no progress line on a terminal"
+    grep -qxF "Intervals: 30000" "$work/slow.out" || fail "the slow capture was not read whole"
+fi
+
 # --- compare on generated pairs ------------------------------------------------------
 # Pairs of 20,000 frames of a smooth game; a second capture from the same
 # distribution must be within noise for all three figures in at least 95 of 100
