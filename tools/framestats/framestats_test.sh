@@ -233,6 +233,13 @@ if [ "$(tail -n +3 <<<"$out")" != "$(tail -n +3 "$expected/compare-pair-0-slower
     diff <(tail -n +3 "$expected/compare-pair-0-slower.txt") <(tail -n +3 <<<"$out")
 fi
 
+run compare --format json "$(native_path "$work/pairs/same-0-before.csv")" \
+    "$(native_path "$work/pairs/slower-0-after.csv")"
+verdicts=$("$python" -c 'import json, sys
+print(" ".join(f["figure"] + "=" + f["verdict"] for f in json.load(sys.stdin)["figures"]))' <<<"$out")
+[ "$verdicts" = "average_fps=worse one_percent_low_fps=worse p99_frame_ms=worse" ] ||
+    fail "compare --format json: '$verdicts'"
+
 if [ $failures != 0 ]; then
     exit 1
 fi
