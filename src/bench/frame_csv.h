@@ -85,7 +85,9 @@ FrameImportResult ReadFrameIntervals(ByteSource source, const FrameRowFilter* fi
                                      FrameIntervals* intervals);
 
 // The four figures, the interval count and the application name of a reading;
-// refuses fewer than 100 intervals. Reorders intervals->values.
+// refuses fewer than 100 intervals. Reorders intervals->values: the slowest
+// ceil(n / 100) + 1 end up in ascending order at the end, the others, all no
+// greater, before them.
 FrameImportResult ComputeFrameFigures(FrameIntervals* intervals, FrameCapture* capture);
 
 // The program's reading: ReadFrameIntervals of every row, then

@@ -56,6 +56,9 @@ Plain PlainFigures(std::vector<double> values) {
         }
         std::sort(neighbours.begin(), neighbours.end());
         const size_t m = neighbours.size();
+        if (m == 0) {
+            continue; // a single frame has none
+        }
         const double median =
             m % 2 == 1 ? neighbours[m / 2] : (neighbours[m / 2 - 1] + neighbours[m / 2]) / 2.0;
         stutters += values[i] > 2.0 * median ? 1 : 0;
@@ -130,7 +133,8 @@ TEST(FrameFigures, StutterIsStrictlyMoreThanTwiceTheNeighboursMedian) {
 
 TEST(FrameFigures, AgreeWithThePlainDefinitionsForManySizesAndSpreads) {
     std::mt19937 random(7);
-    for (int32_t n : {100, 101, 999, 1000, 1001, 4096, 20001}) {
+    // From 32,768 frames on, the median is found by sampling first.
+    for (int32_t n : {100, 101, 999, 1000, 1001, 4096, 20001, 40000, 65537}) {
         for (double spread : {0.05, 0.5, 1.5}) {
             std::lognormal_distribution<double> frame(2.0, spread);
             std::vector<double> values(static_cast<size_t>(n));
@@ -146,6 +150,53 @@ TEST(FrameFigures, AgreeWithThePlainDefinitionsForManySizesAndSpreads) {
             EXPECT_NEAR(figures.frameTimeDeviationMs, plain.deviation, 1e-9 * plain.deviation) << label;
             EXPECT_EQ(figures.stutterFrames, plain.stutters) << label;
         }
+    }
+}
+
+TEST(FrameFigures, AreRightWhenTheSampledFramesMisleadTheMedian) {
+    // Every frame the median's samples look at is the slowest, or the fastest.
+    for (double sampled : {90.0, 1.0}) {
+        std::vector<double> values(50000);
+        for (size_t i = 0; i < values.size(); ++i) {
+            values[i] = 8.0 + static_cast<double>(i % 97) / 100.0;
+        }
+        for (int64_t j = 0; j < 2048; ++j) {
+            values[static_cast<size_t>(j * 50000 / 2048)] = sampled;
+        }
+        const FrameFigures figures = Figures(values);
+        EXPECT_EQ(figures.medianFrameMs, PlainFigures(values).median) << sampled;
+    }
+}
+
+TEST(FrameFigures, StutterCountsOfShortRunsToo) {
+    // The shortcut for frames with ten neighbours is skipped for fewer frames.
+    for (int32_t count = 1; count <= 24; ++count) {
+        std::vector<double> values(static_cast<size_t>(count), 10.0);
+        for (int32_t i = 0; i < count; i += 3) {
+            values[static_cast<size_t>(i)] = 25.0;
+        }
+        EXPECT_EQ(CountStutterFrames(values.data(), count), PlainFigures(values).stutters) << count;
+    }
+}
+
+TEST(FrameFigures, ThePageFiguresLeaveTheSlowestSortedAtTheEnd) {
+    // What the other figures take from the reordered intervals.
+    std::mt19937 random(9);
+    std::exponential_distribution<double> frame(0.1);
+    for (int32_t n : {100, 250, 10001}) {
+        std::vector<double> values(static_cast<size_t>(n));
+        for (double& value : values) {
+            value = 0.5 + frame(random);
+        }
+        Reading reading(values);
+        FrameCapture page;
+        ASSERT_EQ(ComputeFrameFigures(&reading.intervals, &page), FrameImportResult::Accepted);
+        const double* reordered = reading.intervals.values;
+        const int32_t sortedFrom = n - (n + 99) / 100 - 1;
+        EXPECT_TRUE(std::is_sorted(reordered + sortedFrom, reordered + n)) << n;
+        EXPECT_LE(*std::max_element(reordered, reordered + sortedFrom), reordered[sortedFrom]) << n;
+        std::sort(values.begin(), values.end());
+        EXPECT_TRUE(std::equal(values.begin() + sortedFrom, values.end(), reordered + sortedFrom)) << n;
     }
 }
 
