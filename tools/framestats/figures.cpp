@@ -39,17 +39,17 @@ int32_t RankIndex(int32_t n, int64_t numerator, int64_t denominator) {
 constexpr int32_t kSamples = 2048;
 constexpr int32_t kSampleMargin = 96; // four standard deviations of a sample rank
 
-struct Neighbours {
+struct OrderPair {
     double at;
     double before;
 };
 
-Neighbours SelectAll(double* values, int32_t n, int32_t index) {
+OrderPair SelectAll(double* values, int32_t n, int32_t index) {
     std::nth_element(values, values + index, values + n);
-    return Neighbours{values[index], *std::max_element(values, values + index)};
+    return OrderPair{values[index], *std::max_element(values, values + index)};
 }
 
-Neighbours SelectByBracket(double* values, int32_t n, int32_t index) {
+OrderPair SelectByBracket(double* values, int32_t n, int32_t index) {
     if (n < 16 * kSamples) {
         return SelectAll(values, n, index);
     }
@@ -177,7 +177,7 @@ FrameImportResult ComputeAllFigures(FrameIntervals* intervals, FrameFigures* fig
     // the slowest 0.1% and the 99.9th percentile among them; the median lies
     // in the unordered part before them.
     const int32_t middle = n / 2;
-    const Neighbours median = SelectByBracket(values, n - (n + 99) / 100 - 1, middle);
+    const OrderPair median = SelectByBracket(values, n - (n + 99) / 100 - 1, middle);
     figures->medianFrameMs = n % 2 == 1 ? median.at : (median.before + median.at) / 2.0;
     figures->percentile999FrameMs = values[RankIndex(n, 999, 1000)];
     figures->pointOnePercentLowFps = PointOnePercentLowFps(values, n);
