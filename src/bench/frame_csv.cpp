@@ -630,6 +630,7 @@ struct IdentityColumn {
     char* remembered;
     size_t rememberedLength;
     int column;
+    const char* selected; // the value a row must have to count; null: any
 };
 
 constexpr int kIdentityColumnCount = 3;
@@ -643,6 +644,8 @@ struct RowReader {
     int recorded; // the fields up to the last column read
     int valueColumn;
     IdentityColumn* identity;
+    bool filtered; // some identity column selects rows
+    int32_t selectedRows;
     double* intervals;
     int32_t intervalCount;
     double sum;
@@ -683,6 +686,34 @@ bool SameBytes(const char* left, const char* right, size_t length) {
     return true;
 }
 
+bool SameIgnoringCase(const char* value, size_t length, const char* wanted) {
+    for (size_t at = 0; at < length; ++at) {
+        if (wanted[at] == '\0' || LowerAscii(value[at]) != LowerAscii(wanted[at])) {
+            return false;
+        }
+    }
+    return wanted[length] == '\0';
+}
+
+bool IsSelected(const RowReader& rows) {
+    for (int i = 0; i < kIdentityColumnCount; ++i) {
+        const IdentityColumn& identity = rows.identity[i];
+        if (identity.selected == nullptr) {
+            continue;
+        }
+        if (identity.column < 0) {
+            return false;
+        }
+        size_t length = 0;
+        const char* value = FieldSpan(rows.text, rows.seps, identity.column, &length);
+        if (!SameIgnoringCase(value, length, identity.selected)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// row counts the selected rows only.
 FrameImportResult CheckIdentity(RowReader& rows, int32_t row) {
     for (int i = 0; i < kIdentityColumnCount; ++i) {
         IdentityColumn& identity = rows.identity[i];
@@ -728,6 +759,17 @@ FrameImportResult TakeValue(RowReader& rows, int32_t row) {
     rows.intervals[rows.intervalCount++] = value;
     rows.sum += value;
     return FrameImportResult::Accepted;
+}
+
+// A well-formed data row: nothing when the filter passes it by, otherwise the
+// identity checks and its value.
+FrameImportResult TakeRow(RowReader& rows) {
+    if (rows.filtered && !IsSelected(rows)) {
+        return FrameImportResult::Accepted;
+    }
+    const int32_t row = rows.selectedRows++;
+    const FrameImportResult result = CheckIdentity(rows, row);
+    return result == FrameImportResult::Accepted ? TakeValue(rows, row) : result;
 }
 
 // A line whose LF lies in the chunk is split where it lies, and the split
@@ -783,10 +825,7 @@ FrameImportResult ReadDataRows(RowReader& rows) {
             return FrameImportResult::FormatRefused;
         }
         rows.text = text;
-        FrameImportResult result = CheckIdentity(rows, row);
-        if (result == FrameImportResult::Accepted) {
-            result = TakeValue(rows, row);
-        }
+        const FrameImportResult result = TakeRow(rows);
         if (result != FrameImportResult::Accepted) {
             return result;
         }
@@ -912,8 +951,13 @@ ByteSource StdioByteSource(std::FILE* file) {
     return ByteSource{ReadStdio, file};
 }
 
-FrameImportResult ReadFrameCapture(ByteSource source, FrameCapture* capture) {
-    *capture = FrameCapture{};
+FrameImportResult ReadFrameIntervals(ByteSource source, const FrameRowFilter* filter,
+                                     FrameIntervals* intervals) {
+    intervals->storage.reset();
+    intervals->values = nullptr;
+    intervals->count = 0;
+    intervals->sum = 0.0;
+    intervals->applicationName[0] = '\0';
     LineReader lines;
     lines.source = source;
     lines.begin = 0;
@@ -942,21 +986,23 @@ FrameImportResult ReadFrameCapture(ByteSource source, FrameCapture* capture) {
     if (valueColumn < 0) {
         return FrameImportResult::FormatRefused;
     }
+    const FrameRowFilter every{nullptr, nullptr, nullptr};
+    const FrameRowFilter& selection = filter != nullptr ? *filter : every;
     char processId[64];
     char swapChain[128];
     IdentityColumn identity[kIdentityColumnCount] = {
-        {"Application", sizeof capture->applicationName, capture->applicationName, 0, -1},
-        {"ProcessID", sizeof processId, processId, 0, -1},
-        {"SwapChainAddress", sizeof swapChain, swapChain, 0, -1},
+        {"Application", sizeof intervals->applicationName, intervals->applicationName, 0, -1,
+         selection.application},
+        {"ProcessID", sizeof processId, processId, 0, -1, selection.processId},
+        {"SwapChainAddress", sizeof swapChain, swapChain, 0, -1, selection.swapChain},
     };
     for (IdentityColumn& column : identity) {
         column.column = FindCsvColumn(fields, headerCount, column.name);
     }
 
-    const ScopedMemory<double> intervalArray(
-        static_cast<double*>(std::malloc(sizeof(double) * kFrameIntervalLimit)));
-    double* intervals = intervalArray.get();
-    if (intervals == nullptr) {
+    intervals->storage.reset(static_cast<double*>(std::malloc(sizeof(double) * kFrameIntervalLimit)));
+    double* values = intervals->storage.get();
+    if (values == nullptr) {
         return FrameImportResult::FormatRefused;
     }
     char* seps[kCsvFieldCapacity];
@@ -964,12 +1010,38 @@ FrameImportResult ReadFrameCapture(ByteSource source, FrameCapture* capture) {
     for (const IdentityColumn& column : identity) {
         recorded = std::max(recorded, column.column + 1);
     }
-    RowReader rows{&lines,      line,     nullptr,   seps, headerCount, recorded,
-                   valueColumn, identity, intervals, 0,    0.0};
-    FrameImportResult result = ReadDataRows(rows);
+    const bool filtered =
+        selection.application != nullptr || selection.processId != nullptr || selection.swapChain != nullptr;
+    RowReader rows{&lines,   line,     nullptr, seps,   headerCount, recorded, valueColumn,
+                   identity, filtered, 0,       values, 0,           0.0};
+    const FrameImportResult result = ReadDataRows(rows);
+    if (result != FrameImportResult::Accepted) {
+        return result;
+    }
+    if (lines.failed) {
+        return FrameImportResult::FormatRefused;
+    }
+    if (filtered && rows.selectedRows == 0) {
+        return FrameImportResult::NoRowSelected;
+    }
+    intervals->values = values;
+    intervals->count = rows.intervalCount;
+    intervals->sum = rows.sum;
+    return FrameImportResult::Accepted;
+}
+
+FrameImportResult ComputeFrameFigures(FrameIntervals* intervals, FrameCapture* capture) {
+    const FrameImportResult result =
+        ComputeFigures(intervals->values, intervals->count, intervals->sum, capture);
     if (result == FrameImportResult::Accepted) {
-        result = lines.failed ? FrameImportResult::FormatRefused
-                              : ComputeFigures(intervals, rows.intervalCount, rows.sum, capture);
+        std::memcpy(capture->applicationName, intervals->applicationName, sizeof capture->applicationName);
     }
     return result;
+}
+
+FrameImportResult ReadFrameCapture(ByteSource source, FrameCapture* capture) {
+    *capture = FrameCapture{};
+    FrameIntervals intervals;
+    const FrameImportResult result = ReadFrameIntervals(source, nullptr, &intervals);
+    return result == FrameImportResult::Accepted ? ComputeFrameFigures(&intervals, capture) : result;
 }

@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "core/app_state.h"
+#include "core/scoped_memory.h"
 
 constexpr int kCsvFieldCapacity = 128;
 constexpr size_t kCsvLineBytes = 16384;
@@ -49,12 +50,49 @@ enum class FrameImportResult : int32_t {
     Accepted = 0,
     FormatRefused = 1, // everything but a mixed capture
     MixedCapture = 2,  // two applications, process ids or swap chains
+    NoRowSelected = 3, // a row filter that matches no data row
 };
 
-// Reads a whole capture. On Accepted, *capture holds the four figures, the
+// Which data rows count. A null member selects every value of its column; a
+// set one selects the rows whose Application, ProcessID or SwapChainAddress
+// field equals it, ignoring ASCII case (a capture without that column has no
+// such row). The other rows are still read and must be well formed (field
+// count, line length), but only the selected ones give intervals and must
+// agree on the three identity columns; "the first data row", whose value may
+// be empty, NA or 0, is the first selected one.
+struct FrameRowFilter {
+    const char* application;
+    const char* processId;
+    const char* swapChain;
+};
+
+// The intervals of an accepted reading, in file order: values[0..count),
+// their sum and the application of the selected rows. storage owns the array
+// (the reading's one allocation).
+struct FrameIntervals {
+    ScopedMemory<double> storage;
+    double* values;
+    int32_t count;
+    double sum;
+    char applicationName[sizeof(FrameCapture::applicationName)];
+};
+
+// Reads and checks a whole capture; filter may be null (every row, as the
+// program reads). On Accepted, *intervals holds what was read; otherwise it is
+// left undefined. NoRowSelected only comes with a filter, and only when the
+// capture is otherwise well formed.
+FrameImportResult ReadFrameIntervals(ByteSource source, const FrameRowFilter* filter,
+                                     FrameIntervals* intervals);
+
+// The four figures, the interval count and the application name of a reading;
+// refuses fewer than 100 intervals. Reorders intervals->values: the slowest
+// ceil(n / 100) + 1 end up in ascending order at the end, the others, all no
+// greater, before them.
+FrameImportResult ComputeFrameFigures(FrameIntervals* intervals, FrameCapture* capture);
+
+// The program's reading: ReadFrameIntervals of every row, then
+// ComputeFrameFigures. On Accepted, *capture holds the four figures, the
 // interval count and the application name; otherwise it is left undefined.
-// The interval array is allocated after the header is accepted and freed
-// before returning.
 FrameImportResult ReadFrameCapture(ByteSource source, FrameCapture* capture);
 
 // The refusal texts, UTF-16 for the message boxes and UTF-8 for framestats.

@@ -1,7 +1,8 @@
 // The whole frame-time import on any bytes: no crash, no leak, sane figures,
 // the same outcome whether the bytes arrive at once or a few at a time (lines
-// inside one read are split where they lie, others are copied first), and the
-// same on every scan path the processor has.
+// inside one read are split where they lie, others are copied first), the same
+// on every scan path the processor has, and the same figures when the rows of the
+// application read are selected.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -66,6 +67,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (!Same(whole, pieces) || whole.intervalCount < kFrameIntervalMinimum ||
         whole.intervalCount > kFrameIntervalLimit || std::strlen(whole.applicationName) > 255) {
+        __builtin_trap();
+    }
+    // Every row already has the application read, so selecting it changes nothing.
+    MemoryBytes again{bytes, size, 0};
+    const FrameRowFilter filter{whole.applicationName, nullptr, nullptr};
+    FrameIntervals intervals;
+    FrameCapture selected;
+    if (whole.applicationName[0] != '\0' &&
+        (ReadFrameIntervals(MemoryByteSource(&again), &filter, &intervals) != FrameImportResult::Accepted ||
+         ComputeFrameFigures(&intervals, &selected) != FrameImportResult::Accepted ||
+         !Same(whole, selected))) {
         __builtin_trap();
     }
     const double figures[] = {whole.averageFps, whole.onePercentLowFps, whole.percentile99FrameMs,

@@ -1,67 +1,233 @@
-// framestats: reads one per-frame CSV capture with the program's own import and
-// prints its figures, so a batch of captures can be scripted.
-//
-//   framestats CAPTURE.csv
-//
-// Exit codes: 0 accepted, 1 refused as not a usable capture, 2 refused as a
-// mixed capture, 3 no file named or the file cannot be opened.
+// framestats: reads per-frame CSV captures with the program's own import and
+// prints their figures, or compares two captures; see kHelp.
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
 
-#include "bench/frame_csv.h"
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+#include "bootstrap.h"
+#include "capture_file.h"
+#include "figures.h"
+#include "options.h"
+#include "output.h"
 
 namespace {
 
-constexpr int kCannotOpen = 3;
+const char kHelp[] =
+    "usage: framestats [OPTIONS] CAPTURE.csv...\n"
+    "       framestats compare [OPTIONS] BEFORE.csv AFTER.csv\n"
+    "\n"
+    "Reads per-frame CSV captures with the import of Quillmarsh's Benchmark page (the same\n"
+    "rules, the same four figures) and prints their figures, one result per capture.\n"
+    "\n"
+    "Options:\n"
+    "  --app NAME         only the frames of one application (the Application column)\n"
+    "  --pid N            only the frames of one process (the ProcessID column)\n"
+    "  --swapchain ADDR   only the frames of one swap chain (the SwapChainAddress column)\n"
+    "                     Values compare ignoring case. Without these, a capture of several\n"
+    "                     applications, processes or swap chains is refused as mixed; with\n"
+    "                     them, the chosen frames must still be of one of each.\n"
+    "  --format FORMAT    text (the default), csv (a header, then one row per capture) or\n"
+    "                     json (an array, one object per capture), with the same field names\n"
+    "  -h, --help         this text\n"
+    "\n"
+    "Figures. A frame time is one interval in ms (MsBetweenPresents or FrameTime); n is\n"
+    "the number of frames:\n"
+    "  Average FPS              frames per second over the whole capture: 1000 x n / total ms\n"
+    "  1% low FPS               the frame rate of the slowest 1% of frames alone (the slowest\n"
+    "                           ceil(n / 100)): 1000 x their count / their total ms\n"
+    "  99th percentile frame    99% of frames took no longer: the ceil(0.99 n)-th shortest\n"
+    "  Duration                 all frame times added up\n"
+    "  Median frame             half of the frames were shorter, half longer (for an even n,\n"
+    "                           the mean of the two middle frame times)\n"
+    "  99.9th percentile frame  the ceil(0.999 n)-th shortest frame time\n"
+    "  0.1% low FPS             as the 1% low, over the slowest ceil(n / 1000) frames\n"
+    "  Frame time standard deviation  how far frame times spread around their mean: the\n"
+    "                           square root of the mean of the squared differences (over n)\n"
+    "  Stutter                  the share of frames longer than twice the median of their\n"
+    "                           neighbours: the 5 frames before and the 5 after them (near\n"
+    "                           the start and the end only those there are, 5 to 9); the\n"
+    "                           median of an even number is the mean of the middle two\n"
+    "\n"
+    "compare BEFORE AFTER: the difference (AFTER minus BEFORE) of average FPS, 1% low FPS\n"
+    "and the 99th percentile frame time, each with a 95% interval from a moving-block\n"
+    "bootstrap. Frames are not independent (a slow frame tends to follow a slow one), so\n"
+    "each of 2000 resamples of a capture is made of blocks of ceil(n^(1/3)) consecutive\n"
+    "frames (80 for 500,000 frames) from random places, the last block cut so that it has\n"
+    "n frames again. An interval leaves out the 16 smallest and the 16 largest of the 2000\n"
+    "resampled differences, so that the three intervals hold together with 95% confidence.\n"
+    "The seed is fixed: the same captures give the same output. Verdict: better or worse\n"
+    "when the whole interval lies on one side of zero (higher FPS is better, a lower frame\n"
+    "time is better) and the difference is at least 1% of the BEFORE figure (one setting\n"
+    "measured twice differs by more than that); otherwise within noise. Two captures of\n"
+    "different applications are refused.\n"
+    "\n"
+    "A refused capture does not stop the others. While a read takes over a second, a\n"
+    "progress line goes to standard error when it is a terminal.\n"
+    "\n"
+    "Exit codes; several captures exit with the highest code among them:\n"
+    "  0  read and measured\n"
+    "  1  not a usable capture\n"
+    "  2  a mixed capture (several applications, processes or swap chains)\n"
+    "  3  cannot open (missing, a directory, unreadable), no capture named, or a bad option\n"
+    "  4  --app, --pid or --swapchain matched no row\n"
+    "  5  compare: the captures are of different applications\n";
 
-int Report(std::FILE* file) {
-    FrameCapture capture;
-    const FrameImportResult result = ReadFrameCapture(StdioByteSource(file), &capture);
-    std::fclose(file);
-    if (result != FrameImportResult::Accepted) {
-        std::fprintf(stderr, "%s\n",
-                     result == FrameImportResult::MixedCapture ? kFrameMixedMessageUtf8
-                                                               : kFrameFormatMessageUtf8);
-        return static_cast<int>(result);
+const char kDifferentApplication[] =
+    "Different game: Choose a capture from the same application as the baseline.";
+
+std::string NoRowMessage(const Options& options) {
+    std::string message = "No row has";
+    const std::pair<const char*, const std::string*> columns[] = {
+        {"Application", &options.application},
+        {"ProcessID", &options.processId},
+        {"SwapChainAddress", &options.swapChain},
+    };
+    bool first = true;
+    for (const auto& column : columns) {
+        if (!column.second->empty()) {
+            message += std::string(first ? " " : " and ") + column.first + " " + *column.second;
+            first = false;
+        }
     }
-    std::printf("Average FPS: %.4f\n", capture.averageFps);
-    std::printf("1%% low FPS: %.4f\n", capture.onePercentLowFps);
-    std::printf("99th percentile frame: %.4f ms\n", capture.percentile99FrameMs);
-    std::printf("Duration: %.3f s\n", capture.durationSeconds);
-    std::printf("Intervals: %d\n", capture.intervalCount);
-    std::printf("Application: %s\n", capture.applicationName);
+    return message + ".";
+}
+
+std::string MessageOf(Outcome outcome, const Options& options) {
+    switch (outcome) {
+    case Outcome::Accepted:
+        return "";
+    case Outcome::FormatRefused:
+        return kFrameFormatMessageUtf8;
+    case Outcome::MixedCapture:
+        return kFrameMixedMessageUtf8;
+    case Outcome::CannotOpen:
+        return "Cannot open the file.";
+    case Outcome::NoRowSelected:
+        return NoRowMessage(options);
+    case Outcome::DifferentApplication:
+        break;
+    }
+    return kDifferentApplication;
+}
+
+// The refusal on standard error: the program's text alone for a single
+// capture, as framestats has always written it, named by path for several.
+void ReportRefusal(const FileResult& result, const Options& options, bool severalFiles) {
+    if (result.outcome == Outcome::CannotOpen) {
+        std::fprintf(stderr, "framestats: cannot open %s\n", result.path.c_str());
+        return;
+    }
+    if (severalFiles) {
+        std::fprintf(stderr, "framestats: %s: %s\n", result.path.c_str(), result.message.c_str());
+    } else {
+        std::fprintf(stderr, "%s\n", result.message.c_str());
+    }
+    if (result.outcome == Outcome::MixedCapture && options.Filtered()) {
+        std::fprintf(stderr, "framestats: the chosen frames are of several processes or swap chains; "
+                             "choose one with --pid or --swapchain\n");
+    }
+}
+
+// Reads and measures one capture. order, when given, receives the intervals
+// in file order before the figures reorder them.
+FileResult Measure(const std::string& path, const Options& options, std::vector<double>* order) {
+    FileResult result{path, Outcome::Accepted, "", FrameFigures{}};
+    const FrameRowFilter filter = options.Filter();
+    FrameIntervals intervals;
+    result.outcome = ReadCaptureFile(path, options.Filtered() ? &filter : nullptr, &intervals);
+    if (result.outcome == Outcome::Accepted) {
+        if (order != nullptr) {
+            order->assign(intervals.values, intervals.values + intervals.count);
+        }
+        result.outcome = OutcomeOf(ComputeAllFigures(&intervals, &result.figures));
+    }
+    result.message = MessageOf(result.outcome, options);
+    return result;
+}
+
+int RunFigures(const Options& options) {
+    const bool severalFiles = options.files.size() > 1;
+    ResultWriter writer(stdout, options.format, severalFiles);
+    int worst = 0;
+    for (const std::string& path : options.files) {
+        const FileResult result = Measure(path, options, nullptr);
+        if (result.outcome != Outcome::Accepted) {
+            ReportRefusal(result, options, severalFiles);
+        }
+        writer.Write(result);
+        worst = std::max(worst, static_cast<int>(result.outcome));
+    }
+    writer.Finish();
+    return worst;
+}
+
+int RunCompare(const Options& options) {
+    std::vector<double> beforeOrder;
+    std::vector<double> afterOrder;
+    const FileResult before = Measure(options.files[0], options, &beforeOrder);
+    const FileResult after = Measure(options.files[1], options, &afterOrder);
+    int worst = 0;
+    for (const FileResult* result : {&before, &after}) {
+        if (result->outcome != Outcome::Accepted) {
+            ReportRefusal(*result, options, true);
+            worst = std::max(worst, static_cast<int>(result->outcome));
+        }
+    }
+    if (worst != 0) {
+        return worst;
+    }
+    if (std::strcmp(before.figures.page.applicationName, after.figures.page.applicationName) != 0) {
+        std::fprintf(stderr, "%s\n", kDifferentApplication);
+        return static_cast<int>(Outcome::DifferentApplication);
+    }
+    const CaptureComparison comparison =
+        CompareCaptures(beforeOrder.data(), static_cast<int32_t>(beforeOrder.size()), before.figures.page,
+                        afterOrder.data(), static_cast<int32_t>(afterOrder.size()), after.figures.page);
+    WriteComparison(stdout, options.format, ComparedCapture{&before.path, &before.figures},
+                    ComparedCapture{&after.path, &after.figures}, comparison);
     return 0;
 }
 
-int Usage() {
-    std::fprintf(stderr, "usage: framestats CAPTURE.csv\n");
-    return kCannotOpen;
+int Run(const std::vector<std::string>& arguments) {
+    const Options options = ParseCommandLine(arguments);
+    if (options.command == Command::Help) {
+        std::fputs(kHelp, stdout);
+        return 0;
+    }
+    if (!options.error.empty()) {
+        std::fprintf(stderr, "framestats: %s\n%s", options.error.c_str(),
+                     "usage: framestats [OPTIONS] CAPTURE.csv... | framestats compare BEFORE.csv AFTER.csv "
+                     "(framestats --help)\n");
+        return static_cast<int>(Outcome::CannotOpen);
+    }
+    return options.command == Command::Compare ? RunCompare(options) : RunFigures(options);
 }
 
 } // namespace
 
 #ifdef _WIN32
-// Wide arguments, so any path Windows can name opens.
+// Wide arguments, so any path Windows can name opens; UTF-8 inside.
 int wmain(int argc, wchar_t** argv) {
-    if (argc != 2) {
-        return Usage();
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i) {
+        const int bytes = WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, nullptr, 0, nullptr, nullptr);
+        std::string argument(bytes > 0 ? static_cast<size_t>(bytes) : 1, '\0');
+        if (bytes > 0) {
+            WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, &argument[0], bytes, nullptr, nullptr);
+        }
+        argument.resize(std::strlen(argument.c_str()));
+        arguments.push_back(argument);
     }
-    std::FILE* file = _wfopen(argv[1], L"rb");
-    if (file == nullptr) {
-        std::fprintf(stderr, "framestats: cannot open %ls\n", argv[1]);
-        return kCannotOpen;
-    }
-    return Report(file);
+    return Run(arguments);
 }
 #else
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        return Usage();
-    }
-    std::FILE* file = std::fopen(argv[1], "rb");
-    if (file == nullptr) {
-        std::fprintf(stderr, "framestats: cannot open %s\n", argv[1]);
-        return kCannotOpen;
-    }
-    return Report(file);
+    return Run(std::vector<std::string>(argv + 1, argv + argc));
 }
 #endif

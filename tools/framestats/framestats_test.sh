@@ -1,18 +1,47 @@
 #!/usr/bin/env bash
-# Runs framestats on real captures and checks its output and exit codes.
+# Runs framestats on real and generated captures and checks its output and exit
+# codes: the program's four figures against the output framestats gave before it
+# had any other (expected/), every figure against an independent reading with
+# numpy (reference.py), compare's verdicts on generated pairs, row selection,
+# batches, the output formats and the exit codes.
 # Usage: framestats_test.sh "COMMAND" CAPTURE_DIR native|wine
 set -uo pipefail
 read -r -a command <<<"$1"
 captures=$2
 mode=$3
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+expected=$here/expected
+python=/usr/bin/python3 # the Debian python3, with numpy and pandas from tools/setup.sh
 failures=0
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# A path as the program under test names it: on drive Z: under Wine.
+native_path() {
+    if [ "$mode" = wine ]; then
+        local path=${1//\//\\}
+        echo "Z:$path"
+    else
+        echo "$1"
+    fi
+}
 
 path_of() {
-    if [ "$mode" = wine ]; then
-        echo "Z:${captures//\//\\}\\$1"
-    else
-        echo "$captures/$1"
-    fi
+    native_path "$captures/$1"
+}
+
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+# run ARGUMENTS...: framestats' standard output in $out, standard error in
+# $err (CR removed), its exit code in $status.
+run() {
+    "${command[@]}" "$@" >"$work/out" 2>"$work/err"
+    status=$?
+    out=$(tr -d '\r' <"$work/out")
+    err=$(tr -d '\r' <"$work/err")
 }
 
 # expect NAME EXIT_CODE TEXT...: every TEXT must be a line of the output.
@@ -42,6 +71,174 @@ expect apex-short-presentmon1x.csv 1 \
 expect presentmon-gold-v2_1.csv 2 \
     "Multiple applications, process IDs or swap chains found. Export one game and swap chain per file."
 expect no-such-capture.csv 3
+
+# --- the four figures as framestats wrote them before it had other figures ----------
+# expected/NAME.txt: "exit CODE", then the first lines framestats wrote (standard
+# output, or the refusal on standard error). NAME@APP@CHAIN.txt: the same for one
+# swap chain of a mixed capture, recorded from a file of its rows alone.
+same_as_before() {
+    local file=$1 capture=$2
+    shift 2
+    run "$@" "$(path_of "$capture")"
+    local want got
+    want=$(cat "$file")
+    got=$({
+        echo "exit $status"
+        [ -z "$out" ] || echo "$out"
+        [ -z "$err" ] || echo "$err"
+    } | head -n "$(wc -l <"$file")")
+    if [ "$got" != "$want" ]; then
+        fail "$* $capture: not as before"
+        diff <(echo "$want") <(echo "$got")
+    fi
+}
+
+for capture_path in "$captures"/*.csv; do
+    capture=$(basename "$capture_path")
+    same_as_before "$expected/${capture%.csv}.txt" "$capture"
+done
+for file in "$expected"/*@*@*.txt; do
+    IFS=@ read -r capture app chain <<<"$(basename "$file" .txt)"
+    same_as_before "$file" "$capture.csv" --app "$app" --swapchain "$chain"
+done
+
+# --- every figure against the numpy reading --------------------------------------
+"$python" "$here/make_test_capture.py" capture "$work/hitches.csv" 11 30000
+"$python" "$here/make_test_capture.py" capture "$work/three-apps.csv" 12 9000 --apps 3
+"$python" "$here/make_test_capture.py" capture "$work/smooth.csv" 13 2000 --hitches 0
+"$python" "$here/make_test_capture.py" capture "$work/uneven.csv" 14 5000 --spread 0.4
+: >"$work/manifest"
+readings=0
+# reference CAPTURE APP PID CHAIN: framestats' JSON reading, checked later.
+reference() {
+    local capture=$1 app=$2 pid=$3 chain=$4 arguments=(--format json)
+    [ -n "$app" ] && arguments+=(--app "$app")
+    [ -n "$pid" ] && arguments+=(--pid "$pid")
+    [ -n "$chain" ] && arguments+=(--swapchain "$chain")
+    readings=$((readings + 1))
+    "${command[@]}" "${arguments[@]}" "$(native_path "$capture")" 2>/dev/null | tr -d '\r' >"$work/reading-$readings.json"
+    printf '%s\t%s\t%s\t%s\t%s\n' "$work/reading-$readings.json" "$capture" "$app" "$pid" "$chain" >>"$work/manifest"
+}
+for capture in csgo-presentmon1x.csv doom-vulkan-presentmon1x.csv; do
+    reference "$captures/$capture" "" "" ""
+done
+for capture in presentmon-gold-v1_7.csv presentmon-gold-v2_1.csv presentmon-gold-v2_3_1.csv; do
+    # Each application alone (two of them have several swap chains), then each swap chain of it.
+    for app in dwm.exe PresentBench.exe steamwebhelper.exe; do
+        reference "$captures/$capture" "$app" "" ""
+    done
+    for file in "$expected/${capture%.csv}"@*.txt; do
+        IFS=@ read -r _ app chain <<<"$(basename "$file" .txt)"
+        reference "$captures/$capture" "$app" "" "$chain"
+    done
+done
+reference "$work/hitches.csv" "" "" ""
+reference "$work/smooth.csv" "" "" ""
+reference "$work/uneven.csv" "" "" ""
+reference "$work/three-apps.csv" "game.exe" "" ""
+reference "$work/three-apps.csv" "OVERLAY1.EXE" "" ""
+reference "$work/three-apps.csv" "" "4122" ""
+reference "$work/three-apps.csv" "" "" ""
+"$python" "$here/reference.py" check "$work/manifest" || failures=$((failures + 1))
+
+# --- selection, batches, formats and exit codes --------------------------------------
+gold=$(path_of presentmon-gold-v2_3_1.csv)
+run --app nobody.exe "$gold"
+[ "$status" = 4 ] || fail "an unknown application exited with $status, expected 4"
+grep -qxF "No row has Application nobody.exe." <<<"$err" || fail "an unknown application: '$err'"
+run --pid 1 --app dwm.exe "$gold"
+[ "$status" = 4 ] || fail "an unknown process id exited with $status, expected 4"
+grep -qxF "No row has Application dwm.exe and ProcessID 1." <<<"$err" || fail "an unknown process id: '$err'"
+run --app PresentBench.exe "$gold"
+[ "$status" = 2 ] || fail "one application with two swap chains exited with $status, expected 2"
+grep -qF -- "--swapchain" <<<"$err" || fail "a mixed selection does not suggest --swapchain: '$err'"
+
+run "$(native_path "$captures")"
+[ "$status" = 3 ] || fail "a directory exited with $status, expected 3"
+
+csgo=$(path_of csgo-presentmon1x.csv)
+apex=$(path_of apex-short-presentmon1x.csv)
+missing=$(path_of no-such-capture.csv)
+run "$csgo" "$apex" "$missing"
+[ "$status" = 3 ] || fail "a batch exited with $status, expected the worst code, 3"
+[ "$(grep -c '^File: ' <<<"$out")" = 3 ] || fail "a batch: not one result per file in: $out"
+grep -qxF "Average FPS: 117.9206" <<<"$out" || fail "a batch: the first file's figures are missing"
+grep -qxF "File: $missing" <<<"$out" || fail "a batch: the missing file has no result"
+run --format csv "$apex" "$csgo"
+[ "$status" = 1 ] || fail "a csv batch exited with $status, expected 1"
+statuses=$("$python" -c 'import csv, sys; print(",".join(r["status"] for r in csv.DictReader(sys.stdin)))' <<<"$out")
+[ "$statuses" = "format refused,accepted" ] || fail "csv batch statuses: $statuses"
+
+run --help
+[ "$status" = 0 ] || fail "--help exited with $status"
+grep -qF "twice the median of their" <<<"$out" || fail "--help does not define the stutter share"
+run --format xml "$csgo"
+[ "$status" = 3 ] || fail "a bad --format exited with $status, expected 3"
+run compare "$csgo"
+[ "$status" = 3 ] || fail "compare with one capture exited with $status, expected 3"
+run compare "$csgo" "$(path_of doom-vulkan-presentmon1x.csv)"
+[ "$status" = 5 ] || fail "compare of two games exited with $status, expected 5"
+grep -qxF "Different game: Choose a capture from the same application as the baseline." <<<"$err" ||
+    fail "compare of two games: '$err'"
+
+# A progress line only when standard error is a terminal and the read takes over a
+# second: never here, where it is a file; natively, under a terminal from script(1),
+# for a capture that comes slowly through a pipe, a few rows at a time until the
+# line shows.
+run "$csgo"
+[ -z "$err" ] || fail "progress or other text on standard error that is no terminal: '$err'"
+if [ "$mode" = native ] && command -v script >/dev/null; then
+    mkfifo "$work/slow.csv"
+    script -qfec "${command[*]} $work/slow.csv >$work/slow.out" "$work/terminal.log" >/dev/null &
+    terminal=$!
+    exec 3>"$work/slow.csv"
+    rows=0
+    total=$(wc -l <"$work/hitches.csv")
+    while [ "$rows" -lt "$total" ] && ! grep -q "framestats: .*slow.csv: [0-9]* MB" "$work/terminal.log"; do
+        sed -n "$((rows + 1)),$((rows + 400))p" "$work/hitches.csv" >&3
+        rows=$((rows + 400))
+        sleep 0.05
+    done
+    tail -n +$((rows + 1)) "$work/hitches.csv" >&3
+    exec 3>&-
+    wait "$terminal" || fail "framestats under a terminal exited with $?"
+    grep -q "framestats: .*slow.csv: [0-9]* MB" "$work/terminal.log" || fail "no progress line on a terminal"
+    grep -qxF "Intervals: 30000" "$work/slow.out" || fail "the slow capture was not read whole"
+fi
+
+# --- compare on generated pairs ------------------------------------------------------
+# Pairs of 20,000 frames of a smooth game; a second capture from the same
+# distribution must be within noise for all three figures in at least 95 of 100
+# seeds, and one with every frame 5% longer worse for all three in every seed.
+# Under Wine, the first 10 pairs (the numbers are the same in both builds).
+pairs=100
+[ "$mode" = wine ] && pairs=10
+"$python" "$here/make_test_capture.py" pairs "$work/pairs" "$pairs" 20000 --hitches 0
+quiet=0
+for k in $(seq 0 $((pairs - 1))); do
+    before=$(native_path "$work/pairs/same-$k-before.csv")
+    run compare --format csv "$before" "$(native_path "$work/pairs/same-$k-after.csv")"
+    verdicts=$(tail -n 3 <<<"$out" | cut -d, -f7 | sort -u)
+    [ "$verdicts" = "within noise" ] && quiet=$((quiet + 1))
+    run compare --format csv "$before" "$(native_path "$work/pairs/slower-$k-after.csv")"
+    verdicts=$(tail -n 3 <<<"$out" | cut -d, -f7 | tr '\n' ' ')
+    [ "$verdicts" = "worse worse worse " ] || fail "pair $k, 5% slower: verdicts $verdicts"
+done
+[ $((quiet * 100)) -ge $((95 * pairs)) ] || fail "same distribution: within noise in only $quiet of $pairs pairs"
+echo "framestats: same distribution within noise in $quiet of $pairs pairs"
+# The same numbers in both builds: pair 0 as the native build first compared it.
+run compare "$(native_path "$work/pairs/same-0-before.csv")" "$(native_path "$work/pairs/slower-0-after.csv")"
+if [ "$(tail -n +3 <<<"$out")" != "$(tail -n +3 "$expected/compare-pair-0-slower.txt")" ]; then
+    fail "compare of pair 0: not the numbers of expected/compare-pair-0-slower.txt"
+    diff <(tail -n +3 "$expected/compare-pair-0-slower.txt") <(tail -n +3 <<<"$out")
+fi
+
+run compare --format json "$(native_path "$work/pairs/same-0-before.csv")" \
+    "$(native_path "$work/pairs/slower-0-after.csv")"
+verdicts=$("$python" -c 'import json, sys
+print(" ".join(f["figure"] + "=" + f["verdict"] for f in json.load(sys.stdin)["figures"]))' <<<"$out")
+[ "$verdicts" = "average_fps=worse one_percent_low_fps=worse p99_frame_ms=worse" ] ||
+    fail "compare --format json: '$verdicts'"
 
 if [ $failures != 0 ]; then
     exit 1

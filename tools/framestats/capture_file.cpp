@@ -1,0 +1,137 @@
+#include "capture_file.h"
+
+#include <chrono>
+#include <cstdio>
+
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+#else
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A read that has taken longer than this shows its progress.
+constexpr std::chrono::milliseconds kQuietRead{1000};
+constexpr std::chrono::milliseconds kProgressStep{250};
+constexpr double kMegabyte = 1024.0 * 1024.0;
+
+#ifdef _WIN32
+std::FILE* OpenForReading(const std::string& path) {
+    const int units = MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, nullptr, 0);
+    if (units <= 0) {
+        return nullptr;
+    }
+    std::wstring wide(static_cast<size_t>(units), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, &wide[0], units);
+    return _wfopen(wide.c_str(), L"rb"); // a directory does not open
+}
+
+bool StandardErrorIsTerminal() {
+    return _isatty(_fileno(stderr)) != 0;
+}
+
+long long FileSize(std::FILE* file) {
+    return _filelengthi64(_fileno(file));
+}
+#else
+std::FILE* OpenForReading(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    struct stat status;
+    if (file != nullptr && (fstat(fileno(file), &status) != 0 || S_ISDIR(status.st_mode))) {
+        std::fclose(file); // a directory opens here, but is no file to read
+        return nullptr;
+    }
+    return file;
+}
+
+bool StandardErrorIsTerminal() {
+    return isatty(fileno(stderr)) != 0;
+}
+
+long long FileSize(std::FILE* file) {
+    struct stat status;
+    return fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode)
+               ? static_cast<long long>(status.st_size)
+               : -1;
+}
+#endif
+
+struct ProgressSource {
+    std::FILE* file;
+    const std::string* path;
+    bool enabled;
+    long long size; // -1: not known (a pipe)
+    long long done;
+    Clock::time_point start;
+    Clock::time_point shown;
+    bool anyShown;
+};
+
+void ShowProgress(const ProgressSource& progress) {
+    if (progress.size > 0) {
+        std::fprintf(stderr, "\rframestats: %s: %.0f of %.0f MB", progress.path->c_str(),
+                     static_cast<double>(progress.done) / kMegabyte,
+                     static_cast<double>(progress.size) / kMegabyte);
+    } else {
+        std::fprintf(stderr, "\rframestats: %s: %.0f MB", progress.path->c_str(),
+                     static_cast<double>(progress.done) / kMegabyte);
+    }
+    std::fflush(stderr);
+}
+
+size_t ReadWithProgress(void* context, char* buffer, size_t capacity, bool* failed) {
+    ProgressSource& progress = *static_cast<ProgressSource*>(context);
+    const size_t got = std::fread(buffer, 1, capacity, progress.file);
+    if (std::ferror(progress.file)) {
+        *failed = true;
+    }
+    progress.done += static_cast<long long>(got);
+    if (progress.enabled) {
+        const Clock::time_point now = Clock::now();
+        if (now - progress.start >= kQuietRead &&
+            (!progress.anyShown || now - progress.shown >= kProgressStep)) {
+            ShowProgress(progress);
+            progress.shown = now;
+            progress.anyShown = true;
+        }
+    }
+    return got;
+}
+
+} // namespace
+
+Outcome OutcomeOf(FrameImportResult result) {
+    switch (result) {
+    case FrameImportResult::Accepted:
+        return Outcome::Accepted;
+    case FrameImportResult::MixedCapture:
+        return Outcome::MixedCapture;
+    case FrameImportResult::NoRowSelected:
+        return Outcome::NoRowSelected;
+    case FrameImportResult::FormatRefused:
+        break;
+    }
+    return Outcome::FormatRefused;
+}
+
+Outcome ReadCaptureFile(const std::string& path, const FrameRowFilter* filter, FrameIntervals* intervals) {
+    std::FILE* file = OpenForReading(path);
+    if (file == nullptr) {
+        return Outcome::CannotOpen;
+    }
+    const bool enabled = StandardErrorIsTerminal();
+    ProgressSource progress{file, &path, enabled, enabled ? FileSize(file) : -1, 0, Clock::now(), {}, false};
+    const FrameImportResult result =
+        ReadFrameIntervals(ByteSource{ReadWithProgress, &progress}, filter, intervals);
+    std::fclose(file);
+    if (progress.anyShown) {
+        ShowProgress(progress);
+        std::fputc('\n', stderr);
+    }
+    return OutcomeOf(result);
+}

@@ -1,0 +1,27 @@
+// The command line of framestats, parsed into what to do; every argument is
+// UTF-8 (wmain converts Windows' wide arguments first).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "bench/frame_csv.h"
+
+enum class OutputFormat { Text, Csv, Json };
+enum class Command { Figures, Compare, Help };
+
+struct Options {
+    Command command = Command::Figures;
+    OutputFormat format = OutputFormat::Text;
+    std::string application; // empty: not given
+    std::string processId;
+    std::string swapChain;
+    std::vector<std::string> files;
+    std::string error; // a usage error; empty when the command line is sound
+
+    bool Filtered() const { return !application.empty() || !processId.empty() || !swapChain.empty(); }
+    // The row filter of the options; points into them.
+    FrameRowFilter Filter() const;
+};
+
+Options ParseCommandLine(const std::vector<std::string>& arguments);

@@ -1,0 +1,271 @@
+#include "output.h"
+
+#include <cstdlib>
+
+namespace {
+
+struct NamedComparison {
+    const char* key;
+    const FigureComparison* figure;
+};
+
+const char* VerdictName(Verdict verdict) {
+    switch (verdict) {
+    case Verdict::Better:
+        return "better";
+    case Verdict::Worse:
+        return "worse";
+    case Verdict::WithinNoise:
+        break;
+    }
+    return "within noise";
+}
+
+std::string CsvField(const std::string& text) {
+    if (text.find_first_of(",\"\r\n") == std::string::npos) {
+        return text;
+    }
+    std::string quoted = "\"";
+    for (char byte : text) {
+        quoted += byte;
+        if (byte == '"') {
+            quoted += '"';
+        }
+    }
+    return quoted + "\"";
+}
+
+std::string JsonString(const std::string& text) {
+    std::string quoted = "\"";
+    for (char byte : text) {
+        const unsigned char code = static_cast<unsigned char>(byte);
+        if (byte == '"' || byte == '\\') {
+            quoted += '\\';
+            quoted += byte;
+        } else if (code < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", code);
+            quoted += escaped;
+        } else {
+            quoted += byte;
+        }
+    }
+    return quoted + "\"";
+}
+
+// The columns of a file's result, in order; the CSV header and the JSON keys.
+constexpr const char* kFileColumns[] = {
+    "file",
+    "status",
+    "exit_code",
+    "application",
+    "intervals",
+    "duration_s",
+    "average_fps",
+    "one_percent_low_fps",
+    "p99_frame_ms",
+    "median_frame_ms",
+    "p999_frame_ms",
+    "point_one_percent_low_fps",
+    "frame_time_sd_ms",
+    "stutter_frames",
+    "stutter_percent",
+    "message",
+};
+constexpr int kFileColumnCount = sizeof kFileColumns / sizeof kFileColumns[0];
+
+// The values of a result's columns; numbers stay unquoted, an empty text is
+// no value (null in JSON).
+struct Cell {
+    std::string text;
+    bool isText;
+};
+
+void FileCells(const FileResult& result, Cell cells[kFileColumnCount]) {
+    const bool accepted = result.outcome == Outcome::Accepted;
+    const FrameFigures& figures = result.figures;
+    const auto number = [accepted](double value) { return Cell{accepted ? FormatNumber(value) : "", false}; };
+    cells[0] = {result.path, true};
+    cells[1] = {StatusName(result.outcome), true};
+    cells[2] = {std::to_string(static_cast<int>(result.outcome)), false};
+    cells[3] = {accepted ? figures.page.applicationName : "", true};
+    cells[4] = {accepted ? std::to_string(figures.page.intervalCount) : "", false};
+    cells[5] = number(figures.page.durationSeconds);
+    cells[6] = number(figures.page.averageFps);
+    cells[7] = number(figures.page.onePercentLowFps);
+    cells[8] = number(figures.page.percentile99FrameMs);
+    cells[9] = number(figures.medianFrameMs);
+    cells[10] = number(figures.percentile999FrameMs);
+    cells[11] = number(figures.pointOnePercentLowFps);
+    cells[12] = number(figures.frameTimeDeviationMs);
+    cells[13] = {accepted ? std::to_string(figures.stutterFrames) : "", false};
+    cells[14] = number(figures.stutterPercent);
+    cells[15] = {result.message, true};
+}
+
+std::string JsonValue(const Cell& cell) {
+    if (cell.text.empty()) {
+        return "null";
+    }
+    return cell.isText ? JsonString(cell.text) : cell.text;
+}
+
+void WriteTextFigures(std::FILE* out, const FrameFigures& figures) {
+    const FrameCapture& page = figures.page;
+    // The program's four figures and these lines first, as framestats has always written them.
+    std::fprintf(out, "Average FPS: %.4f\n", page.averageFps);
+    std::fprintf(out, "1%% low FPS: %.4f\n", page.onePercentLowFps);
+    std::fprintf(out, "99th percentile frame: %.4f ms\n", page.percentile99FrameMs);
+    std::fprintf(out, "Duration: %.3f s\n", page.durationSeconds);
+    std::fprintf(out, "Intervals: %d\n", page.intervalCount);
+    std::fprintf(out, "Application: %s\n", page.applicationName);
+    std::fprintf(out, "Median frame: %.4f ms\n", figures.medianFrameMs);
+    std::fprintf(out, "99.9th percentile frame: %.4f ms\n", figures.percentile999FrameMs);
+    std::fprintf(out, "0.1%% low FPS: %.4f\n", figures.pointOnePercentLowFps);
+    std::fprintf(out, "Frame time standard deviation: %.4f ms\n", figures.frameTimeDeviationMs);
+    std::fprintf(out, "Stutter: %.2f%% of frames (%d)\n", figures.stutterPercent, figures.stutterFrames);
+}
+
+void WriteTextComparison(std::FILE* out, const char* name, const char* unit, const FigureComparison& figure) {
+    std::fprintf(out, "%s: %.4f%s -> %.4f%s, difference %+.4f%s, 95%% interval %+.4f to %+.4f%s: %s\n", name,
+                 figure.before, unit, figure.after, unit, figure.difference, unit, figure.low, figure.high,
+                 unit, VerdictName(figure.verdict));
+}
+
+void WriteTextCapture(std::FILE* out, const char* role, ComparedCapture capture) {
+    std::fprintf(out, "%s: %s (%s, %d intervals)\n", role, capture.path->c_str(),
+                 capture.figures->page.applicationName, capture.figures->page.intervalCount);
+}
+
+std::string JsonCapture(ComparedCapture capture) {
+    return "{\"file\": " + JsonString(*capture.path) +
+           ", \"application\": " + JsonString(capture.figures->page.applicationName) +
+           ", \"intervals\": " + std::to_string(capture.figures->page.intervalCount) + "}";
+}
+
+} // namespace
+
+std::string FormatNumber(double value) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.15g", value);
+    if (std::strtod(text, nullptr) != value) {
+        std::snprintf(text, sizeof text, "%.17g", value);
+    }
+    return text;
+}
+
+const char* StatusName(Outcome outcome) {
+    switch (outcome) {
+    case Outcome::Accepted:
+        return "accepted";
+    case Outcome::FormatRefused:
+        return "format refused";
+    case Outcome::MixedCapture:
+        return "mixed capture";
+    case Outcome::CannotOpen:
+        return "cannot open";
+    case Outcome::NoRowSelected:
+        return "no row selected";
+    case Outcome::DifferentApplication:
+        break;
+    }
+    return "different application";
+}
+
+ResultWriter::ResultWriter(std::FILE* out, OutputFormat format, bool severalFiles)
+    : out_(out), format_(format), severalFiles_(severalFiles) {
+    if (format_ == OutputFormat::Csv) {
+        for (int i = 0; i < kFileColumnCount; ++i) {
+            std::fprintf(out_, "%s%s", i == 0 ? "" : ",", kFileColumns[i]);
+        }
+        std::fputc('\n', out_);
+    } else if (format_ == OutputFormat::Json) {
+        std::fputc('[', out_);
+    }
+}
+
+void ResultWriter::Write(const FileResult& result) {
+    const bool accepted = result.outcome == Outcome::Accepted;
+    if (format_ == OutputFormat::Text) {
+        if (severalFiles_) {
+            std::fprintf(out_, "%sFile: %s\n", written_ == 0 ? "" : "\n", result.path.c_str());
+            if (!accepted) {
+                std::fprintf(out_, "Refused: %s\n", result.message.c_str());
+            }
+        }
+        if (accepted) {
+            WriteTextFigures(out_, result.figures);
+        }
+    } else {
+        Cell cells[kFileColumnCount];
+        FileCells(result, cells);
+        for (int i = 0; i < kFileColumnCount; ++i) {
+            if (format_ == OutputFormat::Csv) {
+                std::fprintf(out_, "%s%s", i == 0 ? "" : ",", CsvField(cells[i].text).c_str());
+            } else {
+                std::fprintf(out_, "%s\"%s\": %s", i == 0 ? (written_ == 0 ? "\n  {" : ",\n  {") : ", ",
+                             kFileColumns[i], JsonValue(cells[i]).c_str());
+            }
+        }
+        std::fputs(format_ == OutputFormat::Csv ? "\n" : "}", out_);
+    }
+    ++written_;
+    std::fflush(out_);
+}
+
+void ResultWriter::Finish() {
+    if (format_ == OutputFormat::Json) {
+        std::fputs(written_ == 0 ? "]\n" : "\n]\n", out_);
+    }
+    std::fflush(out_);
+}
+
+void WriteComparison(std::FILE* out, OutputFormat format, ComparedCapture before, ComparedCapture after,
+                     const CaptureComparison& comparison) {
+    const NamedComparison figures[] = {
+        {"average_fps", &comparison.averageFps},
+        {"one_percent_low_fps", &comparison.onePercentLowFps},
+        {"p99_frame_ms", &comparison.percentile99FrameMs},
+    };
+    if (format == OutputFormat::Text) {
+        WriteTextCapture(out, "Before", before);
+        WriteTextCapture(out, "After", after);
+        WriteTextComparison(out, "Average FPS", "", comparison.averageFps);
+        WriteTextComparison(out, "1% low FPS", "", comparison.onePercentLowFps);
+        WriteTextComparison(out, "99th percentile frame", " ms", comparison.percentile99FrameMs);
+        std::fprintf(
+            out, "Bootstrap: %d resamples of moving blocks of %d frames (before) and %d (after), seed %llu\n",
+            comparison.resamples, comparison.beforeBlockLength, comparison.afterBlockLength,
+            static_cast<unsigned long long>(comparison.seed));
+    } else if (format == OutputFormat::Csv) {
+        std::fputs("figure,before,after,difference,ci_low,ci_high,verdict\n", out);
+        for (const NamedComparison& figure : figures) {
+            std::fprintf(
+                out, "%s,%s,%s,%s,%s,%s,%s\n", figure.key, FormatNumber(figure.figure->before).c_str(),
+                FormatNumber(figure.figure->after).c_str(), FormatNumber(figure.figure->difference).c_str(),
+                FormatNumber(figure.figure->low).c_str(), FormatNumber(figure.figure->high).c_str(),
+                VerdictName(figure.figure->verdict));
+        }
+    } else {
+        std::fprintf(out,
+                     "{\"before\": %s,\n \"after\": %s,\n \"resamples\": %d, \"seed\": %llu, "
+                     "\"block_length_before\": %d, \"block_length_after\": %d,\n \"figures\": [",
+                     JsonCapture(before).c_str(), JsonCapture(after).c_str(), comparison.resamples,
+                     static_cast<unsigned long long>(comparison.seed), comparison.beforeBlockLength,
+                     comparison.afterBlockLength);
+        bool first = true;
+        for (const NamedComparison& figure : figures) {
+            std::fprintf(out,
+                         "%s\n  {\"figure\": \"%s\", \"before\": %s, \"after\": %s, \"difference\": %s, "
+                         "\"ci_low\": %s, \"ci_high\": %s, \"verdict\": \"%s\"}",
+                         first ? "" : ",", figure.key, FormatNumber(figure.figure->before).c_str(),
+                         FormatNumber(figure.figure->after).c_str(),
+                         FormatNumber(figure.figure->difference).c_str(),
+                         FormatNumber(figure.figure->low).c_str(), FormatNumber(figure.figure->high).c_str(),
+                         VerdictName(figure.figure->verdict));
+            first = false;
+        }
+        std::fputs("\n]}\n", out);
+    }
+    std::fflush(out);
+}
