@@ -8,8 +8,9 @@
 #     overview, and private memory (RssAnon) after those 60 s (and after 10 minutes
 #     with --long), with both programs running side by side;
 #   - the size of each executable.
-# Start-up runs are interleaved (bare, Quillmarsh, bare, ...); every figure is the
-# median of the rounds.
+# Start-up runs are interleaved (bare, Quillmarsh, bare, ...), N rounds (5 unless
+# told); the rest runs at most 3 rounds, one round with --long. Every figure is
+# the median of its rounds.
 #
 #   benchmarks/bare_window/compare.sh [--rounds N] [--long]
 #
@@ -155,7 +156,7 @@ done
 
 rest_seconds=60
 [ $long = 1 ] && rest_seconds=600
-rest_rounds=$rounds
+rest_rounds=$((rounds < 3 ? rounds : 3)) # a minute each
 [ $long = 1 ] && rest_rounds=1
 echo "at rest: $rest_rounds round(s) of both side by side, ${rest_seconds} s each"
 for round in $(seq "$rest_rounds"); do
