@@ -12,6 +12,7 @@
 #include "overview_state.h"
 #include "ui/frame.h"
 #include "ui/input.h"
+#include "ui/timer.h"
 
 namespace {
 

@@ -15,14 +15,17 @@ exe=$PWD/build/windows/bin/Quillmarsh.exe
 echo "Built $exe"
 
 source tools/wine/env.sh
-tools/wine/prepare-prefix.sh
 
 if [ -n "${DISPLAY:-}" ]; then
+    tools/wine/prepare-prefix.sh
     exec wine "$exe"
 fi
 
+# The display before the first Wine program: Wine's desktop process keeps the
+# display it was started with.
 start_private_xvfb
 trap stop_private_xvfb EXIT
+tools/wine/prepare-prefix.sh
 wine "$exe" >/dev/null 2>&1 &
 app=$!
 wine build/windows/bin/quillmarsh_probe.exe wait-window 60 >/dev/null || { echo "error: no window appeared" >&2; exit 1; }

@@ -39,8 +39,10 @@ bash tools/fuzz.sh 10
 
 echo "== test: Windows suite and end-to-end journeys under Wine"
 source tools/wine/env.sh
-tools/wine/prepare-prefix.sh
+# The display before the first Wine program: Wine's desktop process keeps the
+# display it was started with.
 start_private_xvfb
 trap stop_private_xvfb EXIT
+tools/wine/prepare-prefix.sh
 ctest --preset windows
 echo "== all suites passed"

@@ -1,5 +1,6 @@
-// Times the live overview frame painted by the GDI canvas into an off-screen
-// bitmap, at 96 and 144 DPI, and one live usage sample against the real
+// Times the live overview painted by the GDI canvas at 96 and 144 DPI: the whole
+// frame into a new bitmap, the whole frame into the kept bitmap, and a tick's
+// partial paint into the kept bitmap; and one live usage sample against the real
 // system calls. Prints the figures; it judges nothing.
 //
 //   tools/wine/run-in-wine.sh build/windows/bin/overview_frame_timing.exe [frames]
@@ -13,15 +14,22 @@
 #include "../overview_state.h"
 #include "bench/live_usage.h"
 #include "core/canvas.h"
+#include "os/canvas.h"
 #include "os/win32/gdi_canvas.h"
 #include "os/win32/handles.h"
 #include "ui/frame.h"
+#include "ui/timer.h"
 
 namespace {
 
 double Milliseconds(const LARGE_INTEGER& from, const LARGE_INTEGER& to, const LARGE_INTEGER& frequency) {
     return static_cast<double>(to.QuadPart - from.QuadPart) * 1000.0 /
            static_cast<double>(frequency.QuadPart);
+}
+
+double Median(std::vector<double> times) {
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
 }
 
 void Report(const char* what, std::vector<double> times) {
@@ -33,25 +41,66 @@ void Report(const char* what, std::vector<double> times) {
     const double mean = sum / static_cast<double>(times.size());
     const double p99 = times[std::min(times.size() - 1, times.size() * 99 / 100)];
     std::printf(
-        "%-34s n=%zu  min %.3f  median %.3f  mean %.3f  p99 %.3f  max %.3f ms  (mean %.4f%% of 1000 ms)\n",
+        "  %-26s n=%zu  min %.3f  median %.3f  mean %.3f  p99 %.3f  max %.3f ms  (mean %.4f%% of 1000 ms)\n",
         what, times.size(), times.front(), times[times.size() / 2], mean, p99, times.back(), mean / 10);
 }
 
-// One frame as WM_PAINT makes it: the off-screen canvas, the frame, one copy.
-bool PaintOnce(HDC target, int width, int height) {
-    os::win32::OffscreenCanvas canvas{};
-    if (!os::win32::BeginOffscreenCanvas(target, width, height, &canvas)) {
-        return false;
-    }
-    appState.memoryDc = os::win32::Opaque<os::DeviceContext>(canvas.memory);
+// The live figures of frame i: they move every frame, as they do every tick.
+void NextFigures(int i) {
+    appState.liveUsage = LiveUsage{5.0 + (i * 7) % 90, 3.0 + (i * 11) % 90, 40.0 + (i * 3) % 50};
+}
+
+// One frame drawn into the canvas, clipped to clip (null: whole), and the copy of area.
+void DrawAndCopy(const os::win32::OffscreenCanvas& canvas, HRGN clip, HDC target, const RECT& area) {
+    canvas.BeginFrame(clip);
+    appState.memoryDc = os::win32::Opaque<os::DeviceContext>(canvas.Memory());
     DrawFrame();
-    os::win32::FinishOffscreenCanvas(&canvas);
+    canvas.CopyTo(target, area);
     appState.memoryDc = nullptr;
     GdiFlush();
+}
+
+enum class Paint {
+    FreshBitmap, // a new bitmap every paint, the whole frame drawn and copied
+    KeptWhole,   // the kept bitmap, the whole frame drawn and copied
+    KeptTick,    // the kept bitmap, clipped to what the tick invalidates, that rectangle copied
+};
+
+// The client pixels of what a tick on the live overview invalidates, and their bounding box.
+HRGN TickRegion(int width, int height, RECT* bounds) {
+    const TickRepaint repaint = RepaintAfterTick(false, appState.usageCaptureTarget);
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    for (size_t i = 0; i < repaint.areaCount; ++i) {
+        const os::Rect pixels = os::CanvasBoxToClient(repaint.areas[i], width, height);
+        HRGN part = CreateRectRgn(pixels.left, pixels.top, pixels.right, pixels.bottom);
+        CombineRgn(region, region, part, RGN_OR);
+        DeleteObject(part);
+    }
+    GetRgnBox(region, bounds);
+    return region;
+}
+
+bool PaintOnce(Paint paint, HDC target, int width, int height, os::win32::OffscreenCanvas* kept, HRGN tick,
+               const RECT& tickBounds) {
+    const RECT whole{0, 0, width, height};
+    if (paint == Paint::FreshBitmap) {
+        os::win32::OffscreenCanvas canvas;
+        if (!canvas.Make(target, width, height)) {
+            return false;
+        }
+        DrawAndCopy(canvas, nullptr, target, whole);
+        return true;
+    }
+    if (paint == Paint::KeptWhole) {
+        DrawAndCopy(*kept, nullptr, target, whole);
+    } else {
+        DrawAndCopy(*kept, tick, target, tickBounds);
+    }
     return true;
 }
 
-bool TimeFrames(int width, int height, int frames, std::vector<double>* times) {
+// Interleaved, so the three kinds of paint share whatever else the machine does.
+bool TimeFrames(int width, int height, int frames, std::vector<double> (&times)[3]) {
     HDC screen = GetDC(nullptr);
     HDC target = CreateCompatibleDC(screen);
     HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
@@ -60,18 +109,28 @@ bool TimeFrames(int width, int height, int frames, std::vector<double>* times) {
         return false;
     }
     HGDIOBJ previous = SelectObject(target, bitmap);
+    os::win32::OffscreenCanvas kept;
+    RECT tickBounds{};
+    HRGN tick = TickRegion(width, height, &tickBounds);
+    bool painted = kept.Make(target, width, height);
     LARGE_INTEGER frequency, start, end;
     QueryPerformanceFrequency(&frequency);
-    bool painted = true;
+    const Paint paints[] = {Paint::FreshBitmap, Paint::KeptWhole, Paint::KeptTick};
     for (int i = 0; i < frames / 10 && painted; ++i) {
-        painted = PaintOnce(target, width, height); // warm-up: fonts, glyph caches
+        for (const Paint paint : paints) {
+            painted = painted && PaintOnce(paint, target, width, height, &kept, tick, tickBounds); // warm-up
+        }
     }
     for (int i = 0; i < frames && painted; ++i) {
-        QueryPerformanceCounter(&start);
-        painted = PaintOnce(target, width, height);
-        QueryPerformanceCounter(&end);
-        times->push_back(Milliseconds(start, end, frequency));
+        NextFigures(i);
+        for (int p = 0; p < 3 && painted; ++p) {
+            QueryPerformanceCounter(&start);
+            painted = PaintOnce(paints[p], target, width, height, &kept, tick, tickBounds);
+            QueryPerformanceCounter(&end);
+            times[p].push_back(Milliseconds(start, end, frequency));
+        }
     }
+    DeleteObject(tick);
     SelectObject(target, previous);
     DeleteObject(bitmap);
     DeleteDC(target);
@@ -86,17 +145,21 @@ int wmain(int argc, wchar_t** argv) {
     CreateFonts();
     PutTypicalOverviewState();
 
+    const char* const kinds[] = {"full frame, new bitmap", "full frame, kept bitmap", "tick, kept bitmap"};
     for (const int dpi : {96, 144}) {
-        std::vector<double> times;
+        std::vector<double> times[3];
         const int width = MulDiv(kCanvasWidth, dpi, 96);
         const int height = MulDiv(kCanvasHeight, dpi, 96);
-        if (!TimeFrames(width, height, frames, &times)) {
+        if (!TimeFrames(width, height, frames, times)) {
             std::printf("GDI refused the off-screen canvas at %dx%d\n", width, height);
             return 1;
         }
-        char what[64];
-        std::snprintf(what, sizeof what, "live overview frame %dx%d (%d DPI)", width, height, dpi);
-        Report(what, times);
+        std::printf("live overview %dx%d (%d DPI)\n", width, height, dpi);
+        for (int p = 0; p < 3; ++p) {
+            Report(kinds[p], times[p]);
+        }
+        std::printf("  median tick / median full frame with a new bitmap: %.3f\n",
+                    Median(times[2]) / Median(times[0]));
     }
 
     OpenGpuCounterQuery();

@@ -4,9 +4,11 @@
 #include "bench/live_usage.h"
 #include "core/app_state.h"
 #include "gaming/gaming_session.h"
+#include "os/canvas.h"
 #include "os/sound.h"
 #include "ui/frame.h"
 #include "ui/input.h"
+#include "ui/timer.h"
 
 namespace {
 
@@ -31,6 +33,7 @@ os::WindowEventResult OnDestroy() {
         EndGamingSession();
     }
     CloseGpuCounterQuery();
+    os::ReleaseCanvas();
     os::PostQuit(0);
     return kHandled;
 }
@@ -54,7 +57,7 @@ os::WindowEventResult HandleMainWindowEvent(os::WindowHandle /*window*/, const o
     case os::WindowEventKind::EndSession:
         return OnEndSession(event.wParam != 0);
     case os::WindowEventKind::EraseBackground:
-        // Every paint covers the whole client area from an off-screen bitmap.
+        // Every paint covers what it repaints from the off-screen bitmap.
         return os::WindowEventResult{true, 1};
     case os::WindowEventKind::Paint:
         PaintFrame();

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <cwchar>
 
+#include "bench/benchmark_layout.h"
 #include "bench/frame_import.h"
 #include "bench/live_usage.h"
 #include "core/app_state.h"
@@ -83,10 +84,14 @@ void PaintUsageComparison() {
                        Mean(after.gpuSum, after.gpuReadings), L"%");
     PaintComparisonRow(344, L"RAM in use", Mean(before.ramSum, before.ramReadings),
                        Mean(after.ramSum, after.ramReadings), L"%");
-    FillRoundRect(32, 414, 856, 112, 16, palette::SelectedFill);
+    using benchmark_layout::kUsagePanel;
+    using benchmark_layout::kUsageStatus;
+    FillRoundRect(kUsagePanel.x, kUsagePanel.y, kUsagePanel.width, kUsagePanel.height, 16,
+                  palette::SelectedFill);
     wchar_t status[256];
     UsageStatusText(status, 256);
-    DrawLabel(50, 424, 812, 35, kFontButton, palette::Accent, status, kTextSingleLine);
+    DrawLabel(kUsageStatus.x, kUsageStatus.y, kUsageStatus.width, kUsageStatus.height, kFontButton,
+              palette::Accent, status, kTextSingleLine);
     if (Recorded(before) && !CaptureRuns()) {
         PaintReadingCounts();
     } else {

@@ -5,16 +5,13 @@
 #include <cstdint>
 
 #include "core/commands.h"
+#include "os/canvas.h"
 
 // Where the page's panels and controls are, in canvas units. The painter, the
 // page tests and the journeys all read them here.
 namespace gaming_layout {
 
-struct Box {
-    int x, y, width, height;
-    constexpr int CentreX() const { return x + width / 2; }
-    constexpr int CentreY() const { return y + height / 2; }
-};
+using Box = os::CanvasBox;
 
 // Browser list face: one row per BrowserKind.
 constexpr Box BrowserRow(int kind) {
@@ -39,6 +36,10 @@ constexpr Box kLinkButton{32, 388, 202, 44};
 constexpr Box kLinkNote{32, 454, 850, 28};
 constexpr Box kRecoveryNote{32, 488, 850, 28};
 constexpr Box kMainButton{634, 608, 254, 46};
+
+// Everything a tick changes while a session runs: the minutes left, the link
+// countdown or the status, and the link button once a window is linked.
+constexpr Box kSessionTickAreas[] = {kSessionPanel, kLinkButton};
 
 } // namespace gaming_layout
 

@@ -10,17 +10,42 @@ namespace os {
 constexpr int kCanvasWidth = 920;
 constexpr int kCanvasHeight = 666;
 
-// Paint set-up: BeginPaint, an off-screen bitmap of the client size in a memory
-// device context, the anisotropic 920 x 666 mapping, the null pen and transparent
-// text. Returns the memory device context, or null when no paint could begin.
+// A rectangle on the canvas, in canvas units: what painters, the timer's partial
+// repaints and the tests name their places with.
+struct CanvasBox {
+    int x, y, width, height;
+    constexpr int CentreX() const { return x + width / 2; }
+    constexpr int CentreY() const { return y + height / 2; }
+};
+
+// The client pixels a canvas box covers with the paint's mapping onto a client of
+// clientWidth x clientHeight, rounded outward, so everything drawn inside the box
+// lands inside the result at any DPI.
+constexpr Rect CanvasBoxToClient(const CanvasBox& box, int clientWidth, int clientHeight) {
+    return Rect{box.x * clientWidth / kCanvasWidth, box.y * clientHeight / kCanvasHeight,
+                ((box.x + box.width) * clientWidth + kCanvasWidth - 1) / kCanvasWidth,
+                ((box.y + box.height) * clientHeight + kCanvasHeight - 1) / kCanvasHeight};
+}
+
+// Paint set-up: BeginPaint, the off-screen bitmap of the client size in its memory
+// device context (kept from the last paint, made again when the client size or
+// DPI changed), drawing clipped to the paint's update region, the anisotropic
+// 920 x 666 mapping, the null pen and transparent text. The whole frame is drawn;
+// GDI does no work outside the update region. Returns the memory device context,
+// or null when no paint could begin.
 DeviceContext BeginCanvasPaint(WindowHandle window);
 
-// Paint completion: text mapping mode, one copy of the bitmap to the window,
-// everything released, EndPaint.
+// Paint completion: text mapping mode, one copy of the update rectangle to the
+// window, EndPaint. The bitmap is kept for the next paint.
 void EndCanvasPaint(WindowHandle window);
+
+// Releases the kept bitmap and its memory device context (the window is going).
+void ReleaseCanvas();
 
 // CreateFontW with the face "Segoe UI": character height in canvas units, weight.
 FontHandle CreateUiFont(int height, int weight);
+
+// The primitives skip a shape that lies wholly outside the paint's clip.
 
 // RoundRect with a solid brush of the colour and the null pen.
 void FillRoundRect(DeviceContext dc, int x, int y, int width, int height, int diameter, uint32_t colour);

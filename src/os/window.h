@@ -65,6 +65,8 @@ bool PostTaskDone(WindowHandle window);
 
 // InvalidateRect(whole client area, no erase).
 void InvalidateWindow(WindowHandle window);
+// InvalidateRect(the client pixels of a canvas box, rounded outward, no erase).
+void InvalidateCanvasRect(WindowHandle window, int x, int y, int width, int height);
 // UpdateWindow: paint now if anything is invalid.
 void UpdateWindowNow(WindowHandle window);
 // IsIconic.

@@ -11,6 +11,7 @@
 #include "os/shell.h"
 #include "os/system_usage.h"
 #include "scan/inventory.h"
+#include "scan/overview_layout.h"
 
 namespace {
 
@@ -29,10 +30,12 @@ int LitSegments(double value) {
     return value > 0 ? static_cast<int>((value + 2.5) / 5) : 0;
 }
 
-void DrawUsageCard(int x, const wchar_t* label, double value, uint32_t accent) {
+void DrawUsageCard(int index, const wchar_t* label, double value, uint32_t accent) {
+    const overview_layout::Box card = overview_layout::UsageCard(index);
+    const int x = card.x;
     // The border shows only along the bottom edge, below the body.
-    FillRoundRect(x, 202, 276, 87, 20, palette::Border);
-    FillRoundRect(x, 201, 276, 86, 20, palette::PanelFill);
+    FillRoundRect(x, card.y + 1, card.width, card.height - 1, 20, palette::Border);
+    FillRoundRect(x, card.y, card.width, card.height - 2, 20, palette::PanelFill);
     FillRoundRect(x + 17, 222, 9, 9, 9, accent);
     DrawLabel(x + 34, 207, 125, 39, kFontButton, palette::SecondaryText, label, kTextSingleLine);
     if (Available(value)) {
@@ -90,17 +93,21 @@ const wchar_t* SuggestedNextStep() {
 }
 
 void DrawSuggestion() {
-    FillRoundRect(32, 447, 856, 88, 16, palette::SelectedFill);
+    using overview_layout::kSuggestionMessage;
+    using overview_layout::kSuggestionPanel;
+    FillRoundRect(kSuggestionPanel.x, kSuggestionPanel.y, kSuggestionPanel.width, kSuggestionPanel.height, 16,
+                  palette::SelectedFill);
     FillRoundRect(49, 464, 8, 8, 8, palette::Accent);
     DrawLabel(67, 454, 790, 28, kFontButton, palette::Accent, L"Suggested next step", kTextSingleLine);
-    DrawLabel(50, 486, 816, 45, kFontBody, palette::PrimaryText, SuggestedNextStep(), kTextWrapped);
+    DrawLabel(kSuggestionMessage.x, kSuggestionMessage.y, kSuggestionMessage.width, kSuggestionMessage.height,
+              kFontBody, palette::PrimaryText, SuggestedNextStep(), kTextWrapped);
 }
 
 void PaintLiveUsage() {
     const LiveUsage& usage = appState.liveUsage;
-    DrawUsageCard(32, L"CPU", usage.cpu, palette::Accent);
-    DrawUsageCard(322, L"GPU 3D", usage.gpu3d, palette::GpuAccent);
-    DrawUsageCard(612, L"RAM in use", usage.ram, palette::RamAccent);
+    DrawUsageCard(0, L"CPU", usage.cpu, palette::Accent);
+    DrawUsageCard(1, L"GPU 3D", usage.gpu3d, palette::GpuAccent);
+    DrawUsageCard(2, L"RAM in use", usage.ram, palette::RamAccent);
     DrawDetailsPanel();
     DrawSuggestion();
     DrawButton(32, 550, 182, 36, L"Gaming checks", cmd::GamingChecks, false);

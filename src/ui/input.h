@@ -1,4 +1,4 @@
-// Mouse, keyboard and the one-second timer.
+// Mouse and keyboard.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +13,3 @@ void HandleMouseMove(int64_t position);
 void HandleLeftButtonDown(int64_t position);
 void HandleLeftButtonUp(int64_t position);
 void HandleKeyDown(uint64_t key, int64_t keyFlags);
-
-// WM_TIMER, every 1000 ms.
-void HandleTimerTick();

@@ -1,10 +1,14 @@
 // The one-second timer: the gaming session, the live sample, and a repaint only
 // of what changes by itself.
+#include "ui/timer.h"
+
+#include "bench/benchmark_layout.h"
 #include "bench/live_usage.h"
 #include "core/app_state.h"
+#include "gaming/gaming_page.h"
 #include "gaming/gaming_session.h"
 #include "os/window.h"
-#include "ui/input.h"
+#include "scan/overview_layout.h"
 
 namespace {
 
@@ -12,7 +16,36 @@ bool OnLiveOverview() {
     return appState.viewMode == Pages && appState.pageId == PageSystemOverview && appState.pageIndex == 0;
 }
 
+constexpr TickRepaint kNothing{false, nullptr, 0};
+constexpr TickRepaint kWholeWindow{true, nullptr, 0};
+
+template <size_t count> constexpr TickRepaint Areas(const os::CanvasBox (&areas)[count]) {
+    return TickRepaint{false, areas, count};
+}
+
 } // namespace
+
+TickRepaint RepaintAfterTick(bool sessionRan, int32_t captureTargetBefore) {
+    if (appState.busyPhase != Idle || appState.viewMode != Pages ||
+        os::IsWindowMinimised(appState.mainWindow)) {
+        return kNothing;
+    }
+    // A session or capture that started or ended changes the header and the page's face.
+    if (SessionRuns() != sessionRan || appState.usageCaptureTarget != captureTargetBefore) {
+        return kWholeWindow;
+    }
+    if (OnLiveOverview()) {
+        return Areas(overview_layout::kLiveAreas);
+    }
+    if (appState.pageId == PageGamingSession && SessionRuns()) {
+        return Areas(gaming_layout::kSessionTickAreas);
+    }
+    // The frame-time sub-page shows nothing of a running capture.
+    if (appState.pageId == PageBeforeAfter && CaptureRuns() && appState.pageIndex == 0) {
+        return Areas(benchmark_layout::kCaptureAreas);
+    }
+    return kNothing;
+}
 
 void HandleTimerTick() {
     // The recovery tasks may end the session on the worker: leave it alone.
@@ -29,14 +62,12 @@ void HandleTimerTick() {
         (appState.busyPhase == Idle && OnLiveOverview() && !os::IsWindowMinimised(appState.mainWindow))) {
         SampleLiveUsage();
     }
-    if (appState.busyPhase != Idle || appState.viewMode != Pages ||
-        os::IsWindowMinimised(appState.mainWindow)) {
-        return;
-    }
-    const bool repaint = (appState.pageId == PageGamingSession && SessionRuns()) ||
-                         (appState.pageId == PageBeforeAfter && CaptureRuns()) || OnLiveOverview() ||
-                         SessionRuns() != sessionRan || appState.usageCaptureTarget != captureTarget;
-    if (repaint) {
+    const TickRepaint repaint = RepaintAfterTick(sessionRan, captureTarget);
+    if (repaint.wholeWindow) {
         os::InvalidateWindow(appState.mainWindow);
+    }
+    for (size_t i = 0; i < repaint.areaCount; ++i) {
+        const os::CanvasBox& area = repaint.areas[i];
+        os::InvalidateCanvasRect(appState.mainWindow, area.x, area.y, area.width, area.height);
     }
 }

@@ -49,6 +49,13 @@ TEST_F(MainWindowTest, DestroyPostsQuitWithCodeZero) {
     EXPECT_EQ(machine().quitCode, 0);
 }
 
+TEST_F(MainWindowTest, DestroyReleasesTheBitmapThePaintsKept) {
+    sim::Deliver(os::WindowEventKind::Paint);
+    ASSERT_TRUE(machine().canvasKept);
+    sim::Deliver(os::WindowEventKind::Destroy);
+    EXPECT_FALSE(machine().canvasKept);
+}
+
 TEST_F(MainWindowTest, EraseBackgroundIsSwallowed) {
     const os::WindowEventResult result = sim::Deliver(os::WindowEventKind::EraseBackground);
     EXPECT_TRUE(result.handled);

@@ -5,6 +5,7 @@
 #include "bench/live_usage.h"
 #include "support/sim_test.h"
 #include "ui/input.h"
+#include "ui/timer.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "os/dialogs.h"
 #include "os/process.h"
 #include "ui/input.h"
+#include "ui/timer.h"
 
 namespace {
 

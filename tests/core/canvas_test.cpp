@@ -166,4 +166,34 @@ TEST(PaletteTest, ColoursAreGdiValuesOfTheirHexNames) {
     EXPECT_EQ(palette::FocusRing, 0x002D90F0u);
 }
 
+struct ClientCase {
+    const char* name;
+    os::CanvasBox box;
+    int clientWidth;
+    int clientHeight;
+    os::Rect expected;
+};
+
+class CanvasBoxToClientTest : public ::testing::TestWithParam<ClientCase> {};
+
+// Rounded outward: every pixel GDI maps any part of the box to lies inside.
+TEST_P(CanvasBoxToClientTest, CoversEveryPixelTheBoxMapsTo) {
+    const ClientCase& c = GetParam();
+    const os::Rect pixels = os::CanvasBoxToClient(c.box, c.clientWidth, c.clientHeight);
+    EXPECT_EQ(pixels.left, c.expected.left);
+    EXPECT_EQ(pixels.top, c.expected.top);
+    EXPECT_EQ(pixels.right, c.expected.right);
+    EXPECT_EQ(pixels.bottom, c.expected.bottom);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Mapping, CanvasBoxToClientTest,
+    ::testing::Values(
+        ClientCase{"At96DpiAUnitIsAPixel", {32, 201, 276, 88}, 920, 666, {32, 201, 308, 289}},
+        // 1.5 pixels a unit: 301.5 and 433.5 round out to 301 and 434.
+        ClientCase{"At144DpiHalfPixelsRoundOutward", {32, 201, 276, 88}, 1380, 999, {48, 301, 462, 434}},
+        ClientCase{"At120DpiQuarterPixels", {50, 486, 816, 45}, 1150, 833, {62, 607, 1083, 665}},
+        ClientCase{"TheWholeCanvasIsTheWholeClient", {0, 0, 920, 666}, 1380, 999, {0, 0, 1380, 999}}),
+    [](const ::testing::TestParamInfo<ClientCase>& test) { return test.param.name; });
+
 } // namespace

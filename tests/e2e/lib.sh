@@ -16,22 +16,23 @@ refuse_other_prefix() {
         "journeys run only there" >&2
     exit 1
 }
-"$E2E_ROOT/tools/wine/prepare-prefix.sh" || refuse_other_prefix
-wine reg query "$QUILLMARSH_PRIVATE_PREFIX_KEY" /v PrivatePrefix 2>/dev/null | grep -q 'REG_DWORD[[:space:]]*0x1' ||
-    refuse_other_prefix
-
+# The display comes first: the first Wine program of the session starts Wine's
+# desktop process, which keeps the display it was started with.
 E2E_OWN_DISPLAY=0
 if [ -z "${DISPLAY:-}" ]; then
     start_private_xvfb
     E2E_OWN_DISPLAY=1
 fi
+"$E2E_ROOT/tools/wine/prepare-prefix.sh" || refuse_other_prefix
+wine reg query "$QUILLMARSH_PRIVATE_PREFIX_KEY" /v PrivatePrefix 2>/dev/null | grep -q 'REG_DWORD[[:space:]]*0x1' ||
+    refuse_other_prefix
 APP_PID=
 
 e2e_cleanup() {
     if [ -n "$APP_PID" ]; then
         kill "$APP_PID" >/dev/null 2>&1 || true
     fi
-    wineserver -k >/dev/null 2>&1 || true
+    end_wine_session
     if [ $E2E_OWN_DISPLAY = 1 ]; then
         stop_private_xvfb
     fi

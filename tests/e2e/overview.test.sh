@@ -4,8 +4,10 @@
 # card agrees with the machine's own reading of /proc/stat over the same seconds,
 # before, under and after a CPU load started beside the program, and its bar and
 # the suggested next step agree with its figures, while the GPU card reads
-# "Unavailable" (Wine has no GPU engine counter); a gaming-check shortcut that
-# the shell cannot open shows "Windows could not open this shortcut.".
+# "Unavailable" (Wine has no GPU engine counter); two screenshots a tick apart
+# differ in the CPU card and not at all outside the areas a tick repaints; a
+# gaming-check shortcut that the shell cannot open shows "Windows could not open
+# this shortcut.".
 # Nothing here assumes an idle machine: other work may run beside the journey.
 source "$(dirname "$0")/lib.sh" "$1"
 
@@ -109,11 +111,10 @@ expect_card_near_machine() {
         fail "CPU $phase: the card showed $card% but the machine measured $machine% (tolerance $CPU_TOLERANCE)"
 }
 
-# Screenshots until one falls between two repaints, then checks the CPU bar
-# against the figure that frame showed (or the one before, while it is blitted):
-# each of the 20 segments stands for 5 per cent, rounded to the nearest segment.
-expect_cpu_bar_matches_figure() {
-    local log=$1 name=$2 tries=0 before after shot figure lit matched
+# A screenshot taken while the CPU card showed no new figure (one that falls
+# between two repaints), saved as NAME.png.
+quiet_screenshot() {
+    local log=$1 name=$2 tries=0 before after shot
     while :; do
         before=$(cpu_figures "$log" | wc -l)
         shot=$(screenshot "$name")
@@ -122,6 +123,15 @@ expect_cpu_bar_matches_figure() {
         [ $tries -lt 20 ] || fail "the CPU card was repainted during every screenshot"
         tries=$((tries + 1))
     done
+    echo "$shot"
+}
+
+# A screenshot between two repaints, then checks the CPU bar against the figure
+# that frame showed (or the one before, while it is blitted):
+# each of the 20 segments stands for 5 per cent, rounded to the nearest segment.
+expect_cpu_bar_matches_figure() {
+    local log=$1 name=$2 shot figure lit matched
+    shot=$(quiet_screenshot "$log" "$name")
     matched=
     for figure in $(cpu_figures "$log" | tail -n 2); do
         lit=$(awk -v v="$figure" 'BEGIN { print (v > 0 ? int((v + 2.5) / 5) : 0) }')
@@ -157,6 +167,50 @@ expect_suggestions_match_figures() {
     [ -z "$problem" ] || fail "a suggestion disagrees with its frame: $problem"
 }
 
+# The client area of SHOT into OUT, with every area a tick repaints (from the
+# program's own constants) painted over in one colour.
+client_without_live_areas() {
+    local shot=$1 out=$2 ox oy w h x y width height draw=()
+    read -r ox oy <<<"$WINDOW_ORIGIN"
+    read -r w h <<<"$WINDOW_CLIENT"
+    while read -r x y width height; do
+        draw+=(-draw "rectangle $x,$y $((x + width - 1)),$((y + height - 1))")
+    done < <(probe live-areas | sed -n 's/^area //p')
+    [ ${#draw[@]} -gt 0 ] || fail "the probe reported no live areas"
+    convert "$shot" -crop "${w}x${h}+${ox}+${oy}" +repage -fill magenta "${draw[@]}" "$out"
+}
+
+# The number of pixels that differ between two images of one size.
+differing_pixels() {
+    compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1
+}
+
+# Two screenshots a tick apart, until the CPU card differs between them (the
+# figure may repeat): outside the areas the tick repaints not one pixel changes.
+expect_tick_changes_only_live_areas() {
+    local log=$1 tries=0 first second shown cpu ox oy x y width height
+    read -r ox oy <<<"$WINDOW_ORIGIN"
+    read -r x y width height < <(probe live-areas | sed -n 's/^cpu-card //p')
+    cpu="${width}x${height}+$((ox + x))+$((oy + y))"
+    first=$(quiet_screenshot "$log" overview-tick-0)
+    while :; do
+        shown=$(cpu_figures "$log" | wc -l)
+        wait_for_cpu_figures "$log" $((shown + 1)) 10
+        second=$(quiet_screenshot "$log" overview-tick-$((tries + 1)))
+        client_without_live_areas "$first" "$E2E_OUT/overview-tick-a.png"
+        client_without_live_areas "$second" "$E2E_OUT/overview-tick-b.png"
+        [ "$(differing_pixels "$E2E_OUT/overview-tick-a.png" "$E2E_OUT/overview-tick-b.png")" = 0 ] ||
+            fail "$(basename "$first") and $(basename "$second") differ outside the areas a tick repaints"
+        convert "$first" -crop "$cpu" +repage "$E2E_OUT/overview-tick-cpu-a.png"
+        convert "$second" -crop "$cpu" +repage "$E2E_OUT/overview-tick-cpu-b.png"
+        [ "$(differing_pixels "$E2E_OUT/overview-tick-cpu-a.png" "$E2E_OUT/overview-tick-cpu-b.png")" = 0 ] || break
+        [ $tries -lt 10 ] || fail "the CPU card looked the same over 10 ticks"
+        tries=$((tries + 1))
+        first=$second
+    done
+    echo "screenshots: $(basename "$first") and $(basename "$second") differ in the CPU card and nowhere outside the live areas"
+}
+
 # Clicks at (X, Y) and waits until TEXT has been drawn once more.
 click_and_wait_for() {
     local x=$1 y=$2 text=$3 before
@@ -190,9 +244,12 @@ expect_pixel "$shot" $GPU_FIRST_SEGMENT "#2F3B50"
 expect_pixel "$shot" $DETAILS_PANEL "#19202E"
 expect_pixel "$shot" $SUGGESTION_PANEL "#1B3151"
 
-echo "the CPU card follows the machine, before, under and after a load beside the program"
+echo "a tick changes the cards on screen and nothing outside the areas it repaints"
 # The start-up sample only sets the baseline; the ticks then bring figures.
 wait_for_cpu_figures "$trace" 1 10
+expect_tick_changes_only_live_areas "$trace"
+
+echo "the CPU card follows the machine, before, under and after a load beside the program"
 figures=$(card_and_machine_cpu "$trace" 3)
 read -r card machine <<<"$figures"
 expect_card_near_machine "before the load" "$card" "$machine"

@@ -10,6 +10,8 @@
 //                               dialog) has the keyboard focus
 //   probe layout                print each change list box: NAME X Y WIDTH HEIGHT,
 //                               then the recovery pages' boxes, named recovery-...
+//   probe live-areas            print each area a tick on the live overview repaints,
+//                               "area X Y WIDTH HEIGHT", then "cpu-card X Y WIDTH HEIGHT"
 //   probe animations            print what Windows reports of the two animations
 //   probe set-animation controls|windows 0|1
 //                               turn an animation off or on, as a journey's start
@@ -21,6 +23,7 @@
 
 #include "changes/change_list_layout.h"
 #include "changes/recovery_layout.h"
+#include "scan/overview_layout.h"
 
 namespace {
 
@@ -119,6 +122,15 @@ void PrintRecoveryLayout() {
     PrintBox("recovery-cancel", recovery_layout::kCancelButton);
     PrintBox("recovery-confirm", recovery_layout::kConfirmButton);
     PrintBox("recovery-done", recovery_layout::kReportDoneButton);
+}
+
+int PrintLiveAreas() {
+    for (const overview_layout::Box& area : overview_layout::kLiveAreas) {
+        std::printf("area %d %d %d %d\n", area.x, area.y, area.width, area.height);
+    }
+    const overview_layout::Box cpu = overview_layout::UsageCard(0);
+    std::printf("cpu-card %d %d %d %d\n", cpu.x, cpu.y, cpu.width, cpu.height);
+    return 0;
 }
 
 // The journeys click where the program draws, from the same constants.
@@ -221,6 +233,9 @@ int wmain(int argc, wchar_t** argv) {
     if (argc >= 2 && std::wcscmp(argv[1], L"layout") == 0) {
         return PrintLayout();
     }
+    if (argc >= 2 && std::wcscmp(argv[1], L"live-areas") == 0) {
+        return PrintLiveAreas();
+    }
     if (argc >= 2 && std::wcscmp(argv[1], L"animations") == 0) {
         return PrintAnimations();
     }
@@ -231,6 +246,6 @@ int wmain(int argc, wchar_t** argv) {
         return PrintActiveScheme();
     }
     std::fprintf(stderr, "usage: probe wait-window|count-windows|close|wait-gone|wait-edit-focus|layout|"
-                         "animations|set-animation|active-scheme\n");
+                         "live-areas|animations|set-animation|active-scheme\n");
     return 2;
 }

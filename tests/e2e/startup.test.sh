@@ -4,8 +4,7 @@ source "$(dirname "$0")/lib.sh" "$1"
 
 set_dpi() {
     wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
-    wineserver -k >/dev/null 2>&1 || true
-    wineserver -w
+    end_wine_session
 }
 
 # The prefix runs at 96 DPI (prepare-prefix.sh); this journey puts that back however

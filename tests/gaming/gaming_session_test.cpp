@@ -8,6 +8,7 @@
 #include "os/process.h"
 #include "os/registry.h"
 #include "ui/input.h"
+#include "ui/timer.h"
 
 namespace {
 

@@ -1,8 +1,11 @@
 #include "ui/input.h"
+#include "ui/timer.h"
 
 #include "ui/ui_fixture.h"
 
 namespace {
+
+enum class Repaint { Nothing, Areas, WholeWindow };
 
 struct RepaintCase {
     const char* name;
@@ -13,7 +16,7 @@ struct RepaintCase {
     bool session;
     bool capture;
     bool minimised;
-    bool repaints;
+    Repaint repaint;
 };
 
 class TimerRepaintTest : public UiTest, public ::testing::WithParamInterface<RepaintCase> {};
@@ -28,32 +31,44 @@ TEST_P(TimerRepaintTest, RepaintsOnlyWhatChangesByItself) {
     appState.usageCaptureTarget = c.capture ? 0 : -1;
     machine().window.minimised = c.minimised;
     HandleTimerTick();
-    EXPECT_EQ(Invalidations(), c.repaints ? 1 : 0);
+    EXPECT_EQ(Invalidations(), c.repaint == Repaint::WholeWindow ? 1 : 0);
+    EXPECT_EQ(machine().window.invalidBoxes.empty(), c.repaint != Repaint::Areas);
     EXPECT_EQ(machine().window.updates, 0); // invalidated, never painted synchronously
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rule, TimerRepaintTest,
     ::testing::Values(
-        RepaintCase{"LiveOverview", Idle, Pages, PageSystemOverview, 0, false, false, false, true},
-        RepaintCase{"OtherOverviewSubPage", Idle, Pages, PageSystemOverview, 1, false, false, false, false},
-        RepaintCase{"QuietPage", Idle, Pages, PageGamingSetup, 0, false, false, false, false},
+        RepaintCase{"LiveOverview", Idle, Pages, PageSystemOverview, 0, false, false, false, Repaint::Areas},
+        RepaintCase{"OtherOverviewSubPage", Idle, Pages, PageSystemOverview, 1, false, false, false,
+                    Repaint::Nothing},
+        RepaintCase{"QuietPage", Idle, Pages, PageGamingSetup, 0, false, false, false, Repaint::Nothing},
         RepaintCase{"SessionPageWhileASessionRuns", Idle, Pages, PageGamingSession, 0, true, false, false,
-                    true},
+                    Repaint::Areas},
         RepaintCase{"SessionPageWithoutSession", Idle, Pages, PageGamingSession, 0, false, false, false,
-                    false},
-        RepaintCase{"SessionRunsOnAnotherPage", Idle, Pages, PageRemoveApps, 0, true, false, false, false},
-        RepaintCase{"BenchmarkWhileACaptureRuns", Idle, Pages, PageBeforeAfter, 1, false, true, false, true},
-        RepaintCase{"BenchmarkWithoutCapture", Idle, Pages, PageBeforeAfter, 0, false, false, false, false},
-        RepaintCase{"CaptureRunsOnAnotherPage", Idle, Pages, PageGamingSetup, 0, false, true, false, false},
-        RepaintCase{"Minimised", Idle, Pages, PageSystemOverview, 0, true, true, true, false},
-        RepaintCase{"Review", Idle, Review, PageSystemOverview, 0, false, false, false, false},
-        RepaintCase{"ChangeReport", Idle, ChangeReport, PageGamingSession, 0, true, false, false, false},
-        RepaintCase{"Scanning", Scanning, Pages, PageSystemOverview, 0, false, false, false, false},
-        RepaintCase{"ApplyingWithASession", Applying, Pages, PageGamingSession, 0, true, false, false, false},
+                    Repaint::Nothing},
+        RepaintCase{"SessionRunsOnAnotherPage", Idle, Pages, PageRemoveApps, 0, true, false, false,
+                    Repaint::Nothing},
+        RepaintCase{"BenchmarkWhileACaptureRuns", Idle, Pages, PageBeforeAfter, 0, false, true, false,
+                    Repaint::Areas},
+        RepaintCase{"FrameTimesWhileACaptureRuns", Idle, Pages, PageBeforeAfter, 1, false, true, false,
+                    Repaint::Nothing},
+        RepaintCase{"BenchmarkWithoutCapture", Idle, Pages, PageBeforeAfter, 0, false, false, false,
+                    Repaint::Nothing},
+        RepaintCase{"CaptureRunsOnAnotherPage", Idle, Pages, PageGamingSetup, 0, false, true, false,
+                    Repaint::Nothing},
+        RepaintCase{"Minimised", Idle, Pages, PageSystemOverview, 0, true, true, true, Repaint::Nothing},
+        RepaintCase{"Review", Idle, Review, PageSystemOverview, 0, false, false, false, Repaint::Nothing},
+        RepaintCase{"ChangeReport", Idle, ChangeReport, PageGamingSession, 0, true, false, false,
+                    Repaint::Nothing},
+        RepaintCase{"Scanning", Scanning, Pages, PageSystemOverview, 0, false, false, false,
+                    Repaint::Nothing},
+        RepaintCase{"ApplyingWithASession", Applying, Pages, PageGamingSession, 0, true, false, false,
+                    Repaint::Nothing},
         RepaintCase{"CheckingRecords", CheckingRecords, Pages, PageSystemOverview, 0, true, true, false,
-                    false},
-        RepaintCase{"Restoring", Restoring, Pages, PageSystemOverview, 0, true, true, false, false}),
+                    Repaint::Nothing},
+        RepaintCase{"Restoring", Restoring, Pages, PageSystemOverview, 0, true, true, false,
+                    Repaint::Nothing}),
     [](const ::testing::TestParamInfo<RepaintCase>& test) { return test.param.name; });
 
 } // namespace

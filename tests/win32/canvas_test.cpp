@@ -12,6 +12,7 @@
 #include "core/app_state.h"
 #include "core/canvas.h"
 #include "core/palette.h"
+#include "gdi_pixels.h"
 #include "os/win32/gdi_canvas.h"
 #include "os/win32/handles.h"
 #include "scan/overview_page.h"
@@ -33,63 +34,36 @@ struct Rendering {
     }
 };
 
-// Draws into the off-screen canvas of a width x height target and returns what
-// the single copy put into the target.
+// Draws into an off-screen canvas of width x height and returns what its one
+// copy puts into a bitmap.
 Rendering Render(int width, int height, const std::function<void()>& draw) {
-    HDC screen = GetDC(nullptr);
-    HDC target = CreateCompatibleDC(screen);
-    ReleaseDC(nullptr, screen);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height; // top-down rows
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(target, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ previous = SelectObject(target, bitmap);
-
     Rendering rendering{width, height, {}};
-    os::win32::OffscreenCanvas canvas{};
-    if (os::win32::BeginOffscreenCanvas(target, width, height, &canvas)) {
-        appState.memoryDc = os::win32::Opaque<os::DeviceContext>(canvas.memory);
+    HDC screen = GetDC(nullptr);
+    os::win32::OffscreenCanvas canvas;
+    const bool made = canvas.Make(screen, width, height);
+    ReleaseDC(nullptr, screen);
+    if (made) {
+        canvas.BeginFrame(nullptr);
+        appState.memoryDc = os::win32::Opaque<os::DeviceContext>(canvas.Memory());
         draw();
-        os::win32::FinishOffscreenCanvas(&canvas);
         appState.memoryDc = nullptr;
-        GdiFlush();
-        const uint32_t* first = static_cast<const uint32_t*>(bits);
-        rendering.pixels.assign(first, first + static_cast<size_t>(width) * height);
+        rendering.pixels = gdi_pixels::Read(width, height, [&](HDC target) {
+            canvas.CopyTo(target, RECT{0, 0, width, height});
+        });
     }
-    SelectObject(target, previous);
-    DeleteObject(bitmap);
-    DeleteDC(target);
     return rendering;
 }
 
 class GdiCanvasTest : public ::testing::TestWithParam<int> {
   protected:
-    static void SetUpTestSuite() {
-        ResetAppState();
-        CreateFonts(); // once, as at start-up
-        for (int i = 0; i < kFontCount; ++i) {
-            fonts[i] = appState.fonts[i];
-        }
-    }
     void SetUp() override {
-        ResetAppState();
-        for (int i = 0; i < kFontCount; ++i) {
-            appState.fonts[i] = fonts[i];
-        }
+        gdi_pixels::ResetAppStateWithFonts();
         appState.busyPhase = Idle;
     }
     int Width() const { return GetParam() == 96 ? 920 : 1380; }
     int Height() const { return GetParam() == 96 ? 666 : 999; }
     Rendering RenderFrame() { return Render(Width(), Height(), DrawFrame); }
-
-    static os::FontHandle fonts[kFontCount];
 };
-
-os::FontHandle GdiCanvasTest::fonts[kFontCount];
 
 TEST_P(GdiCanvasTest, TheLockedScreenHasThePaletteColoursAtItsPlaces) {
     appState.scan.eligible = 0;

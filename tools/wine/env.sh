@@ -33,8 +33,16 @@ start_private_xvfb() {
     rm -f "$fd_file"
 }
 
-stop_private_xvfb() {
+# Ends every Wine process of the prefix and waits until the server is gone, so
+# the next Wine program starts a session of its own rather than joining one
+# that is shutting down.
+end_wine_session() {
     wineserver -k >/dev/null 2>&1 || true
+    wineserver -w >/dev/null 2>&1 || true
+}
+
+stop_private_xvfb() {
+    end_wine_session
     if [ -n "${QUILLMARSH_XVFB_PID:-}" ]; then
         kill "$QUILLMARSH_XVFB_PID" >/dev/null 2>&1 || true
         wait "$QUILLMARSH_XVFB_PID" 2>/dev/null || true

@@ -4,12 +4,14 @@
 set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
 
-"$(dirname "${BASH_SOURCE[0]}")/prepare-prefix.sh" || exit 125
+# The display before the first Wine program: Wine's desktop process keeps the
+# display it was started with.
 own_display=0
 if [ -z "${DISPLAY:-}" ]; then
     start_private_xvfb || exit 125
     own_display=1
 fi
+"$(dirname "${BASH_SOURCE[0]}")/prepare-prefix.sh" || { [ $own_display = 0 ] || stop_private_xvfb; exit 125; }
 wine "$@"
 status=$?
 if [ $own_display = 1 ]; then

@@ -18,12 +18,21 @@ DeviceContext BeginCanvasPaint(WindowHandle) {
     }
     ++m.paints;
     m.paintOpen = true;
+    m.canvasKept = true;
+    // Every operation of the frame is kept, also those Windows would clip away.
     m.canvasOps.clear();
+    m.lastPaintClip = sim::PaintClip{m.window.wholeInvalid, m.window.invalidBoxes};
+    m.window.wholeInvalid = false;
+    m.window.invalidBoxes.clear();
     return reinterpret_cast<DeviceContext>(&memoryDcToken);
 }
 
 void EndCanvasPaint(WindowHandle) {
     sim::machine().paintOpen = false;
+}
+
+void ReleaseCanvas() {
+    sim::machine().canvasKept = false;
 }
 
 FontHandle CreateUiFont(int height, int weight) {

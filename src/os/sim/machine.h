@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "os/canvas.h"
 #include "os/display_modes.h"
 #include "os/os_types.h"
 #include "os/power.h"
@@ -31,6 +32,12 @@ struct CanvasOp {
     std::wstring text;
 };
 
+// The update region a paint was clipped to.
+struct PaintClip {
+    bool whole = false;
+    std::vector<os::CanvasBox> boxes; // canvas units, when not whole
+};
+
 struct FontRecord {
     int height;
     int weight;
@@ -45,8 +52,12 @@ struct WindowRecord {
     int showCalls = 0;
     bool minimised = false;
     std::vector<std::pair<uint32_t, uint32_t>> titleBarAttributes;
-    int invalidations = 0;
+    int invalidations = 0; // of the whole client area
     int updates = 0;
+    // The update region until the next paint: the whole client area, or these
+    // boxes in canvas units.
+    bool wholeInvalid = false;
+    std::vector<os::CanvasBox> invalidBoxes;
     uint32_t timerId = 0;
     uint32_t timerPeriodMs = 0;
 };
@@ -333,7 +344,9 @@ struct Machine {
     // recording canvas
     bool paintFails = false;
     int paints = 0;
-    bool paintOpen = false; // BeginCanvasPaint without its EndCanvasPaint yet
+    bool paintOpen = false;  // BeginCanvasPaint without its EndCanvasPaint yet
+    bool canvasKept = false; // a paint made the bitmap and ReleaseCanvas has not freed it
+    PaintClip lastPaintClip;
     std::vector<FontRecord> fonts;
     std::vector<CanvasOp> canvasOps;
 

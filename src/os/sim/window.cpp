@@ -67,7 +67,13 @@ bool PostTaskDone(WindowHandle) {
 }
 
 void InvalidateWindow(WindowHandle) {
-    ++sim::machine().window.invalidations;
+    sim::WindowRecord& window = sim::machine().window;
+    ++window.invalidations;
+    window.wholeInvalid = true;
+}
+
+void InvalidateCanvasRect(WindowHandle, int x, int y, int width, int height) {
+    sim::machine().window.invalidBoxes.push_back(os::CanvasBox{x, y, width, height});
 }
 
 void UpdateWindowNow(WindowHandle) {

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "os/canvas.h"
 #include "os/win32/handles.h"
 #include "os/win32/system32.h"
 #include "os/win32/window_style.h"
@@ -130,6 +131,15 @@ bool PostTaskDone(WindowHandle window) {
 
 void InvalidateWindow(WindowHandle window) {
     InvalidateRect(win32::Native(window), nullptr, FALSE);
+}
+
+void InvalidateCanvasRect(WindowHandle window, int x, int y, int width, int height) {
+    HWND hwnd = win32::Native(window);
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    const Rect pixels = CanvasBoxToClient(CanvasBox{x, y, width, height}, client.right, client.bottom);
+    const RECT rect{pixels.left, pixels.top, pixels.right, pixels.bottom};
+    InvalidateRect(hwnd, &rect, FALSE);
 }
 
 void UpdateWindowNow(WindowHandle window) {

@@ -1,0 +1,248 @@
+// A tick repaints only parts of the window; Windows then redraws only the pixels
+// inside them. That is right exactly when every drawing operation that differs
+// between the frame before the tick and the frame after it lies inside an area
+// the tick invalidated. A tick that changes the page's face repaints it whole.
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "bench/live_usage.h"
+#include "support/canvas_recording.h"
+#include "ui/timer.h"
+#include "ui/ui_fixture.h"
+
+namespace sim {
+inline std::ostream& operator<<(std::ostream& out, const CanvasOp& op) {
+    out << (op.kind == CanvasOp::Fill ? "fill" : "text") << " (" << op.x << ", " << op.y << ", " << op.width
+        << ", " << op.height << ")";
+    if (op.kind == CanvasOp::Text) {
+        out << " \"" << std::string(op.text.begin(), op.text.end()) << "\"";
+    }
+    return out;
+}
+} // namespace sim
+
+namespace {
+
+constexpr uint64_t kSecond = 10000000; // 100 ns units
+constexpr uint64_t kMinuteMs = 60000;
+
+bool SameOp(const sim::CanvasOp& left, const sim::CanvasOp& right) {
+    return left.kind == right.kind && left.x == right.x && left.y == right.y && left.width == right.width &&
+           left.height == right.height && left.diameter == right.diameter && left.colour == right.colour &&
+           left.font == right.font && left.flags == right.flags && left.text == right.text;
+}
+
+// The operations of either frame that the other frame lacks at the same place in
+// its order: both frames drawn in order, less their longest common sequence.
+std::vector<sim::CanvasOp> DifferingOps(const std::vector<sim::CanvasOp>& before,
+                                        const std::vector<sim::CanvasOp>& after) {
+    const size_t rows = before.size() + 1;
+    const size_t columns = after.size() + 1;
+    std::vector<size_t> common(rows * columns, 0); // common[i][j]: of before[i..] and after[j..]
+    for (size_t i = before.size(); i-- > 0;) {
+        for (size_t j = after.size(); j-- > 0;) {
+            common[i * columns + j] = SameOp(before[i], after[j]) ? common[(i + 1) * columns + j + 1] + 1
+                                                                  : std::max(common[(i + 1) * columns + j],
+                                                                             common[i * columns + j + 1]);
+        }
+    }
+    std::vector<sim::CanvasOp> differing;
+    size_t i = 0;
+    size_t j = 0;
+    while (i < before.size() || j < after.size()) {
+        if (i < before.size() && j < after.size() && SameOp(before[i], after[j])) {
+            ++i;
+            ++j;
+        } else if (j == after.size() ||
+                   (i < before.size() && common[(i + 1) * columns + j] >= common[i * columns + j + 1])) {
+            differing.push_back(before[i++]);
+        } else {
+            differing.push_back(after[j++]);
+        }
+    }
+    return differing;
+}
+
+bool Inside(const sim::CanvasOp& op, const os::CanvasBox& box) {
+    return op.x >= box.x && op.y >= box.y && op.x + op.width <= box.x + box.width &&
+           op.y + op.height <= box.y + box.height;
+}
+
+bool InsideAny(const sim::CanvasOp& op, const std::vector<os::CanvasBox>& boxes) {
+    for (const os::CanvasBox& box : boxes) {
+        if (Inside(op, box)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The next sample reads these figures.
+void Load(int cpu, int gpu3d, int ram) {
+    sim::RunProcessors(kSecond * static_cast<uint64_t>(cpu) / 100,
+                       kSecond * static_cast<uint64_t>(100 - cpu) / 100);
+    sim::machine().gpuEngineItems = {sim::GpuEngineItem{
+        L"pid_4000_luid_0x00000000_0x0000D1A2_phys_0_eng_0_engtype_3D", 0, static_cast<double>(gpu3d)}};
+    sim::machine().availablePhysicalMemory = (16ull << 30) * static_cast<uint64_t>(100 - ram) / 100;
+}
+
+void OnPage(PageId page, int index) {
+    appState.pageId = page;
+    appState.pageIndex = index;
+}
+
+// A session of this many milliseconds left, with its link countdown.
+void SessionRunning(uint64_t leftMs, int32_t linkCountdown) {
+    OnPage(PageGamingSession, 0);
+    appState.gaming.deadlineTick = sim::machine().tickCount + leftMs;
+    appState.gaming.linkCountdown = linkCountdown;
+}
+
+void CaptureRunning(int32_t countdown, int32_t samples) {
+    OnPage(PageBeforeAfter, 0);
+    StartUsageCapture(kUsageCaptureBefore);
+    appState.captureCountdown = countdown;
+    appState.captureAccumulator.sampleTicks = samples;
+}
+
+struct TickCase {
+    const char* name;
+    std::function<void()> arrange; // the state before the tick; the frame is painted after it
+    std::function<void()> between; // what changes on the machine before the tick
+    bool frameChanges = true;      // false: the frame after the tick is the same
+};
+
+void PrintTo(const TickCase& tick, std::ostream* out) {
+    *out << tick.name;
+}
+
+// An idle, eligible PC on the live overview with a GPU counter, busy processors
+// and memory in use, each set to a chosen per cent.
+class TickRepaintTest : public UiTest, public ::testing::WithParamInterface<TickCase> {
+  protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        machine().window.created = true;
+        appState.mainWindow = sim::MainWindowHandle();
+        machine().totalPhysicalMemory = 16ull << 30;
+        OpenGpuCounterQuery();
+        Load(20, 10, 40);
+        SampleLiveUsage(); // the start-up sample: the processor baseline
+        Load(20, 10, 40);
+        SampleLiveUsage();
+    }
+    void TearDown() override {
+        CloseGpuCounterQuery();
+        UiTest::TearDown();
+    }
+
+    // The whole frame, as a paint of the whole window draws it.
+    std::vector<sim::CanvasOp> PaintWhole() {
+        os::InvalidateWindow(appState.mainWindow);
+        PaintFrame();
+        return canvas_recording::Ops();
+    }
+};
+
+TEST_P(TickRepaintTest, EveryOperationThatChangesLiesInsideTheAreasTheTickInvalidated) {
+    GetParam().arrange();
+    const std::vector<sim::CanvasOp> before = PaintWhole();
+    machine().window.invalidations = 0;
+    GetParam().between();
+    HandleTimerTick();
+    ASSERT_EQ(Invalidations(), 0) << "the tick repainted the whole window";
+    const std::vector<os::CanvasBox> areas = machine().window.invalidBoxes;
+    PaintFrame();
+    EXPECT_FALSE(machine().lastPaintClip.whole);
+    EXPECT_EQ(machine().lastPaintClip.boxes.size(), areas.size()); // the paint was clipped to them
+    const std::vector<sim::CanvasOp> differing = DifferingOps(before, canvas_recording::Ops());
+    EXPECT_EQ(differing.empty(), !GetParam().frameChanges);
+    for (const sim::CanvasOp& op : differing) {
+        EXPECT_TRUE(InsideAny(op, areas)) << "changed outside the repainted areas: " << op;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ByItself, TickRepaintTest,
+    ::testing::Values(
+        TickCase{"LiveFiguresChange", [] {}, [] { Load(30, 50, 45); }},
+        TickCase{"TheCpuCrossesTheSuggestionThreshold", [] {}, [] { Load(90, 10, 40); }},
+        TickCase{"TheMemoryCrossesTheSuggestionThreshold", [] {}, [] { Load(20, 96, 92); }},
+        TickCase{"TheCpuBecomesUnavailable", [] {},
+                 [] {
+                     Load(20, 10, 40);
+                     sim::machine().Fail(sim::Call::GetSystemTimes, 5);
+                 }},
+        TickCase{"TheGpuCounterGoesAway", [] {},
+                 [] {
+                     Load(20, 10, 40);
+                     sim::machine().gpuEngineItems.clear();
+                 }},
+        TickCase{"ACaptureRunsOnTheLiveOverview", [] { StartUsageCapture(kUsageCaptureBefore); },
+                 [] { Load(60, 20, 50); }},
+        TickCase{"ACaptureCountsDown", [] { CaptureRunning(5, 0); }, [] { Load(60, 20, 50); }},
+        TickCase{"ACaptureEndsItsCountdown", [] { CaptureRunning(1, 0); }, [] { Load(60, 20, 50); }},
+        TickCase{"ACaptureCountsItsSamples", [] { CaptureRunning(0, 12); }, [] { Load(60, 20, 50); }},
+        TickCase{"ACaptureRunsBehindTheFrameTimes",
+                 [] {
+                     CaptureRunning(0, 12);
+                     appState.pageIndex = 1;
+                 },
+                 [] {}, false},
+        TickCase{"TheSessionMinutesGoDown", [] { SessionRunning(2 * kMinuteMs + 500, 0); },
+                 [] { sim::machine().tickCount += 1000; }},
+        TickCase{"TheLinkCountdownGoesDown", [] { SessionRunning(30 * kMinuteMs, 5); },
+                 [] { sim::machine().tickCount += 1000; }},
+        TickCase{"TheLinkCountdownLinksTheGameWindow", [] { SessionRunning(30 * kMinuteMs, 1); },
+                 [] {
+                     const uint32_t game = sim::AddProcess(sim::BrowserProcess(900, L"game.exe", 1));
+                     sim::machine().foregroundWindow = sim::TokenOf(sim::OpenOtherWindow(game));
+                 }},
+        TickCase{"TheLinkCountdownFindsNoWindow", [] { SessionRunning(30 * kMinuteMs, 1); },
+                 [] { sim::machine().foregroundWindow = 0; }}),
+    [](const ::testing::TestParamInfo<TickCase>& test) { return test.param.name; });
+
+// Where the face changes, the whole window is repainted, and it has to be: the
+// frame changes outside the areas a running tick repaints.
+class FaceChangeTest : public TickRepaintTest {};
+
+TEST_P(FaceChangeTest, RepaintsTheWholeWindowBecauseTheFrameChangesElsewhere) {
+    GetParam().arrange();
+    const std::vector<sim::CanvasOp> before = PaintWhole();
+    const TickRepaint running = RepaintAfterTick(SessionRuns(), appState.usageCaptureTarget);
+    const std::vector<os::CanvasBox> runningAreas(running.areas, running.areas + running.areaCount);
+    machine().window.invalidations = 0;
+    GetParam().between();
+    HandleTimerTick();
+    EXPECT_EQ(Invalidations(), 1);
+    PaintFrame();
+    EXPECT_TRUE(machine().lastPaintClip.whole);
+    int outside = 0;
+    for (const sim::CanvasOp& op : DifferingOps(before, canvas_recording::Ops())) {
+        outside += InsideAny(op, runningAreas) ? 0 : 1;
+    }
+    EXPECT_GT(outside, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(TheFaceChanges, FaceChangeTest,
+                         ::testing::Values(TickCase{"TheSessionEndsOnItsPage", [] { SessionRunning(500, 0); },
+                                                    [] { sim::machine().tickCount += 1000; }},
+                                           TickCase{"TheSessionEndsOnTheLiveOverview",
+                                                    [] {
+                                                        SessionRunning(500, 0);
+                                                        OnPage(PageSystemOverview, 0);
+                                                    },
+                                                    [] { sim::machine().tickCount += 1000; }},
+                                           TickCase{"TheCaptureCompletesOnItsPage",
+                                                    [] { CaptureRunning(0, 29); }, [] { Load(60, 20, 50); }},
+                                           TickCase{"TheCaptureCompletesOnTheLiveOverview",
+                                                    [] {
+                                                        CaptureRunning(0, 29);
+                                                        OnPage(PageSystemOverview, 0);
+                                                    },
+                                                    [] { Load(60, 20, 50); }}),
+                         [](const ::testing::TestParamInfo<TickCase>& test) { return test.param.name; });
+
+} // namespace

@@ -1,0 +1,294 @@
+// A tick's partial paint against Wine's GDI: the frame after the tick drawn into
+// the kept bitmap, clipped to the areas the tick invalidates, must be pixel for
+// pixel the same frame drawn whole into a fresh bitmap, at 96 and 144 DPI.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/app_state.h"
+#include "core/canvas.h"
+#include "core/text.h"
+#include "gdi_pixels.h"
+#include "os/canvas.h"
+#include "os/display.h"
+#include "os/win32/gdi_canvas.h"
+#include "os/win32/handles.h"
+#include "os/win32/scoped.h"
+#include "os/window.h"
+#include "scan/overview_layout.h"
+#include "ui/frame.h"
+#include "ui/timer.h"
+
+namespace {
+
+// The frame drawn into the canvas, clipped to clip (null: whole).
+void DrawInto(const os::win32::OffscreenCanvas& canvas, HRGN clip) {
+    canvas.BeginFrame(clip);
+    appState.memoryDc = os::win32::Opaque<os::DeviceContext>(canvas.Memory());
+    DrawFrame();
+    appState.memoryDc = nullptr;
+}
+
+// What the canvas holds, read through one copy.
+std::vector<uint32_t> PixelsOf(const os::win32::OffscreenCanvas& canvas) {
+    return gdi_pixels::Read(canvas.Width(), canvas.Height(), [&](HDC target) {
+        canvas.CopyTo(target, RECT{0, 0, canvas.Width(), canvas.Height()});
+    });
+}
+
+int CountDiffering(const std::vector<uint32_t>& left, const std::vector<uint32_t>& right) {
+    int differing = 0;
+    for (size_t i = 0; i < left.size() && i < right.size(); ++i) {
+        differing += left[i] != right[i];
+    }
+    return differing;
+}
+
+// The client pixels of the areas, rounded outward as InvalidateCanvasRect does.
+HRGN RegionOf(const os::CanvasBox* areas, size_t count, int width, int height) {
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    for (size_t i = 0; i < count; ++i) {
+        const os::Rect pixels = os::CanvasBoxToClient(areas[i], width, height);
+        HRGN part = CreateRectRgn(pixels.left, pixels.top, pixels.right, pixels.bottom);
+        CombineRgn(region, region, part, RGN_OR);
+        DeleteObject(part);
+    }
+    return region;
+}
+
+struct TickCase {
+    const char* name;
+    std::function<void()> before; // the state the kept bitmap shows
+    std::function<void()> tick;   // what the tick changes
+};
+
+void PrintTo(const TickCase& tick, std::ostream* out) {
+    *out << tick.name;
+}
+
+void LiveOverview(double cpu, double gpu3d, double ram) {
+    appState.pageId = PageSystemOverview;
+    appState.pageIndex = 0;
+    appState.liveUsage = LiveUsage{cpu, gpu3d, ram};
+}
+
+void CaptureRunning(int32_t countdown, int32_t samples) {
+    appState.pageId = PageBeforeAfter;
+    appState.pageIndex = 0;
+    appState.usageCaptureTarget = 0;
+    appState.captureCountdown = countdown;
+    appState.captureAccumulator.sampleTicks = samples;
+}
+
+void SessionRunning(uint64_t leftMs, int32_t linkCountdown) {
+    appState.pageId = PageGamingSession;
+    appState.pageIndex = 0;
+    appState.gaming.deadlineTick = GetTickCount64() + leftMs;
+    appState.gaming.linkCountdown = linkCountdown;
+}
+
+const TickCase kLiveFigures{"LiveFigures", [] { LiveOverview(12.5, 3.1, 41.0); },
+                            [] {
+                                appState.liveUsage = LiveUsage{97.6, 55.0, 93.2};
+                            }};
+
+std::string CaseName(const ::testing::TestParamInfo<std::tuple<int, TickCase>>& test) {
+    return std::string(std::get<1>(test.param).name) + "At" + std::to_string(std::get<0>(test.param)) + "Dpi";
+}
+
+class PartialPaintTest : public ::testing::TestWithParam<std::tuple<int, TickCase>> {
+  protected:
+    void SetUp() override {
+        gdi_pixels::ResetAppStateWithFonts();
+        appState.busyPhase = Idle;
+        appState.scan.eligible = 1;
+        HDC screen = GetDC(nullptr);
+        const bool made = kept.Make(screen, Width(), Height()) && fresh.Make(screen, Width(), Height());
+        ReleaseDC(nullptr, screen);
+        ASSERT_TRUE(made);
+    }
+    int Width() const { return std::get<0>(GetParam()) == 96 ? 920 : 1380; }
+    int Height() const { return std::get<0>(GetParam()) == 96 ? 666 : 999; }
+    const TickCase& Case() const { return std::get<1>(GetParam()); }
+
+    // The kept bitmap shows the frame before the tick; returns what the tick invalidates.
+    TickRepaint PaintBeforeAndTick() {
+        Case().before();
+        DrawInto(kept, nullptr);
+        shownBefore = PixelsOf(kept);
+        const bool sessionRan = SessionRuns();
+        const int32_t captureTarget = appState.usageCaptureTarget;
+        Case().tick();
+        return RepaintAfterTick(sessionRan, captureTarget);
+    }
+
+    os::win32::OffscreenCanvas kept;
+    os::win32::OffscreenCanvas fresh;
+    std::vector<uint32_t> shownBefore;
+};
+
+TEST_P(PartialPaintTest, TheKeptBitmapAfterTheTicksPartialPaintIsTheFullFrame) {
+    const TickRepaint repaint = PaintBeforeAndTick();
+    ASSERT_FALSE(repaint.wholeWindow);
+    ASSERT_GT(repaint.areaCount, 0u);
+    os::win32::ScopedGdiObject region(RegionOf(repaint.areas, repaint.areaCount, Width(), Height()));
+    DrawInto(kept, static_cast<HRGN>(region.Get()));
+    DrawInto(fresh, nullptr);
+    const std::vector<uint32_t> partial = PixelsOf(kept);
+    const std::vector<uint32_t> full = PixelsOf(fresh);
+    ASSERT_FALSE(full.empty());
+    ASSERT_EQ(partial.size(), full.size());
+    EXPECT_GT(CountDiffering(shownBefore, full), 0) << "the tick changed nothing on screen";
+    EXPECT_EQ(CountDiffering(partial, full), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ticks, PartialPaintTest,
+    ::testing::Combine(
+        ::testing::Values(96, 144),
+        ::testing::Values(kLiveFigures,
+                          TickCase{"AFigureGoesUnavailable", [] { LiveOverview(12.5, 3.1, 41.0); },
+                                   [] { appState.liveUsage.gpu3d = -1; }},
+                          TickCase{"CaptureCountdown", [] { CaptureRunning(3, 0); },
+                                   [] { appState.captureCountdown = 2; }},
+                          TickCase{"CaptureSamples", [] { CaptureRunning(0, 8); },
+                                   [] { appState.captureAccumulator.sampleTicks = 9; }},
+                          TickCase{"SessionMinutes", [] { SessionRunning(20 * 60000 + 30000, 0); },
+                                   [] { appState.gaming.deadlineTick -= 60000; }},
+                          TickCase{"SessionLinksAWindow", [] { SessionRunning(20 * 60000, 1); },
+                                   [] {
+                                       appState.gaming.linkCountdown = 0;
+                                       appState.gaming.linkedWindow =
+                                           os::win32::Opaque<os::WindowHandle>(GetDesktopWindow());
+                                       CopyText(
+                                           appState.gaming.statusText, kStatusTextUnits,
+                                           L"Linked to the selected window. Closing it ends this session.");
+                                   }})),
+    CaseName);
+
+// The clip is real: an area left out of the region keeps the pixels of the frame
+// before, so the comparison above would see a forgotten area.
+class ClipTest : public PartialPaintTest {};
+
+TEST_P(ClipTest, WhatLiesOutsideTheRegionKeepsThePixelsOfTheFrameBefore) {
+    const TickRepaint repaint = PaintBeforeAndTick();
+    ASSERT_GT(repaint.areaCount, 1u);
+    // Every area but the first, the CPU card.
+    os::win32::ScopedGdiObject region(RegionOf(repaint.areas + 1, repaint.areaCount - 1, Width(), Height()));
+    DrawInto(kept, static_cast<HRGN>(region.Get()));
+    DrawInto(fresh, nullptr);
+    const std::vector<uint32_t> partial = PixelsOf(kept);
+    const std::vector<uint32_t> full = PixelsOf(fresh);
+    ASSERT_EQ(partial.size(), full.size());
+    const os::Rect card = os::CanvasBoxToClient(overview_layout::UsageCard(0), Width(), Height());
+    int cardPixels = 0;
+    int keptInCard = 0;
+    int differingInCard = 0;
+    int differingElsewhere = 0;
+    for (int y = 0; y < Height(); ++y) {
+        for (int x = 0; x < Width(); ++x) {
+            const size_t at = static_cast<size_t>(y) * Width() + x;
+            if (x >= card.left && x < card.right && y >= card.top && y < card.bottom) {
+                ++cardPixels;
+                keptInCard += partial[at] == shownBefore[at];
+                differingInCard += partial[at] != full[at];
+            } else {
+                differingElsewhere += partial[at] != full[at];
+            }
+        }
+    }
+    EXPECT_EQ(keptInCard, cardPixels); // nothing was drawn there
+    EXPECT_GT(differingInCard, 0);
+    EXPECT_EQ(differingElsewhere, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(LiveOverview, ClipTest,
+                         ::testing::Combine(::testing::Values(96, 144), ::testing::Values(kLiveFigures)),
+                         CaseName);
+
+// The same through a real window: the tick's areas invalidated with
+// InvalidateCanvasRect, painted by WM_PAINT into the bitmap kept since the first
+// paint, and read back from the window.
+os::WindowEventResult PaintOnly(os::WindowHandle, const os::WindowEvent& event) {
+    switch (event.kind) {
+    case os::WindowEventKind::Paint:
+        PaintFrame();
+        return os::WindowEventResult{true, 0};
+    case os::WindowEventKind::EraseBackground:
+        return os::WindowEventResult{true, 1};
+    default:
+        return os::WindowEventResult{false, 0};
+    }
+}
+
+std::vector<uint32_t> WindowPixels(HWND window, int width, int height) {
+    return gdi_pixels::Read(width, height, [&](HDC target) {
+        HDC source = GetDC(window);
+        BitBlt(target, 0, 0, width, height, source, 0, 0, SRCCOPY);
+        ReleaseDC(window, source);
+    });
+}
+
+class WindowPartialPaintTest : public PartialPaintTest {
+  protected:
+    void TearDown() override {
+        if (window) {
+            DestroyWindow(window);
+        }
+        os::ReleaseCanvas();
+        appState.mainWindow = nullptr;
+    }
+    HWND window = nullptr;
+};
+
+TEST_P(WindowPartialPaintTest, TheWindowShowsTheFullFrameAfterTheTicksPartialPaint) {
+    static const bool registered = os::RegisterMainWindowClass(L"QuillmarshPartialPaint", PaintOnly);
+    ASSERT_TRUE(registered);
+    const os::Rect frame = os::AdjustMainWindowRect(os::Rect{0, 0, Width(), Height()});
+    appState.mainWindow = os::CreateMainWindow(L"QuillmarshPartialPaint", L"Partial paint", 0, 0,
+                                               frame.right - frame.left, frame.bottom - frame.top);
+    window = os::win32::Native(appState.mainWindow);
+    ASSERT_NE(window, nullptr);
+    RECT client{};
+    GetClientRect(window, &client);
+    ASSERT_EQ(client.right, Width());
+    ASSERT_EQ(client.bottom, Height());
+
+    Case().before();
+    ShowWindow(window, SW_SHOWNORMAL);
+    UpdateWindow(window); // the first paint makes the bitmap and draws it whole
+    const std::vector<uint32_t> shown = WindowPixels(window, Width(), Height());
+    const bool sessionRan = SessionRuns();
+    const int32_t captureTarget = appState.usageCaptureTarget;
+    Case().tick();
+    const TickRepaint repaint = RepaintAfterTick(sessionRan, captureTarget);
+    ASSERT_FALSE(repaint.wholeWindow);
+    ASSERT_GT(repaint.areaCount, 0u);
+    for (size_t i = 0; i < repaint.areaCount; ++i) {
+        const os::CanvasBox& area = repaint.areas[i];
+        os::InvalidateCanvasRect(appState.mainWindow, area.x, area.y, area.width, area.height);
+    }
+    os::win32::ScopedGdiObject expected(RegionOf(repaint.areas, repaint.areaCount, Width(), Height()));
+    os::win32::ScopedGdiObject invalid(CreateRectRgn(0, 0, 0, 0));
+    ASSERT_NE(GetUpdateRgn(window, static_cast<HRGN>(invalid.Get()), FALSE), ERROR);
+    EXPECT_TRUE(EqualRgn(static_cast<HRGN>(invalid.Get()), static_cast<HRGN>(expected.Get())));
+    UpdateWindow(window);
+
+    DrawInto(fresh, nullptr);
+    const std::vector<uint32_t> full = PixelsOf(fresh);
+    const std::vector<uint32_t> onScreen = WindowPixels(window, Width(), Height());
+    ASSERT_EQ(onScreen.size(), full.size());
+    EXPECT_GT(CountDiffering(shown, full), 0) << "the tick changed nothing on screen";
+    EXPECT_EQ(CountDiffering(onScreen, full), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ticks, WindowPartialPaintTest,
+                         ::testing::Combine(::testing::Values(96, 144), ::testing::Values(kLiveFigures)),
+                         CaseName);
+
+} // namespace
