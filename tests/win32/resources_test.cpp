@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "core/version.h"
+#include "gdi_pixels.h"
 #include "os/win32/scoped.h"
 
 namespace {
@@ -54,15 +54,13 @@ class ResourcesTest : public ::testing::Test {
     HMODULE module_ = nullptr;
 };
 
-struct DeleteDc {
-    void operator()(HDC dc) const { DeleteDC(dc); }
-};
 struct DestroyIconHandle {
     void operator()(HICON icon) const { DestroyIcon(icon); }
 };
 
 // The icon made from image, drawn at size x size over an opaque magenta that
-// the logo never uses; the pixels top-down as 0xRRGGBB.
+// the logo never uses; the pixels top-down as 0xRRGGBB. Empty when the icon
+// could not be made or drawn.
 std::vector<uint32_t> DrawIconImage(std::string image, int size) {
     std::unique_ptr<std::remove_pointer_t<HICON>, DestroyIconHandle> icon(
         CreateIconFromResourceEx(reinterpret_cast<BYTE*>(image.data()), static_cast<DWORD>(image.size()),
@@ -70,31 +68,14 @@ std::vector<uint32_t> DrawIconImage(std::string image, int size) {
     if (!icon) {
         return {};
     }
-    std::unique_ptr<std::remove_pointer_t<HDC>, DeleteDc> dc(CreateCompatibleDC(nullptr));
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = size;
-    info.bmiHeader.biHeight = -size; // top-down rows
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    os::win32::ScopedGdiObject bitmap(CreateDIBSection(dc.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    if (!bitmap.Get()) {
-        return {};
-    }
-    os::win32::ScopedSelect select(dc.get(), bitmap.Get());
-    uint32_t* first = static_cast<uint32_t*>(bits);
-    const size_t count = static_cast<size_t>(size) * static_cast<size_t>(size);
-    std::fill(first, first + count, 0x00FF00FFu);
-    if (!DrawIconEx(dc.get(), 0, 0, icon.get(), size, size, 0, nullptr, DI_NORMAL)) {
-        return {};
-    }
-    GdiFlush();
-    std::vector<uint32_t> pixels(first, first + count);
-    for (uint32_t& pixel : pixels) {
-        pixel &= 0xFFFFFF;
-    }
-    return pixels;
+    bool drawn = false;
+    std::vector<uint32_t> pixels = gdi_pixels::Read(size, size, [&](HDC target) {
+        const RECT all{0, 0, size, size};
+        os::win32::ScopedGdiObject magenta(CreateSolidBrush(RGB(0xFF, 0x00, 0xFF)));
+        FillRect(target, &all, static_cast<HBRUSH>(magenta.Get()));
+        drawn = DrawIconEx(target, 0, 0, icon.get(), size, size, 0, nullptr, DI_NORMAL) != FALSE;
+    });
+    return drawn ? pixels : std::vector<uint32_t>();
 }
 
 TEST_F(ResourcesTest, ManifestAsksForNoElevationAndNamesWindowsTenAndEleven) {
