@@ -19,3 +19,8 @@ add_link_options(-static -static-libgcc -static-libstdc++)
 
 # Windows programs of the build (tests, stand-ins) run under Wine.
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../tools/wine/run-in-wine.sh)
+
+# Each program names the system libraries it links; none comes implicitly (the
+# default list would put shell32, comdlg32 and ole32 on every link line).
+set(CMAKE_C_STANDARD_LIBRARIES "-lkernel32" CACHE STRING "Libraries linked into every C program" FORCE)
+set(CMAKE_CXX_STANDARD_LIBRARIES "-lkernel32" CACHE STRING "Libraries linked into every C++ program" FORCE)

@@ -42,6 +42,7 @@ WINDOWS_HEADER_HOMES = (
     "tests/e2e/",  # the probe the journeys run beside Quillmarsh.exe
     "tools/",
     "benchmarks/win32/",
+    "benchmarks/bare_window/bare_window.cpp",  # the yardstick window
 )
 WINDOWS_HEADERS = {
     "windows.h", "winbase.h", "windef.h", "winnt.h", "winuser.h", "wingdi.h", "winreg.h", "winerror.h",

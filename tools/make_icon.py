@@ -1,10 +1,15 @@
 #!/usr/bin/env python3
 """Draws the header logo (a tile with four bars) at each icon size and writes a
-Windows .ico of six 32-bit images: 16, 24, 32, 48, 64 and 128 pixels."""
+Windows .ico of six 32-bit images: 16, 24, 32, 48, 64 and 128 pixels. The
+128-pixel image is stored as a PNG, which Windows reads inside an icon; it is
+two thirds of the icon's bytes as a bitmap. The small sizes stay bitmaps, which
+every reader of icons understands."""
 import struct
 import sys
+import zlib
 
 SIZES = (16, 24, 32, 48, 64, 128)
+PNG_SIZES = (128,)
 
 # The logo in canvas units: the tile at (32, 15), 36 x 36, and its bars.
 TILE = ((32, 15, 36, 36, 16), 0x3B62F3)
@@ -80,10 +85,30 @@ def dib(size):
     return header + bytes(pixels) + bytes(mask)
 
 
+def png_chunk(kind, data):
+    return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data))
+
+
+def png(size):
+    """RGBA, 8 bits a channel, straight alpha like the bitmaps; rows top-down."""
+    raw = bytearray()
+    for row in render(size):
+        raw.append(0)  # filter: none
+        for pixel in row:
+            raw += bytes(pixel)
+    header = struct.pack('>IIBBBBB', size, size, 8, 6, 0, 0, 0)
+    return (b'\x89PNG\r\n\x1a\n' + png_chunk(b'IHDR', header) + png_chunk(b'IDAT', zlib.compress(bytes(raw), 9)) +
+            png_chunk(b'IEND', b''))
+
+
+def encoded(size):
+    return png(size) if size in PNG_SIZES else dib(size)
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit('usage: make_icon.py OUTPUT.ico')
-    images = [dib(size) for size in SIZES]
+    images = [encoded(size) for size in SIZES]
     out = bytearray(struct.pack('<HHH', 0, 1, len(images)))
     offset = 6 + 16 * len(images)
     for size, image in zip(SIZES, images):

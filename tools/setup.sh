@@ -9,6 +9,8 @@ QUILLMARSH_PACKAGES=(
     clang libclang-rt-14-dev python3-pandas
     # the conventions tools/test.sh holds the code to: formatting and static checks
     clang-format clang-tidy
+    # the start-up benchmark's pixel poller (benchmarks/bare_window)
+    libx11-dev
 )
 
 quillmarsh_missing_packages() {

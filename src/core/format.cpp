@@ -1,8 +1,9 @@
 #include "core/format.h"
 
+#include <cstdlib>
 #include <cwchar>
-#include <memory>
-#include <new>
+
+#include "core/scoped_memory.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ void FormatAndCut(wchar_t* buffer, size_t units, int firstCount, const wchar_t* 
         room = kSmallestRoom;
     }
     for (; room <= kLargestRoom || room <= units * 2; room *= 2) {
-        std::unique_ptr<wchar_t[]> text(new (std::nothrow) wchar_t[room]);
+        ScopedMemory<wchar_t> text(static_cast<wchar_t*>(std::malloc(room * sizeof(wchar_t))));
         if (!text) {
             break;
         }

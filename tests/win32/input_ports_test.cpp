@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "os/cursor.h"
 #include "os/keyboard.h"
 #include "os/shell.h"
@@ -30,6 +32,17 @@ TEST(Win32Keyboard, ReadsShiftFromThisThreadsKeyState) {
 
 TEST(Win32Shell, ATargetThatCannotBeOpenedAnswersThirtyTwoOrLess) {
     EXPECT_LE(os::OpenWithShell(nullptr, L"C:\\no such folder\\no such file.quillmarsh-test"), 32);
+}
+
+// shell32 is bound at the first call; a program it can start proves the binding
+// reaches the real ShellExecuteW. The test browser without arguments only prints
+// its usage and ends.
+TEST(Win32Shell, AProgramThatCanBeStartedAnswersMoreThanThirtyTwo) {
+    wchar_t path[MAX_PATH];
+    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring program(path, length);
+    program = program.substr(0, program.find_last_of(L'\\')) + L"\\standins\\test_browser.exe";
+    EXPECT_GT(os::OpenWithShell(nullptr, program.c_str()), 32);
 }
 
 } // namespace

@@ -13,10 +13,11 @@ QUILLMARSH_PLAIN_DLLOVERRIDES="mscoree,mshtml="
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-$QUILLMARSH_PLAIN_DLLOVERRIDES;powrprof=n}
 
 # Starts Xvfb on a free display and exports DISPLAY; stop_private_xvfb ends it.
+# The screen is 1920x1200x24 unless another WIDTHxHEIGHTxDEPTH is given.
 start_private_xvfb() {
-    local fd_file
+    local fd_file screen=${1:-1920x1200x24}
     fd_file=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp 3>"$fd_file" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$fd_file" >/dev/null 2>&1 &
     QUILLMARSH_XVFB_PID=$!
     local tries=0
     while [ ! -s "$fd_file" ] && [ $tries -lt 100 ]; do

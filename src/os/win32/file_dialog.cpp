@@ -5,11 +5,20 @@
 #include <commdlg.h>
 
 #include "os/win32/handles.h"
+#include "os/win32/system32.h"
 
 namespace os {
 
 bool ShowOpenFileDialog(WindowHandle owner, const wchar_t* filter, wchar_t* path, uint32_t pathUnits,
                         uint32_t flags) {
+    // comdlg32 and the modules it brings in load on the first import, not
+    // before the window paints.
+    using GetOpenFileNameFunction = BOOL(WINAPI*)(OPENFILENAMEW*);
+    const auto getOpenFileName =
+        win32::BindSystem32<GetOpenFileNameFunction>(L"comdlg32.dll", "GetOpenFileNameW");
+    if (!getOpenFileName) {
+        return false; // no dialog: read as a cancel
+    }
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = win32::Native(owner);
@@ -17,7 +26,7 @@ bool ShowOpenFileDialog(WindowHandle owner, const wchar_t* filter, wchar_t* path
     dialog.lpstrFile = path;
     dialog.nMaxFile = pathUnits;
     dialog.Flags = flags;
-    return GetOpenFileNameW(&dialog) != FALSE;
+    return getOpenFileName(&dialog) != FALSE;
 }
 
 } // namespace os

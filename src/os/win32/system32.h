@@ -1,6 +1,9 @@
 // Functions of DLLs that Windows would also look for in the program's own folder
 // (dwmapi, pdh, powrprof) are bound at run time from System32 only, so a DLL
-// planted beside the program is never loaded.
+// planted beside the program is never loaded. shell32 and comdlg32 are bound the
+// same way for another reason: each pulls several more modules in, and they are
+// needed only when the user opens a shortcut or a file, never before the first
+// paint.
 #pragma once
 
 #include <windows.h>
