@@ -450,9 +450,16 @@ ScanChoice ScanChoiceFor(CsvScanPath path) {
     }
 }
 
+// Chosen at the first import. A plain variable rather than a function-local
+// static: imports run on one thread, and a guarded static would pull the
+// runtime's thread support into the executable.
+ScanChoice chosenScan{CsvScanPath::Bytes, nullptr, nullptr};
+
 ScanChoice& ChosenScan() {
-    static ScanChoice choice = ScanChoiceFor(WidestCsvScanPath());
-    return choice;
+    if (chosenScan.locate == nullptr) {
+        chosenScan = ScanChoiceFor(WidestCsvScanPath());
+    }
+    return chosenScan;
 }
 
 // Where the text of field index of a located line begins and how long it is,
