@@ -736,6 +736,11 @@ FrameImportResult CheckIdentity(RowReader& rows, int32_t row) {
             return FrameImportResult::FormatRefused;
         }
         if (row > 0) {
+            // Chosen rows are measured together, also when they come from
+            // several processes or swap chains of the application chosen.
+            if (rows.filtered) {
+                continue;
+            }
             return FrameImportResult::MixedCapture;
         }
         std::memcpy(identity.remembered, value, length);

@@ -57,9 +57,10 @@ enum class FrameImportResult : int32_t {
 // set one selects the rows whose Application, ProcessID or SwapChainAddress
 // field equals it, ignoring ASCII case (a capture without that column has no
 // such row). The other rows are still read and must be well formed (field
-// count, line length), but only the selected ones give intervals and must
-// agree on the three identity columns; "the first data row", whose value may
-// be empty, NA or 0, is the first selected one.
+// count, line length), and only the selected ones give intervals, whatever
+// their other identity columns hold (a filter is never a mixed capture; the
+// application name is the first selected row's); "the first data row", whose
+// value may be empty, NA or 0, is the first selected one.
 struct FrameRowFilter {
     const char* application;
     const char* processId;

@@ -106,14 +106,18 @@ TEST(FrameRowFilter, ChecksTheSelectedRowsAndTheFormOfEveryRow) {
         FrameImportResult expected;
     };
     const Case cases[] = {
-        {"a second swap chain of the selected application is still mixed",
+        {"a second swap chain of the selected application is measured with it",
          kHeader + game + Row("16", "game.exe", "4120", "0x0"),
          {"game.exe", nullptr, nullptr},
-         FrameImportResult::MixedCapture},
+         FrameImportResult::Accepted},
         {"so is a second process of it",
          kHeader + game + Row("16", "game.exe", "4121"),
          {"game.exe", nullptr, nullptr},
-         FrameImportResult::MixedCapture},
+         FrameImportResult::Accepted},
+        {"an empty process id of it is still refused",
+         kHeader + game + Row("16", "game.exe", ""),
+         {"game.exe", nullptr, nullptr},
+         FrameImportResult::FormatRefused},
         {"the swap chain picks one of them",
          kHeader + game + Row("16", "game.exe", "4120", "0x0"),
          {"game.exe", nullptr, "0x1A2B"},

@@ -31,7 +31,8 @@ const char kHelp[] =
     "  --swapchain ADDR   only the frames of one swap chain (the SwapChainAddress column)\n"
     "                     Values compare ignoring case. Without these, a capture of several\n"
     "                     applications, processes or swap chains is refused as mixed; with\n"
-    "                     them, the chosen frames must still be of one of each.\n"
+    "                     them, the chosen frames are measured together, whichever\n"
+    "                     processes or swap chains they come from.\n"
     "  --format FORMAT    text (the default), csv (a header, then one row per capture) or\n"
     "                     json (an array, one object per capture), with the same field names\n"
     "  -h, --help         this text\n"
@@ -118,7 +119,7 @@ std::string MessageOf(Outcome outcome, const Options& options) {
 
 // The refusal on standard error: the program's text alone for a single
 // capture, as framestats has always written it, named by path for several.
-void ReportRefusal(const FileResult& result, const Options& options, bool severalFiles) {
+void ReportRefusal(const FileResult& result, bool severalFiles) {
     if (result.outcome == Outcome::CannotOpen) {
         std::fprintf(stderr, "framestats: cannot open %s\n", result.path.c_str());
         return;
@@ -127,10 +128,6 @@ void ReportRefusal(const FileResult& result, const Options& options, bool severa
         std::fprintf(stderr, "framestats: %s: %s\n", result.path.c_str(), result.message.c_str());
     } else {
         std::fprintf(stderr, "%s\n", result.message.c_str());
-    }
-    if (result.outcome == Outcome::MixedCapture && options.Filtered()) {
-        std::fprintf(stderr, "framestats: the chosen frames are of several processes or swap chains; "
-                             "choose one with --pid or --swapchain\n");
     }
 }
 
@@ -158,7 +155,7 @@ int RunFigures(const Options& options) {
     for (const std::string& path : options.files) {
         const FileResult result = Measure(path, options, nullptr);
         if (result.outcome != Outcome::Accepted) {
-            ReportRefusal(result, options, severalFiles);
+            ReportRefusal(result, severalFiles);
         }
         writer.Write(result);
         worst = std::max(worst, static_cast<int>(result.outcome));
@@ -175,7 +172,7 @@ int RunCompare(const Options& options) {
     int worst = 0;
     for (const FileResult* result : {&before, &after}) {
         if (result->outcome != Outcome::Accepted) {
-            ReportRefusal(*result, options, true);
+            ReportRefusal(*result, true);
             worst = std::max(worst, static_cast<int>(result->outcome));
         }
     }

@@ -149,9 +149,10 @@ grep -qxF "No row has Application nobody.exe." <<<"$err" || fail "an unknown app
 run --pid 1 --app dwm.exe "$gold"
 [ "$status" = 4 ] || fail "an unknown process id exited with $status, expected 4"
 grep -qxF "No row has Application dwm.exe and ProcessID 1." <<<"$err" || fail "an unknown process id: '$err'"
+run "$gold"
+[ "$status" = 2 ] || fail "a capture of three applications exited with $status, expected 2"
 run --app PresentBench.exe "$gold"
-[ "$status" = 2 ] || fail "one application with two swap chains exited with $status, expected 2"
-grep -qF -- "--swapchain" <<<"$err" || fail "a mixed selection does not suggest --swapchain: '$err'"
+[ "$status" = 0 ] || fail "one application with two swap chains exited with $status, expected 0: '$err'"
 
 run "$(native_path "$captures")"
 [ "$status" = 3 ] || fail "a directory exited with $status, expected 3"

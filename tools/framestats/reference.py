@@ -47,8 +47,9 @@ def reading(path, selection):
             chosen.append(row)
     if not chosen:
         return "no row selected", None, None
+    # Without a selection every row must be of one application, process and swap chain.
     for column in identity:
-        if column is not None and len({row[column] for row in chosen}) > 1:
+        if column is not None and not any(selection) and len({row[column] for row in chosen}) > 1:
             return "mixed capture", None, None
     values = [row[value] for row in chosen]
     if values[0] in ("", "NA") or float(values[0]) == 0.0:
