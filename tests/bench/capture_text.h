@@ -1,11 +1,27 @@
 // Building per-frame CSV captures as text for the import tests.
 #pragma once
 
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "bench/frame_csv.h"
 
 namespace capture_text {
+
+// Where a file under tests/ is, named from there ("data/captures/...").
+inline std::string TestFilePath(const std::string& relative) {
+    const std::string here = __FILE__;
+    return here.substr(0, here.find_last_of('/')) + "/../" + relative;
+}
+
+// The bytes of that file; empty when it cannot be read.
+inline std::string ReadTestFile(const std::string& relative) {
+    std::ifstream file(TestFilePath(relative), std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
 
 inline const std::string kHeader = "Application,ProcessID,SwapChainAddress,MsBetweenPresents\n";
 

@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,16 +14,8 @@
 
 namespace {
 
-std::string DataPath(const std::string& relative) {
-    std::string here = __FILE__;
-    return here.substr(0, here.find_last_of('/')) + "/../" + relative;
-}
-
 std::string ReadFile(const std::string& relative) {
-    std::ifstream file(DataPath(relative), std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
+    return capture_text::ReadTestFile(relative);
 }
 
 const char* const kCaptureFiles[] = {

@@ -2,25 +2,21 @@
 // refused with the right message.
 #include <cctype>
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 #include <string>
 
 #include "bench/frame_import.h"
+#include "capture_text.h"
 #include "support/sim_test.h"
 
 namespace {
 
 std::string CapturePath(const std::string& name) {
-    std::string here = __FILE__;
-    return here.substr(0, here.find_last_of('/')) + "/../data/captures/" + name;
+    return capture_text::TestFilePath("data/captures/" + name);
 }
 
 std::string ReadCapture(const std::string& name) {
-    std::ifstream file(CapturePath(name), std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
+    return capture_text::ReadTestFile("data/captures/" + name);
 }
 
 std::string Fixed(double value) {
