@@ -124,6 +124,30 @@ TEST(FrameValues, ReadExactlyAsStrtodReadsThem) {
     }
 }
 
+// Long frames exactly where evenly spaced samples of a large capture look, and
+// nowhere else, leave fewer long frames above the samples' bound than the
+// slowest 1% holds; the figures still equal a full sort's.
+TEST(FrameFigures, SlowestFramesOnlyWhereSamplesLookEqualAFullSort) {
+    for (const int n : {16384, 20480, 100000}) {
+        for (const int stride : {1024, 2048, 512}) {
+            std::vector<double> values(static_cast<size_t>(n));
+            std::string bytes = "MsBetweenPresents\n";
+            for (int i = 0; i < n; ++i) {
+                const bool sampled = static_cast<int64_t>(i) * stride % n < stride;
+                const std::string text =
+                    sampled ? std::to_string(100 + i % 997) : Fixed(1.0 + (i % 89) * 0.01, 2);
+                values[static_cast<size_t>(i)] = std::strtod(text.c_str(), nullptr);
+                bytes += text + "\n";
+            }
+            FrameCapture capture;
+            ASSERT_EQ(Read(bytes, &capture), FrameImportResult::Accepted) << n;
+            const FrameCapture reference = SortedReference(values);
+            EXPECT_EQ(capture.onePercentLowFps, reference.onePercentLowFps) << n << " " << stride;
+            EXPECT_EQ(capture.percentile99FrameMs, reference.percentile99FrameMs) << n << " " << stride;
+        }
+    }
+}
+
 struct FileCase {
     const char* name;
     std::function<std::string()> bytes;

@@ -32,10 +32,11 @@ int32_t RankIndex(int32_t n, int64_t numerator, int64_t denominator) {
 }
 
 // The elements that would sit at index and index - 1 (index >= 1) in
-// ascending order of values[0, n); reorders them. Evenly spaced samples give
-// two values that bracket them almost surely; one pass counts the elements
-// below the bracket and moves those inside it to the front, where a selection
-// over them finishes. When the samples miss, a selection over everything does.
+// ascending order of values[0, n); may overwrite the others. Evenly spaced
+// samples give two values that bracket them almost surely; one pass counts the
+// elements below the bracket and inside it, and when both are inside, a second
+// copies those inside to the front, over the others, where a selection over
+// them finishes. When the samples miss, a selection over everything does.
 constexpr int32_t kSamples = 2048;
 constexpr int32_t kSampleMargin = 96; // four standard deviations of a sample rank
 
@@ -47,6 +48,10 @@ struct OrderPair {
 OrderPair SelectAll(double* values, int32_t n, int32_t index) {
     std::nth_element(values, values + index, values + n);
     return OrderPair{values[index], *std::max_element(values, values + index)};
+}
+
+int32_t InBracket(double value, double low, double high) {
+    return static_cast<int32_t>(value >= low) & static_cast<int32_t>(value <= high);
 }
 
 OrderPair SelectByBracket(double* values, int32_t n, int32_t index) {
@@ -61,19 +66,23 @@ OrderPair SelectByBracket(double* values, int32_t n, int32_t index) {
     const int32_t rank = static_cast<int32_t>(static_cast<int64_t>(index) * kSamples / n);
     const double low = samples[std::max(0, rank - kSampleMargin)];
     const double high = samples[std::min(kSamples - 1, rank + kSampleMargin)];
+    // Half the values lie below the bracket, in no order: the tests are
+    // combined without a branch, which would be mispredicted half the time.
     int32_t below = 0;
     int32_t inside = 0;
     for (int32_t i = 0; i < n; ++i) {
-        const double value = values[i];
-        below += value < low ? 1 : 0;
-        if (value >= low && value <= high) {
-            values[i] = values[inside];
-            values[inside++] = value;
-        }
+        below += values[i] < low ? 1 : 0;
+        inside += InBracket(values[i], low, high);
     }
     // Both in the bracket, index - 1 too: everything below it is smaller.
     if (index - 1 < below || index >= below + inside) {
         return SelectAll(values, n, index);
+    }
+    int32_t taken = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        const double value = values[i];
+        values[taken] = value; // never past i, so no value still to look at is lost
+        taken += InBracket(value, low, high);
     }
     return SelectAll(values, inside, index - below);
 }
