@@ -98,16 +98,6 @@ double PointOnePercentLowFps(const double* ascendingTail, int32_t n) {
     return 1000.0 * slowestCount / slowest;
 }
 
-double Deviation(const double* values, int32_t n, double sum) {
-    const double mean = sum / n;
-    double squares = 0.0;
-    for (int32_t i = 0; i < n; ++i) {
-        const double offset = values[i] - mean;
-        squares += offset * offset;
-    }
-    return std::sqrt(squares / n);
-}
-
 } // namespace
 
 namespace {
@@ -127,10 +117,24 @@ bool IsStutter(const double* intervals, int32_t count, int32_t i) {
 
 } // namespace
 
-int32_t CountStutterFrames(const double* intervals, int32_t count) {
+// The squared offsets from the mean, added in file order, in the same pass
+// as the stutter frames: the additions depend on each other, and the stutter
+// tests fill the time they wait.
+struct Squares {
+    double mean;
+    double sum;
+
+    void Add(double value) {
+        const double offset = value - mean;
+        sum += offset * offset;
+    }
+};
+
+int32_t StutterFramesAndSquares(const double* intervals, int32_t count, Squares* squares) {
     int32_t stutters = 0;
     const int32_t edge = std::min(count, kStutterNeighbours);
     for (int32_t i = 0; i < edge; ++i) {
+        squares->Add(intervals[i]);
         stutters += IsStutter(intervals, count, i) ? 1 : 0;
     }
     // With all ten neighbours, the median is at least the shortest of any six
@@ -144,6 +148,8 @@ int32_t CountStutterFrames(const double* intervals, int32_t count) {
     const __m128d factor = _mm_set1_pd(kStutterFactor);
     for (; i + 2 <= end; i += 2) {
         const double* at = intervals + i;
+        squares->Add(at[0]);
+        squares->Add(at[1]);
         const __m128d shortest =
             _mm_min_pd(_mm_min_pd(_mm_min_pd(_mm_loadu_pd(at - 3), _mm_loadu_pd(at - 2)),
                                   _mm_min_pd(_mm_loadu_pd(at - 1), _mm_loadu_pd(at + 1))),
@@ -157,6 +163,7 @@ int32_t CountStutterFrames(const double* intervals, int32_t count) {
 #endif
     for (; i < end; ++i) {
         const double* at = intervals + i;
+        squares->Add(at[0]);
         const double shortest =
             std::min(std::min(std::min(at[-3], at[-2]), std::min(at[-1], at[1])), std::min(at[2], at[3]));
         if (at[0] > kStutterFactor * shortest && IsStutter(intervals, count, i)) {
@@ -164,9 +171,15 @@ int32_t CountStutterFrames(const double* intervals, int32_t count) {
         }
     }
     for (i = std::max(edge, end); i < count; ++i) {
+        squares->Add(intervals[i]);
         stutters += IsStutter(intervals, count, i) ? 1 : 0;
     }
     return stutters;
+}
+
+int32_t CountStutterFrames(const double* intervals, int32_t count) {
+    Squares unused{0.0, 0.0};
+    return StutterFramesAndSquares(intervals, count, &unused);
 }
 
 FrameImportResult ComputeAllFigures(FrameIntervals* intervals, FrameFigures* figures) {
@@ -174,9 +187,10 @@ FrameImportResult ComputeAllFigures(FrameIntervals* intervals, FrameFigures* fig
     double* values = intervals->values;
     const int32_t n = intervals->count;
     if (n >= kFrameIntervalMinimum) {
-        figures->stutterFrames = CountStutterFrames(values, n);
+        Squares squares{intervals->sum / n, 0.0};
+        figures->stutterFrames = StutterFramesAndSquares(values, n, &squares);
         figures->stutterPercent = 100.0 * figures->stutterFrames / n;
-        figures->frameTimeDeviationMs = Deviation(values, n, intervals->sum);
+        figures->frameTimeDeviationMs = std::sqrt(squares.sum / n);
     }
     const FrameImportResult result = ComputeFrameFigures(intervals, &figures->page);
     if (result != FrameImportResult::Accepted) {
