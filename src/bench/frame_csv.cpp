@@ -915,7 +915,18 @@ FrameImportResult ReadDataRows(RowReader& rows) {
     }
 }
 
+} // namespace
+
 // --- figures -----------------------------------------------------------------------
+
+void SortedSamples(const double* values, int32_t n, double* samples, int32_t count) {
+    for (int32_t j = 0; j < count; ++j) {
+        samples[j] = values[static_cast<int64_t>(j) * n / count];
+    }
+    std::sort(samples, samples + count);
+}
+
+namespace {
 
 // Puts the element that belongs at index of an ascending order there, with
 // the larger ones after it. Evenly spaced samples give a bound that the slowest
@@ -931,10 +942,7 @@ void SelectTail(double* values, int32_t n, int32_t index) {
         return;
     }
     double samples[kTailSamples];
-    for (int32_t j = 0; j < kTailSamples; ++j) {
-        samples[j] = values[static_cast<int64_t>(j) * n / kTailSamples];
-    }
-    std::sort(samples, samples + kTailSamples);
+    SortedSamples(values, n, samples, kTailSamples);
     const int32_t rank = static_cast<int32_t>(static_cast<int64_t>(index) * kTailSamples / n);
     const double low = samples[std::max(0, rank - kTailSampleMargin)];
     int32_t begin = n; // values[begin, n) are at least low, the others below it

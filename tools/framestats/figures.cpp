@@ -59,10 +59,7 @@ OrderPair SelectByBracket(double* values, int32_t n, int32_t index) {
         return SelectAll(values, n, index);
     }
     double samples[kSamples];
-    for (int32_t j = 0; j < kSamples; ++j) {
-        samples[j] = values[static_cast<int64_t>(j) * n / kSamples];
-    }
-    std::sort(samples, samples + kSamples);
+    SortedSamples(values, n, samples, kSamples);
     const int32_t rank = static_cast<int32_t>(static_cast<int64_t>(index) * kSamples / n);
     const double low = samples[std::max(0, rank - kSampleMargin)];
     const double high = samples[std::min(kSamples - 1, rank + kSampleMargin)];
