@@ -642,6 +642,22 @@ struct IdentityColumn {
 
 constexpr int kIdentityColumnCount = 3;
 
+// The first selected row's bytes from its first identity field to the end of
+// its last, and where each field between them ends. A later row with the same
+// bytes and field ends has the same identity values, so one wide compare
+// spares looking at each field.
+constexpr size_t kIdentitySpanBytes = 256;
+constexpr int kIdentitySpanFields = 8;
+
+struct IdentitySpan {
+    int first; // the lowest identity column; -1 when there is none
+    int last;
+    bool known;
+    size_t length;
+    size_t ends[kIdentitySpanFields]; // from the span's start, for columns first to last
+    char bytes[kIdentitySpanBytes];
+};
+
 struct RowReader {
     LineReader* lines;
     char* line;
@@ -651,6 +667,7 @@ struct RowReader {
     int recorded; // the fields up to the last column read
     int valueColumn;
     IdentityColumn* identity;
+    IdentitySpan* identitySpan;
     bool filtered; // some identity column selects rows
     int32_t selectedRows;
     double* intervals;
@@ -720,8 +737,70 @@ bool IsSelected(const RowReader& rows) {
     return true;
 }
 
+const char* FieldStart(const char* text, char* const* seps, int index) {
+    return index == 0 ? text : seps[index - 1] + 1;
+}
+
+// Whether the first length bytes are the same, 16 at a time where SSE2 is;
+// the last 16 may overlap ones already compared.
+bool SameSpanBytes(const char* left, const char* right, size_t length) {
+#if defined(__SSE2__)
+    if (length >= 16) {
+        __m128i same = _mm_set1_epi8(-1);
+        for (size_t at = 0; at + 16 < length; at += 16) {
+            same = _mm_and_si128(
+                same, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(left + at)),
+                                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(right + at))));
+        }
+        const size_t last = length - 16;
+        same = _mm_and_si128(same,
+                             _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(left + last)),
+                                            _mm_loadu_si128(reinterpret_cast<const __m128i*>(right + last))));
+        return _mm_movemask_epi8(same) == 0xFFFF;
+    }
+#endif
+    return SameBytes(left, right, length);
+}
+
+bool SameIdentitySpan(const RowReader& rows) {
+    const IdentitySpan& span = *rows.identitySpan;
+    if (!span.known) {
+        return false;
+    }
+    const char* start = FieldStart(rows.text, rows.seps, span.first);
+    if (static_cast<size_t>(rows.seps[span.last] - start) != span.length ||
+        !SameSpanBytes(start, span.bytes, span.length)) {
+        return false;
+    }
+    for (int column = span.first; column < span.last; ++column) {
+        if (static_cast<size_t>(rows.seps[column] - start) != span.ends[column - span.first]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void RememberIdentitySpan(const RowReader& rows) {
+    IdentitySpan& span = *rows.identitySpan;
+    if (span.first < 0 || span.last - span.first >= kIdentitySpanFields) {
+        return;
+    }
+    const char* start = FieldStart(rows.text, rows.seps, span.first);
+    span.length = static_cast<size_t>(rows.seps[span.last] - start);
+    span.known = span.length <= kIdentitySpanBytes;
+    if (span.known) {
+        std::memcpy(span.bytes, start, span.length);
+        for (int column = span.first; column <= span.last; ++column) {
+            span.ends[column - span.first] = static_cast<size_t>(rows.seps[column] - start);
+        }
+    }
+}
+
 // row counts the selected rows only.
 FrameImportResult CheckIdentity(RowReader& rows, int32_t row) {
+    if (row > 0 && SameIdentitySpan(rows)) {
+        return FrameImportResult::Accepted;
+    }
     for (int i = 0; i < kIdentityColumnCount; ++i) {
         IdentityColumn& identity = rows.identity[i];
         if (identity.column < 0) {
@@ -746,6 +825,9 @@ FrameImportResult CheckIdentity(RowReader& rows, int32_t row) {
         std::memcpy(identity.remembered, value, length);
         identity.remembered[length] = '\0';
         identity.rememberedLength = length;
+    }
+    if (row == 0) {
+        RememberIdentitySpan(rows);
     }
     return FrameImportResult::Accepted;
 }
@@ -845,7 +927,46 @@ FrameImportResult ReadDataRows(RowReader& rows) {
     }
 }
 
+} // namespace
+
 // --- figures -----------------------------------------------------------------------
+
+void SortedSamples(const double* values, int32_t n, double* samples, int32_t count) {
+    for (int32_t j = 0; j < count; ++j) {
+        samples[j] = values[static_cast<int64_t>(j) * n / count];
+    }
+    std::sort(samples, samples + count);
+}
+
+namespace {
+
+// Puts the element that belongs at index of an ascending order there, with
+// the larger ones after it. Evenly spaced samples give a bound that the slowest
+// elements lie above almost surely; one pass moves those above it to the end,
+// where a selection over them alone finishes. When the samples miss, a
+// selection over everything does.
+constexpr int32_t kTailSamples = 1024;
+constexpr int32_t kTailSampleMargin = 32; // over six standard deviations of a sample rank near the top
+
+void SelectTail(double* values, int32_t n, int32_t index) {
+    if (n < 16 * kTailSamples) {
+        std::nth_element(values, values + index, values + n);
+        return;
+    }
+    double samples[kTailSamples];
+    SortedSamples(values, n, samples, kTailSamples);
+    const int32_t rank = static_cast<int32_t>(static_cast<int64_t>(index) * kTailSamples / n);
+    const double low = samples[std::max(0, rank - kTailSampleMargin)];
+    int32_t begin = n; // values[begin, n) are at least low, the others below it
+    for (int32_t i = n - 1; i >= 0; --i) {
+        const double value = values[i];
+        if (value >= low) {
+            values[i] = values[--begin];
+            values[begin] = value;
+        }
+    }
+    std::nth_element(values + (index < begin ? 0 : begin), values + index, values + n);
+}
 
 // The figures of an ascending sort of the intervals, from a partial one: only
 // the slowest 1% and the element just below it are put in their sorted places.
@@ -856,7 +977,7 @@ FrameImportResult ComputeFigures(double* intervals, int32_t n, double sum, Frame
     const int32_t h = (n + 99) / 100; // the slowest 1%, rounded up
     const int32_t belowSlowest = n - h - 1;
     const int32_t percentileIndex = (99 * n + 99) / 100 - 1; // belowSlowest or the one after it
-    std::nth_element(intervals, intervals + belowSlowest, intervals + n);
+    SelectTail(intervals, n, belowSlowest);
     std::sort(intervals + belowSlowest + 1, intervals + n);
     double slowest = 0.0;
     for (int32_t i = n - h; i < n; ++i) {
@@ -1008,8 +1129,14 @@ FrameImportResult ReadFrameIntervals(ByteSource source, const FrameRowFilter* fi
         {"ProcessID", sizeof processId, processId, 0, -1, selection.processId},
         {"SwapChainAddress", sizeof swapChain, swapChain, 0, -1, selection.swapChain},
     };
+    IdentitySpan identitySpan{-1, -1, false, 0, {}, {}};
     for (IdentityColumn& column : identity) {
         column.column = FindCsvColumn(fields, headerCount, column.name);
+        if (column.column >= 0) {
+            identitySpan.first =
+                identitySpan.first < 0 ? column.column : std::min(identitySpan.first, column.column);
+            identitySpan.last = std::max(identitySpan.last, column.column);
+        }
     }
 
     intervals->storage.reset(static_cast<double*>(std::malloc(sizeof(double) * kFrameIntervalLimit)));
@@ -1024,8 +1151,8 @@ FrameImportResult ReadFrameIntervals(ByteSource source, const FrameRowFilter* fi
     }
     const bool filtered =
         selection.application != nullptr || selection.processId != nullptr || selection.swapChain != nullptr;
-    RowReader rows{&lines,   line,     nullptr, seps,   headerCount, recorded, valueColumn,
-                   identity, filtered, 0,       values, 0,           0.0};
+    RowReader rows{&lines,   line,          nullptr,  seps, headerCount, recorded, valueColumn,
+                   identity, &identitySpan, filtered, 0,    values,      0,        0.0};
     const FrameImportResult result = ReadDataRows(rows);
     if (result != FrameImportResult::Accepted) {
         return result;

@@ -85,6 +85,11 @@ struct FrameIntervals {
 FrameImportResult ReadFrameIntervals(ByteSource source, const FrameRowFilter* filter,
                                      FrameIntervals* intervals);
 
+// count evenly spaced values of values[0, n), in ascending order: samples[j]
+// estimates the element at index j * n / count of an ascending order, a bound
+// for a selection over fewer elements.
+void SortedSamples(const double* values, int32_t n, double* samples, int32_t count);
+
 // The four figures, the interval count and the application name of a reading;
 // refuses fewer than 100 intervals. Reorders intervals->values: the slowest
 // ceil(n / 100) + 1 end up in ascending order at the end, the others, all no

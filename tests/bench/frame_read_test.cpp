@@ -124,6 +124,30 @@ TEST(FrameValues, ReadExactlyAsStrtodReadsThem) {
     }
 }
 
+// Long frames exactly where evenly spaced samples of a large capture look, and
+// nowhere else, leave fewer long frames above the samples' bound than the
+// slowest 1% holds; the figures still equal a full sort's.
+TEST(FrameFigures, SlowestFramesOnlyWhereSamplesLookEqualAFullSort) {
+    for (const int n : {16384, 20480, 100000}) {
+        for (const int stride : {1024, 2048, 512}) {
+            std::vector<double> values(static_cast<size_t>(n));
+            std::string bytes = "MsBetweenPresents\n";
+            for (int i = 0; i < n; ++i) {
+                const bool sampled = static_cast<int64_t>(i) * stride % n < stride;
+                const std::string text =
+                    sampled ? std::to_string(100 + i % 997) : Fixed(1.0 + (i % 89) * 0.01, 2);
+                values[static_cast<size_t>(i)] = std::strtod(text.c_str(), nullptr);
+                bytes += text + "\n";
+            }
+            FrameCapture capture;
+            ASSERT_EQ(Read(bytes, &capture), FrameImportResult::Accepted) << n;
+            const FrameCapture reference = SortedReference(values);
+            EXPECT_EQ(capture.onePercentLowFps, reference.onePercentLowFps) << n << " " << stride;
+            EXPECT_EQ(capture.percentile99FrameMs, reference.percentile99FrameMs) << n << " " << stride;
+        }
+    }
+}
+
 struct FileCase {
     const char* name;
     std::function<std::string()> bytes;
@@ -319,6 +343,72 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"IdentityOnTheNaRowCounts",
                  [] { return kHeader + Row("NA", "other.exe") + Rows(100, "16"); }, kMixed, 0}),
     [](const ::testing::TestParamInfo<FileCase>& test) { return test.param.name; });
+
+// A later row whose identity differs in any one byte, wherever it lies in the
+// fields, is another application, process or swap chain; spellings of the same
+// values (quoted or not) are not.
+TEST(FrameIdentity, EveryByteOfTheIdentityFieldsCounts) {
+    for (const size_t nameLength : {1, 6, 13, 29, 45, 80, 255}) {
+        const std::string name(nameLength, 'g');
+        const std::string processId = "41207";
+        const std::string swapChain = "0x000001F2A3B4C5D0";
+        const std::string same = kHeader + Row("NA", name, processId, swapChain) + [&] {
+            std::string rows;
+            for (int i = 0; i < 100; ++i) {
+                rows += Row("16", name, processId, swapChain);
+            }
+            return rows;
+        }();
+        FrameCapture capture;
+        ASSERT_EQ(Read(same, &capture), FrameImportResult::Accepted) << nameLength;
+        const std::string identity = name + "," + processId + "," + swapChain;
+        for (size_t at = 0; at < identity.size(); ++at) {
+            if (identity[at] == ',') {
+                continue;
+            }
+            std::string other = identity;
+            other[at] = other[at] == '1' ? '2' : '1';
+            EXPECT_EQ(Read(same + other + ",16\n" + Rows(5, "16"), &capture), FrameImportResult::MixedCapture)
+                << nameLength << " " << at;
+        }
+    }
+    const std::vector<std::string> spellings = {"\"game.exe\",4120,0x1A2B", "game.exe,\"4120\",0x1A2B",
+                                                "\"game.exe\",\"4120\",\"0x1A2B\""};
+    for (const std::string& spelling : spellings) {
+        FrameCapture capture;
+        EXPECT_EQ(Read(Capture(100) + spelling + ",16\n" + Rows(5, "16"), &capture),
+                  FrameImportResult::Accepted)
+            << spelling;
+    }
+    // Unquoting a doubled quote leaves the row's bytes other than the value's.
+    const std::string quoted = "\"a \"\"b\"\" c.exe\",4120,0x1A2B,16\n";
+    const std::string rows = "Application,ProcessID,SwapChainAddress,MsBetweenPresents\n" + [&] {
+        std::string all;
+        for (int i = 0; i < 100; ++i) {
+            all += quoted;
+        }
+        return all;
+    }();
+    FrameCapture capture;
+    EXPECT_EQ(Read(rows, &capture), FrameImportResult::Accepted);
+    EXPECT_EQ(Read(rows + "\"a \"\"b\"\" d.exe\",4120,0x1A2B,16\n", &capture),
+              FrameImportResult::MixedCapture);
+    EXPECT_EQ(Read(rows + "\"a \"\"b\"\"\" c.exe\",4120,0x1A2B,16\n", &capture),
+              FrameImportResult::FormatRefused);
+}
+
+// Identity columns far apart, with other columns between them.
+TEST(FrameIdentity, ColumnsApartAreComparedToo) {
+    const std::string filler = "1,2,3,4,5,6,7,8,9,10,";
+    std::string bytes = "Application,A,B,C,D,E,F,G,H,I,J,MsBetweenPresents,ProcessID\n";
+    for (int i = 0; i < 100; ++i) {
+        bytes += "game.exe," + filler + std::to_string(16 + i % 3) + ",4120\n";
+    }
+    FrameCapture capture;
+    EXPECT_EQ(Read(bytes, &capture), FrameImportResult::Accepted);
+    EXPECT_EQ(Read(bytes + "game.exe," + filler + "16,4121\n", &capture), FrameImportResult::MixedCapture);
+    EXPECT_EQ(Read(bytes + "game.exf," + filler + "16,4120\n", &capture), FrameImportResult::MixedCapture);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, FrameFileTest,

@@ -32,10 +32,11 @@ int32_t RankIndex(int32_t n, int64_t numerator, int64_t denominator) {
 }
 
 // The elements that would sit at index and index - 1 (index >= 1) in
-// ascending order of values[0, n); reorders them. Evenly spaced samples give
-// two values that bracket them almost surely; one pass counts the elements
-// below the bracket and moves those inside it to the front, where a selection
-// over them finishes. When the samples miss, a selection over everything does.
+// ascending order of values[0, n); may overwrite the others. Evenly spaced
+// samples give two values that bracket them almost surely; one pass counts the
+// elements below the bracket and inside it, and when both are inside, a second
+// copies those inside to the front, over the others, where a selection over
+// them finishes. When the samples miss, a selection over everything does.
 constexpr int32_t kSamples = 2048;
 constexpr int32_t kSampleMargin = 96; // four standard deviations of a sample rank
 
@@ -49,31 +50,36 @@ OrderPair SelectAll(double* values, int32_t n, int32_t index) {
     return OrderPair{values[index], *std::max_element(values, values + index)};
 }
 
+int32_t InBracket(double value, double low, double high) {
+    return static_cast<int32_t>(value >= low) & static_cast<int32_t>(value <= high);
+}
+
 OrderPair SelectByBracket(double* values, int32_t n, int32_t index) {
     if (n < 16 * kSamples) {
         return SelectAll(values, n, index);
     }
     double samples[kSamples];
-    for (int32_t j = 0; j < kSamples; ++j) {
-        samples[j] = values[static_cast<int64_t>(j) * n / kSamples];
-    }
-    std::sort(samples, samples + kSamples);
+    SortedSamples(values, n, samples, kSamples);
     const int32_t rank = static_cast<int32_t>(static_cast<int64_t>(index) * kSamples / n);
     const double low = samples[std::max(0, rank - kSampleMargin)];
     const double high = samples[std::min(kSamples - 1, rank + kSampleMargin)];
+    // Half the values lie below the bracket, in no order: the tests are
+    // combined without a branch, which would be mispredicted half the time.
     int32_t below = 0;
     int32_t inside = 0;
     for (int32_t i = 0; i < n; ++i) {
-        const double value = values[i];
-        below += value < low ? 1 : 0;
-        if (value >= low && value <= high) {
-            values[i] = values[inside];
-            values[inside++] = value;
-        }
+        below += values[i] < low ? 1 : 0;
+        inside += InBracket(values[i], low, high);
     }
     // Both in the bracket, index - 1 too: everything below it is smaller.
     if (index - 1 < below || index >= below + inside) {
         return SelectAll(values, n, index);
+    }
+    int32_t taken = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        const double value = values[i];
+        values[taken] = value; // never past i, so no value still to look at is lost
+        taken += InBracket(value, low, high);
     }
     return SelectAll(values, inside, index - below);
 }
@@ -87,16 +93,6 @@ double PointOnePercentLowFps(const double* ascendingTail, int32_t n) {
         slowest += ascendingTail[i];
     }
     return 1000.0 * slowestCount / slowest;
-}
-
-double Deviation(const double* values, int32_t n, double sum) {
-    const double mean = sum / n;
-    double squares = 0.0;
-    for (int32_t i = 0; i < n; ++i) {
-        const double offset = values[i] - mean;
-        squares += offset * offset;
-    }
-    return std::sqrt(squares / n);
 }
 
 } // namespace
@@ -118,10 +114,24 @@ bool IsStutter(const double* intervals, int32_t count, int32_t i) {
 
 } // namespace
 
-int32_t CountStutterFrames(const double* intervals, int32_t count) {
+// The squared offsets from the mean, added in file order, in the same pass
+// as the stutter frames: the additions depend on each other, and the stutter
+// tests fill the time they wait.
+struct Squares {
+    double mean;
+    double sum;
+
+    void Add(double value) {
+        const double offset = value - mean;
+        sum += offset * offset;
+    }
+};
+
+int32_t StutterFramesAndSquares(const double* intervals, int32_t count, Squares* squares) {
     int32_t stutters = 0;
     const int32_t edge = std::min(count, kStutterNeighbours);
     for (int32_t i = 0; i < edge; ++i) {
+        squares->Add(intervals[i]);
         stutters += IsStutter(intervals, count, i) ? 1 : 0;
     }
     // With all ten neighbours, the median is at least the shortest of any six
@@ -135,6 +145,8 @@ int32_t CountStutterFrames(const double* intervals, int32_t count) {
     const __m128d factor = _mm_set1_pd(kStutterFactor);
     for (; i + 2 <= end; i += 2) {
         const double* at = intervals + i;
+        squares->Add(at[0]);
+        squares->Add(at[1]);
         const __m128d shortest =
             _mm_min_pd(_mm_min_pd(_mm_min_pd(_mm_loadu_pd(at - 3), _mm_loadu_pd(at - 2)),
                                   _mm_min_pd(_mm_loadu_pd(at - 1), _mm_loadu_pd(at + 1))),
@@ -148,6 +160,7 @@ int32_t CountStutterFrames(const double* intervals, int32_t count) {
 #endif
     for (; i < end; ++i) {
         const double* at = intervals + i;
+        squares->Add(at[0]);
         const double shortest =
             std::min(std::min(std::min(at[-3], at[-2]), std::min(at[-1], at[1])), std::min(at[2], at[3]));
         if (at[0] > kStutterFactor * shortest && IsStutter(intervals, count, i)) {
@@ -155,9 +168,15 @@ int32_t CountStutterFrames(const double* intervals, int32_t count) {
         }
     }
     for (i = std::max(edge, end); i < count; ++i) {
+        squares->Add(intervals[i]);
         stutters += IsStutter(intervals, count, i) ? 1 : 0;
     }
     return stutters;
+}
+
+int32_t CountStutterFrames(const double* intervals, int32_t count) {
+    Squares unused{0.0, 0.0};
+    return StutterFramesAndSquares(intervals, count, &unused);
 }
 
 FrameImportResult ComputeAllFigures(FrameIntervals* intervals, FrameFigures* figures) {
@@ -165,9 +184,10 @@ FrameImportResult ComputeAllFigures(FrameIntervals* intervals, FrameFigures* fig
     double* values = intervals->values;
     const int32_t n = intervals->count;
     if (n >= kFrameIntervalMinimum) {
-        figures->stutterFrames = CountStutterFrames(values, n);
+        Squares squares{intervals->sum / n, 0.0};
+        figures->stutterFrames = StutterFramesAndSquares(values, n, &squares);
         figures->stutterPercent = 100.0 * figures->stutterFrames / n;
-        figures->frameTimeDeviationMs = Deviation(values, n, intervals->sum);
+        figures->frameTimeDeviationMs = std::sqrt(squares.sum / n);
     }
     const FrameImportResult result = ComputeFrameFigures(intervals, &figures->page);
     if (result != FrameImportResult::Accepted) {
