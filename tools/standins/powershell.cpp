@@ -77,22 +77,25 @@ void SaveOrFail(const Profile& profile) {
     }
 }
 
-// Get-AppxPackage -Name <name> (-PackageTypeFilter Main): the installed packages of that name.
+// Get-AppxPackage -Name <name> -PackageTypeFilter Main: the installed main packages
+// of that name (a framework package is not a main package).
 std::vector<Package> InstalledNamed(const Profile& profile, const std::string& name) {
     if (standin::PackageQueriesFail(profile)) {
         Fail("Get-AppxPackage failed");
     }
     std::vector<Package> found;
     for (const Package& package : standin::ReadPackages(profile)) {
-        if (package.installed && standin::EqualsIgnoringAsciiCase(package.name, name)) {
+        if (package.installed && !package.framework && standin::EqualsIgnoringAsciiCase(package.name, name)) {
             found.push_back(package);
         }
     }
     return found;
 }
 
-// "*warning TEXT": the console host writes a cmdlet's warning to standard output,
-// so the Store app scripts print "WARNING: TEXT" before anything else.
+// "*warning TEXT": the first package query of a run warns. In a -Command run the
+// console host writes a warning to standard output, "WARNING: " and the text as a
+// line of its own, in order with the script's lines (errors go to standard error);
+// the package query comes first in the Store app scripts, so it precedes the answer.
 void WriteWarning(const Profile& profile) {
     std::string warning;
     if (standin::PackageDirective(profile, "warning", &warning)) {
@@ -161,6 +164,7 @@ bool MatchTemplate(const std::wstring& pattern, size_t p, const std::wstring& te
 
 // Pieces 21 and 22 of the inventory: "bar", then "seen"/"pkg" per main package and "apps".
 void EmitPackageLines(const Profile& profile) {
+    WriteWarning(profile); // the "bar" query is the first package query
     if (standin::PackageQueriesFail(profile)) {
         return; // both statements sit in try/catch blocks
     }
@@ -172,8 +176,8 @@ void EmitPackageLines(const Profile& profile) {
     }
     WriteLine(bar ? "bar=1" : "bar=0");
     for (const Package& package : packages) {
-        if (!package.installed) {
-            continue;
+        if (!package.installed || package.framework) {
+            continue; // -PackageTypeFilter Main
         }
         WriteLine("seen=" + package.name);
         if (Removable(package)) {

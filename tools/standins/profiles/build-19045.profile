@@ -40,3 +40,82 @@ scheme=381b4222-f694-41f0-9685-ff5bb260df2e cap=100 name=Balanced
 scheme=8c5e7fda-e8bf-4a96-9a85-a6e23a8c635c cap=100 name=High performance
 scheme=a1841308-3541-4fab-bc81-f71556f20b4a cap=100 name=Power saver
 active=a1841308-3541-4fab-bc81-f71556f20b4a
+
+# --- the same PC as objects (see x3d-desktop.profile) -----------------------------
+[machine]
+culture=en-GB
+
+[cim Win32_OperatingSystem]
+Caption=Microsoft Windows 10 Pro
+BuildNumber=19045
+Version=10.0.19045
+ProductType=1
+SystemDrive=C:
+FreePhysicalMemory=9646899
+
+[cim Win32_Processor]
+Manufacturer=GenuineIntel
+Name=Intel(R) Core(TM) i5-10400 CPU @ 2.90GHz
+NumberOfCores=6
+NumberOfLogicalProcessors=12
+
+[cim Win32_ComputerSystem]
+Manufacturer=Fernhollow Systems
+Model=FH-4450
+NumberOfLogicalProcessors=12
+TotalPhysicalMemory=17072495001
+PCSystemType=1
+AutomaticManagedPagefile=True
+
+[cim Win32_BaseBoard]
+Manufacturer=Fernhollow Systems
+Product=H470M
+
+[cim Win32_VideoController]
+Name=Intel(R) UHD Graphics 630
+DriverVersion=31.0.101.2125
+
+[cim Win32_LogicalDisk]
+DeviceID=C:
+DriveType=3
+FreeSpace=216251603353
+Size=511423230771
+
+[cim Win32_DiskDrive]
+Model=Fernhollow SATA SSD 500GB
+
+[cim Win32_StartupCommand]
+Name=SecurityHealth
+[cim Win32_StartupCommand]
+Name=OneDrive
+[cim Win32_StartupCommand]
+Name=IgfxTray
+[cim Win32_StartupCommand]
+Name=RtkAudUService
+
+[cim Win32_PhysicalMemory]
+Capacity=8589934592
+ConfiguredClockSpeed=2666
+[cim Win32_PhysicalMemory]
+Capacity=8589934592
+ConfiguredClockSpeed=2666
+
+[cim MSFT_NetAdapter]
+Name=Ethernet
+Status=Up
+LinkSpeed=1 Gbps
+ConnectorPresent=True
+
+[cim Win32_PerfFormattedData_PerfProc_Process]
+Name=_Total
+IDProcess=0
+PercentProcessorTime=1200
+[cim Win32_PerfFormattedData_PerfProc_Process]
+Name=explorer
+IDProcess=3348
+PercentProcessorTime=10
+WorkingSetPrivate=92276736
+
+[process]
+ProcessName=explorer
+Id=3348

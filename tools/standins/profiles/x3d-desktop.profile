@@ -54,3 +54,165 @@ scheme=381b4222-f694-41f0-9685-ff5bb260df2e cap=100 name=Balanced
 scheme=8c5e7fda-e8bf-4a96-9a85-a6e23a8c635c cap=100 name=High performance
 scheme=a1841308-3541-4fab-bc81-f71556f20b4a cap=100 name=Power saver
 active=8c5e7fda-e8bf-4a96-9a85-a6e23a8c635c
+
+# --- the same PC as objects -------------------------------------------------------
+# What Get-CimInstance, Get-NetAdapter and Get-Process answer on this PC, with the
+# documented property names; tests/powershell's Windows double answers PowerShell 7
+# from these sections and [packages], and a test requires the inventory script run
+# there to print exactly the [inventory] lines above.
+[machine]
+culture=en-US
+
+[cim Win32_OperatingSystem]
+Caption=Microsoft Windows 11 Pro
+BuildNumber=22631
+Version=10.0.22631
+ProductType=1
+OSArchitecture=64-bit
+SystemDrive=C:
+FreePhysicalMemory=24956000
+TotalVisibleMemorySize=32712320
+
+[cim Win32_Processor]
+Manufacturer=AuthenticAMD
+Name=AMD Ryzen 7 7800X3D 8-Core Processor          
+NumberOfCores=8
+NumberOfLogicalProcessors=16
+MaxClockSpeed=4201
+
+[cim Win32_ComputerSystem]
+Manufacturer=Fernhollow Systems
+Model=FH-7D75
+NumberOfLogicalProcessors=16
+NumberOfProcessors=1
+TotalPhysicalMemory=33497415680
+PCSystemType=1
+AutomaticManagedPagefile=True
+
+[cim Win32_BaseBoard]
+Manufacturer=Fernhollow Systems
+Product=B650 GAMING WIFI
+
+[cim Win32_VideoController]
+Name=AMD Radeon RX 7900 XTX
+DriverVersion=31.0.24033.1003
+AdapterRAM=4293918720
+
+[cim Win32_VideoController]
+Name=AMD Radeon(TM) Graphics
+DriverVersion=31.0.24033.1003
+
+[cim Win32_LogicalDisk]
+DeviceID=C:
+DriveType=3
+FreeSpace=657452118835
+Size=999868386508
+
+[cim Win32_LogicalDisk]
+DeviceID=D:
+DriveType=3
+FreeSpace=1292999904460
+Size=2000391755530
+
+[cim Win32_LogicalDisk]
+DeviceID=E:
+DriveType=5
+
+[cim Win32_DiskDrive]
+Model=Fernhollow NVMe 1TB
+Size=1000202273280
+
+[cim Win32_DiskDrive]
+Model=Fernhollow NVMe 2TB
+Size=2000396321280
+
+[cim Win32_StartupCommand]
+Name=SecurityHealth
+[cim Win32_StartupCommand]
+Name=RtkAudUService
+[cim Win32_StartupCommand]
+Name=Steam
+[cim Win32_StartupCommand]
+Name=Discord
+[cim Win32_StartupCommand]
+Name=OneDrive
+[cim Win32_StartupCommand]
+Name=AMDNoiseSuppression
+
+[cim Win32_PhysicalMemory]
+Capacity=17179869184
+ConfiguredClockSpeed=6000
+Speed=6000
+
+[cim Win32_PhysicalMemory]
+Capacity=17179869184
+ConfiguredClockSpeed=6000
+Speed=6000
+
+[cim MSFT_NetAdapter]
+Name=Ethernet
+Status=Up
+LinkSpeed=2.5 Gbps
+ConnectorPresent=True
+
+[cim MSFT_NetAdapter]
+Name=Wi-Fi
+Status=Disconnected
+LinkSpeed=0 bps
+ConnectorPresent=True
+
+[cim MSFT_NetAdapter]
+Name=vEthernet (Default Switch)
+Status=Up
+LinkSpeed=10 Gbps
+ConnectorPresent=False
+Virtual=True
+
+# The busiest processes: _Total, Idle, System and the excluded names never show.
+[cim Win32_PerfFormattedData_PerfProc_Process]
+Name=_Total
+IDProcess=0
+PercentProcessorTime=1600
+WorkingSetPrivate=4294967296
+[cim Win32_PerfFormattedData_PerfProc_Process]
+Name=Idle
+IDProcess=0
+PercentProcessorTime=1550
+WorkingSetPrivate=8192
+[cim Win32_PerfFormattedData_PerfProc_Process]
+Name=System
+IDProcess=4
+PercentProcessorTime=40
+WorkingSetPrivate=20480
+[cim Win32_PerfFormattedData_PerfProc_Process]
+Name=powershell
+IDProcess=9120
+PercentProcessorTime=60
+WorkingSetPrivate=83886080
+[cim Win32_PerfFormattedData_PerfProc_Process]
+Name=dwm
+IDProcess=1288
+PercentProcessorTime=23
+WorkingSetPrivate=190844928
+[cim Win32_PerfFormattedData_PerfProc_Process]
+Name=explorer
+IDProcess=5604
+PercentProcessorTime=9
+WorkingSetPrivate=100671488
+[cim Win32_PerfFormattedData_PerfProc_Process]
+Name=MsMpEng
+IDProcess=3932
+PercentProcessorTime=5
+WorkingSetPrivate=252707840
+[cim Win32_PerfFormattedData_PerfProc_Process]
+Name=Quillmarsh
+IDProcess=8840
+PercentProcessorTime=30
+WorkingSetPrivate=12582912
+
+[process]
+ProcessName=explorer
+Id=5604
+[process]
+ProcessName=steam
+Id=7312
