@@ -44,3 +44,31 @@ quillmarsh_install_missing() {
         return 1
     fi
 }
+
+# PowerShell 7, pinned, as a .NET tool: the tests run the program's scripts in it
+# against a Windows double (tests/powershell). Installed into ~/.dotnet/tools.
+QUILLMARSH_PWSH_VERSION=7.6.9
+QUILLMARSH_PWSH=${QUILLMARSH_PWSH:-$HOME/.dotnet/tools/pwsh}
+
+quillmarsh_install_powershell() {
+    if [ -x "$QUILLMARSH_PWSH" ] &&
+        [ "$("$QUILLMARSH_PWSH" -NoProfile -NonInteractive -Command '$PSVersionTable.PSVersion.ToString()' 2>/dev/null)" = \
+            "$QUILLMARSH_PWSH_VERSION" ]; then
+        export QUILLMARSH_PWSH
+        return 0
+    fi
+    if ! command -v dotnet >/dev/null 2>&1; then
+        echo "error: PowerShell $QUILLMARSH_PWSH_VERSION is missing and there is no .NET SDK (dotnet) to install it with" >&2
+        return 1
+    fi
+    local verb=install
+    [ -e "$QUILLMARSH_PWSH" ] && verb=update
+    echo "Installing: PowerShell $QUILLMARSH_PWSH_VERSION (dotnet tool $verb --global PowerShell)"
+    if ! dotnet tool "$verb" --global PowerShell --version "$QUILLMARSH_PWSH_VERSION" \
+        >"${TMPDIR:-/tmp}/quillmarsh-pwsh.log" 2>&1 || [ ! -x "$QUILLMARSH_PWSH" ]; then
+        echo "error: installing PowerShell $QUILLMARSH_PWSH_VERSION as a .NET tool failed; see ${TMPDIR:-/tmp}/quillmarsh-pwsh.log:" >&2
+        tail -n 20 "${TMPDIR:-/tmp}/quillmarsh-pwsh.log" >&2
+        return 1
+    fi
+    export QUILLMARSH_PWSH
+}

@@ -7,6 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/setup.sh
 quillmarsh_install_missing
+quillmarsh_install_powershell
 
 # --- conventions: formatting, layers, clang-tidy; all three before the long builds --
 echo "== check: formatting, the layers of the includes, clang-tidy"
