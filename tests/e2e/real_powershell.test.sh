@@ -29,7 +29,8 @@ packages_of() {
 }
 
 # --- the inventory script, every profile under its culture ---------------------------
-for source_profile in "$E2E_ROOT"/tools/standins/profiles/*.profile; do
+# The stand-in's machine profiles, and one whose wrapped queries throw.
+for source_profile in "$E2E_ROOT"/tools/standins/profiles/*.profile "$E2E_ROOT"/tests/powershell/profiles/*.profile; do
     name=$(basename "$source_profile" .profile)
     culture=$(profile_culture "$source_profile")
     cp "$source_profile" "$work/$name.standin.profile"
