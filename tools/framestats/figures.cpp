@@ -203,3 +203,13 @@ FrameImportResult ComputeAllFigures(FrameIntervals* intervals, FrameFigures* fig
     figures->pointOnePercentLowFps = PointOnePercentLowFps(values, n);
     return FrameImportResult::Accepted;
 }
+
+std::vector<int32_t> StutterFrameIndices(const double* intervals, int32_t count) {
+    std::vector<int32_t> stutters;
+    for (int32_t i = 0; i < count; ++i) {
+        if (IsStutter(intervals, count, i)) {
+            stutters.push_back(i);
+        }
+    }
+    return stutters;
+}

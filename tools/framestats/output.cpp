@@ -2,13 +2,7 @@
 
 #include <cstdlib>
 
-namespace {
-
-struct NamedComparison {
-    const char* key;
-    const FigureComparison* figure;
-};
-
+// Declared in output.h; used by the other writers too.
 const char* VerdictName(Verdict verdict) {
     switch (verdict) {
     case Verdict::Better:
@@ -19,20 +13,6 @@ const char* VerdictName(Verdict verdict) {
         break;
     }
     return "within noise";
-}
-
-std::string CsvField(const std::string& text) {
-    if (text.find_first_of(",\"\r\n") == std::string::npos) {
-        return text;
-    }
-    std::string quoted = "\"";
-    for (char byte : text) {
-        quoted += byte;
-        if (byte == '"') {
-            quoted += '"';
-        }
-    }
-    return quoted + "\"";
 }
 
 std::string JsonString(const std::string& text) {
@@ -48,6 +28,27 @@ std::string JsonString(const std::string& text) {
             quoted += escaped;
         } else {
             quoted += byte;
+        }
+    }
+    return quoted + "\"";
+}
+
+namespace {
+
+struct NamedComparison {
+    const char* key;
+    const FigureComparison* figure;
+};
+
+std::string CsvField(const std::string& text) {
+    if (text.find_first_of(",\"\r\n") == std::string::npos) {
+        return text;
+    }
+    std::string quoted = "\"";
+    for (char byte : text) {
+        quoted += byte;
+        if (byte == '"') {
+            quoted += '"';
         }
     }
     return quoted + "\"";

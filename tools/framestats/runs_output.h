@@ -1,0 +1,12 @@
+// The output of compare with several runs a side, in the three formats. One
+// run a side is written by WriteComparison, as it always was.
+#pragma once
+
+#include <cstdio>
+#include <vector>
+
+#include "output.h"
+#include "runs.h"
+
+void WriteRunSetComparison(std::FILE* out, OutputFormat format, const std::vector<ComparedCapture>& before,
+                           const std::vector<ComparedCapture>& after, const RunSetComparison& comparison);
