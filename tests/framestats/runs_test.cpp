@@ -72,15 +72,47 @@ TEST(RunSpread, IsTheStandardDeviationBetweenTheRunsFigures) {
     EXPECT_FALSE(SpreadOfRuns(Side(1, {1.0}).Runs()).known);
 }
 
+TEST(StudentQuantile, MatchesTheTables) {
+    struct Case {
+        double p;
+        int degrees;
+        double t;
+    };
+    // Student's t quantiles as statistical tables give them; the first rows
+    // are the verdict's level, 1 - 1/120.
+    const Case cases[] = {
+        {1.0 - 1.0 / 120, 1, 38.1885},
+        {1.0 - 1.0 / 120, 2, 7.6488},
+        {1.0 - 1.0 / 120, 3, 4.8567},
+        {1.0 - 1.0 / 120, 4, 3.9608},
+        {1.0 - 1.0 / 120, 10, 2.8701},
+        {1.0 - 1.0 / 120, 30, 2.5357},
+        {0.975, 1, 12.7062},
+        {0.975, 4, 2.7764},
+        {0.995, 2, 9.9248},
+        {0.8, 4, 0.9410},
+        {0.8, 10, 0.8791},
+    };
+    for (const Case& test : cases) {
+        EXPECT_NEAR(StudentQuantile(test.p, test.degrees), test.t, 5e-4 * test.t)
+            << test.p << " " << test.degrees;
+    }
+    EXPECT_NEAR(NormalQuantile(1.0 - 1.0 / 120), 2.3940, 1e-4);
+    EXPECT_NEAR(NormalQuantile(0.975), 1.9600, 1e-4);
+    EXPECT_NEAR(StudentCentralProbability(2.7764, 4), 0.95, 1e-4);
+}
+
 TEST(RunsToDetect, FollowsTheSpreadSquaredOverTheDifferenceSquared) {
     struct Case {
         double spread;
         double difference;
         int runs;
     };
-    // 2 (2.394 + 0.8416)^2 = 20.94 runs for a spread as large as the difference.
+    // The least n with n >= 2 (t + t_power)^2 spread^2 / difference^2, both t
+    // with 2n - 2 degrees of freedom (worked out with a statistics package).
     const Case cases[] = {
-        {1.0, 1.0, 21}, {0.5, 1.0, 6}, {2.0, 1.0, 84}, {0.01, 1.0, 1}, {0.0, 1.0, 1}, {3.0, 3.0, 21},
+        {1.0, 1.0, 23}, {0.5, 1.0, 7}, {2.0, 1.0, 86}, {0.75, 1.0, 14},
+        {0.01, 1.0, 2}, {0.0, 1.0, 2}, {3.0, 3.0, 23},
     };
     for (const Case& test : cases) {
         EXPECT_EQ(RunsToDetect(test.spread, test.difference), test.runs)

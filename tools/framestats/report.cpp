@@ -39,7 +39,7 @@ const char kStyle[] =
     "svg.chart text{font-size:13px;fill:#1a1a1a}svg.chart .line-label{font-weight:600}"
     "svg.chart .axis-line{stroke:#1a1a1a;stroke-width:1}svg.chart .grid{stroke:#d0d0d0;stroke-width:.6}"
     "svg.chart .series{fill:none;stroke-width:1.2;stroke-linejoin:round}"
-    "svg.chart .marks{fill:none;stroke-width:1.2}"
+
     ".key{display:inline-block;width:2em;border-top:3px solid;vertical-align:middle;margin-right:4px}"
     "ul.runs{padding-left:1.2em;font-size:.85rem;word-break:break-all}";
 

@@ -6,11 +6,23 @@
 
 namespace {
 
-// The normal quantiles of the verdict's interval, which leaves out 1/120 of
-// the resamples on each side (5% shared by three figures), and of the power.
-constexpr double kVerdictQuantile = 2.3940; // 1 - 1/120
-constexpr double kPowerQuantile = 0.8416;   // kDetectionPower, 0.8
-static_assert(kDetectionPower == 0.8, "kPowerQuantile belongs to a power of 0.8");
+// The verdict's interval leaves out this share of the resamples on each side
+// (5% shared by three figures, as compare's).
+constexpr double kVerdictTail = 1.0 / (kComparedFigures * 2 * 20);
+constexpr double kPi = 3.14159265358979323846;
+
+// The value x with probability(x) = p for an increasing probability, by halving.
+template <typename Probability> double Invert(Probability probability, double p, double low, double high) {
+    while (probability(high) < p) {
+        low = high;
+        high *= 2.0;
+    }
+    for (int step = 0; step < 200 && high - low > 1e-12 * high; ++step) {
+        const double middle = (low + high) / 2.0;
+        (probability(middle) < p ? low : high) = middle;
+    }
+    return (low + high) / 2.0;
+}
 
 // The sum of squared offsets from the mean of one figure of the runs.
 template <typename Figure> double SquaredOffsets(const std::vector<MeasuredRun>& runs, Figure figure) {
@@ -95,6 +107,42 @@ class RunSetResampler {
 
 } // namespace
 
+double StudentCentralProbability(double t, int degrees) {
+    // The finite series of a whole number of degrees of freedom, in the angle
+    // theta = atan(t / sqrt(degrees)).
+    const double theta = std::atan(t / std::sqrt(static_cast<double>(degrees)));
+    const double cosine = std::cos(theta);
+    const double squared = cosine * cosine;
+    double term = 1.0;
+    double sum = 1.0;
+    if (degrees % 2 == 0) {
+        for (int k = 2; k < degrees; k += 2) {
+            term *= squared * (k - 1) / k;
+            sum += term;
+        }
+        return std::sin(theta) * sum;
+    }
+    if (degrees == 1) {
+        return 2.0 * theta / kPi;
+    }
+    term = cosine;
+    sum = cosine;
+    for (int k = 3; k < degrees; k += 2) {
+        term *= squared * (k - 1) / k;
+        sum += term;
+    }
+    return 2.0 / kPi * (theta + std::sin(theta) * sum);
+}
+
+double StudentQuantile(double p, int degrees) {
+    return Invert([degrees](double t) { return (1.0 + StudentCentralProbability(t, degrees)) / 2.0; }, p, 0.0,
+                  4.0);
+}
+
+double NormalQuantile(double p) {
+    return Invert([](double x) { return 0.5 * (1.0 + std::erf(x / std::sqrt(2.0))); }, p, 0.0, 4.0);
+}
+
 RunSpread SpreadOfRuns(const std::vector<MeasuredRun>& runs) {
     if (runs.size() < 2) {
         return RunSpread{false, 0.0, 0.0, 0.0};
@@ -118,18 +166,49 @@ double PooledAverageFpsSpread(const std::vector<MeasuredRun>& before, const std:
 }
 
 int RunsToDetect(double spreadFps, double difference) {
-    const double quantiles = kVerdictQuantile + kPowerQuantile;
-    const double runs = 2.0 * quantiles * quantiles * spreadFps * spreadFps / (difference * difference);
-    if (!(runs < 1e6)) {
+    const double ratio = spreadFps * spreadFps / (difference * difference);
+    if (!(ratio < 1e4)) {
         return 1000000;
     }
-    return std::max(1, static_cast<int>(std::ceil(runs)));
+    for (int runs = 2;; ++runs) {
+        const int degrees = 2 * runs - 2;
+        const double quantiles =
+            StudentQuantile(1.0 - kVerdictTail, degrees) + StudentQuantile(kDetectionPower, degrees);
+        if (runs >= 2.0 * quantiles * quantiles * ratio) {
+            return runs;
+        }
+    }
+}
+
+// Drawing R of R runs with replacement spreads their mean by (R - 1) / R of
+// the spread of means of R new runs; this undoes it.
+double DrawnSpreadCorrection(size_t runs) {
+    return runs < 2 ? 1.0 : std::sqrt(static_cast<double>(runs) / static_cast<double>(runs - 1));
+}
+
+int DegreesOfFreedom(size_t runs) {
+    return runs < 2 ? 0 : static_cast<int>(runs) - 1;
 }
 
 RunSetComparison CompareRunSets(const std::vector<MeasuredRun>& before, const std::vector<MeasuredRun>& after,
                                 int resamples, uint64_t seed) {
     RunSetResampler beforeResampler(before);
     RunSetResampler afterResampler(after);
+    const ResampledFigures beforeMean = MeanOfRuns(before);
+    const ResampledFigures afterMean = MeanOfRuns(after);
+    const double beforeCorrection = DrawnSpreadCorrection(before.size());
+    const double afterCorrection = DrawnSpreadCorrection(after.size());
+    const int degrees = DegreesOfFreedom(before.size()) + DegreesOfFreedom(after.size());
+    const double widening =
+        degrees == 0 ? 1.0
+                     : StudentQuantile(1.0 - kVerdictTail, degrees) / NormalQuantile(1.0 - kVerdictTail);
+    // A resampled difference: the measured one, moved by how far each side's
+    // draw strayed from its measured mean.
+    const auto resampled = [&](double beforeDraw, double beforeFigure, double afterDraw, double afterFigure) {
+        const double straying =
+            (afterDraw - afterFigure) * afterCorrection - (beforeDraw - beforeFigure) * beforeCorrection;
+        return afterFigure - beforeFigure + widening * straying;
+    };
     SplitMix64 random(seed);
     std::vector<double> averages;
     std::vector<double> lows;
@@ -137,12 +216,13 @@ RunSetComparison CompareRunSets(const std::vector<MeasuredRun>& before, const st
     for (int i = 0; i < resamples; ++i) {
         const ResampledFigures first = beforeResampler.Draw(random);
         const ResampledFigures second = afterResampler.Draw(random);
-        averages.push_back(second.averageFps - first.averageFps);
-        lows.push_back(second.onePercentLowFps - first.onePercentLowFps);
-        percentiles.push_back(second.percentile99FrameMs - first.percentile99FrameMs);
+        averages.push_back(
+            resampled(first.averageFps, beforeMean.averageFps, second.averageFps, afterMean.averageFps));
+        lows.push_back(resampled(first.onePercentLowFps, beforeMean.onePercentLowFps, second.onePercentLowFps,
+                                 afterMean.onePercentLowFps));
+        percentiles.push_back(resampled(first.percentile99FrameMs, beforeMean.percentile99FrameMs,
+                                        second.percentile99FrameMs, afterMean.percentile99FrameMs));
     }
-    const ResampledFigures beforeMean = MeanOfRuns(before);
-    const ResampledFigures afterMean = MeanOfRuns(after);
     RunSetComparison comparison{};
     CaptureComparison& figures = comparison.figures;
     figures.averageFps = JudgeDifferences(beforeMean.averageFps, afterMean.averageFps, averages, true);

@@ -4,6 +4,14 @@
 // side's runs with replacement, then moving blocks within each drawn run (as
 // one run a side does), so the spread between runs counts as well as the
 // frames within them. A side's figure is the mean of its runs' figures.
+//
+// A few runs show less of their spread than there is: drawing R of R runs
+// spreads their mean by (R - 1) / R of the spread of means of R new runs, and
+// a spread measured from few runs is itself uncertain. So each side's
+// straying from its mean is scaled back by sqrt(R / (R - 1)), and the
+// resampled differences are widened around the measured one by Student's t
+// quantile over the normal one at the verdict's level, with the runs' degrees
+// of freedom (R - 1 of each side of two runs or more).
 #pragma once
 
 #include <cstdint>
@@ -48,10 +56,18 @@ struct RunSetComparison {
 
 RunSpread SpreadOfRuns(const std::vector<MeasuredRun>& runs);
 
-// The runs a side for a two-sided interval at the verdict's level to leave
-// out 0 with kDetectionPower, for runs whose average FPS spreads by
-// spreadFps: 2 (z + z_power)^2 spread^2 / difference^2, at least 1.
+// The runs a side for the verdict's interval to leave out 0 with
+// kDetectionPower, for runs whose average FPS spreads by spreadFps: the least
+// n with n >= 2 (t + t_power)^2 spread^2 / difference^2, t at the verdict's
+// level and t_power at the power, both with 2n - 2 degrees of freedom; at least 2.
 int RunsToDetect(double spreadFps, double difference);
+
+// P(|T| < t) for Student's t with a whole number of degrees of freedom.
+double StudentCentralProbability(double t, int degrees);
+// The p quantile of Student's t, for p above one half.
+double StudentQuantile(double p, int degrees);
+// The p quantile of the standard normal distribution, for p above one half.
+double NormalQuantile(double p);
 
 // The pooled standard deviation of average FPS between runs, over both sides;
 // negative when no side has two runs.

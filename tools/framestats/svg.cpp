@@ -172,15 +172,24 @@ void SvgChart::Rings(const std::string& lineId, const std::vector<Point>& points
     if (points.empty()) {
         return;
     }
+    // One ring drawn by the browser at each point of an unstroked line: a
+    // point costs its coordinates alone.
+    const std::string marker = lineId + "-ring";
     std::string& out = body_;
-    out += "<path class=\"marks\" data-line=\"" + lineId + "\" stroke=\"" + colour + "\" d=\"";
+    out += "<defs><marker id=\"" + marker +
+           "\" viewBox=\"-4 -4 8 8\" markerWidth=\"8\" markerHeight=\"8\" markerUnits=\"userSpaceOnUse\">"
+           "<circle r=\"3\" fill=\"none\" stroke=\"" +
+           colour + "\" stroke-width=\"1.2\"/></marker></defs>";
+    out += "<polyline class=\"marks\" data-line=\"" + lineId +
+           "\" fill=\"none\" stroke=\"none\" style=\"marker-start:url(#" + marker + ");marker-mid:url(#" +
+           marker + ");marker-end:url(#" + marker + ")\" points=\"";
     for (const Point& point : points) {
-        out += "M";
-        AppendNumber(out, point.x - 3.0);
+        AppendNumber(out, point.x);
         out += ",";
         AppendNumber(out, point.y);
-        out += "a3,3 0 1 0 6,0a3,3 0 1 0-6,0";
+        out += " ";
     }
+    out.pop_back();
     out += "\"/>";
 }
 
