@@ -41,7 +41,9 @@ const char kStyle[] =
     "svg.chart .series{fill:none;stroke-width:1.2;stroke-linejoin:round}"
 
     ".key{display:inline-block;width:2em;border-top:3px solid;vertical-align:middle;margin-right:4px}"
-    "ul.runs{padding-left:1.2em;font-size:.85rem;word-break:break-all}";
+    "ul.runs{padding-left:1.2em;font-size:.85rem;word-break:break-all}"
+    // A phone shows the 640-unit charts at about half size: larger text keeps them readable.
+    "@media (max-width:600px){svg.chart text{font-size:17px}svg.chart .line-label{font-size:15px}}";
 
 struct SideOfRuns {
     const char* name; // "Before" or "After"
