@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "output.h"
+#include "runs_output.h"
 #include "svg.h"
 
 namespace {
@@ -166,8 +167,8 @@ std::string CompareSection(const ReportInput& input) {
                 std::to_string(several->runsNeeded) + " a side.</p>";
         html += "<p>Intervals from " + std::to_string(figures.resamples) +
                 " resamples that draw each side's runs with replacement, then moving blocks of " +
-                std::to_string(several->shortestBlock) + " to " + std::to_string(several->longestBlock) +
-                " frames within each run (seed " + std::to_string(figures.seed) + ").</p>";
+                BlockLengths(*several) + " frames within each run (seed " + std::to_string(figures.seed) +
+                ").</p>";
     } else {
         html += "<p>Intervals from " + std::to_string(figures.resamples) + " resamples of moving blocks of " +
                 std::to_string(figures.beforeBlockLength) + " frames (Before) and " +

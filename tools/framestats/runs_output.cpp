@@ -81,9 +81,9 @@ void WriteText(std::FILE* out, const std::vector<ComparedCapture>& before,
     std::fprintf(
         out,
         "Bootstrap: %d resamples of the runs (%d before, %d after, drawn with replacement), then moving "
-        "blocks of %d to %d frames within each run, seed %llu\n",
-        comparison.figures.resamples, comparison.beforeRuns, comparison.afterRuns, comparison.shortestBlock,
-        comparison.longestBlock, static_cast<unsigned long long>(comparison.figures.seed));
+        "blocks of %s frames within each run, seed %llu\n",
+        comparison.figures.resamples, comparison.beforeRuns, comparison.afterRuns,
+        BlockLengths(comparison).c_str(), static_cast<unsigned long long>(comparison.figures.seed));
 }
 
 void WriteCsv(std::FILE* out, const RunSetComparison& comparison, const SpreadFigure figures[3]) {
@@ -129,6 +129,12 @@ void WriteJson(std::FILE* out, const std::vector<ComparedCapture>& before,
 }
 
 } // namespace
+
+std::string BlockLengths(const RunSetComparison& comparison) {
+    return comparison.shortestBlock == comparison.longestBlock
+               ? std::to_string(comparison.shortestBlock)
+               : std::to_string(comparison.shortestBlock) + " to " + std::to_string(comparison.longestBlock);
+}
 
 void WriteRunSetComparison(std::FILE* out, OutputFormat format, const std::vector<ComparedCapture>& before,
                            const std::vector<ComparedCapture>& after, const RunSetComparison& comparison) {

@@ -3,10 +3,14 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "output.h"
 #include "runs.h"
+
+// The moving blocks of the runs: "18", or "16 to 18" when the runs differ.
+std::string BlockLengths(const RunSetComparison& comparison);
 
 void WriteRunSetComparison(std::FILE* out, OutputFormat format, const std::vector<ComparedCapture>& before,
                            const std::vector<ComparedCapture>& after, const RunSetComparison& comparison);
