@@ -13,6 +13,25 @@ int32_t CubeRootUp(int32_t n) {
     return root;
 }
 
+// The percentile interval of the resampled differences. Each of the three
+// figures leaves out 5% / 3 of them, half on each side, so that the three
+// intervals hold together with 95% confidence (each alone with 98.3%).
+FigureComparison Judge(double before, double after, std::vector<double>& differences, bool higherIsBetter) {
+    std::sort(differences.begin(), differences.end());
+    const size_t count = differences.size();
+    const size_t outside = kComparedFigures * 2 * 20; // 1 / (5% / 3 / 2)
+    FigureComparison figure{};
+    figure.before = before;
+    figure.after = after;
+    figure.difference = after - before;
+    figure.low = differences[count / outside];
+    figure.high = differences[(count * (outside - 1) + outside - 1) / outside - 1];
+    const bool noticeable = std::fabs(figure.difference) >= kSmallestVerdictShare * std::fabs(before);
+    figure.verdict =
+        noticeable ? JudgeInterval(figure.low, figure.high, higherIsBetter) : Verdict::WithinNoise;
+    return figure;
+}
+
 } // namespace
 
 uint64_t SplitMix64::Next() {
@@ -170,26 +189,6 @@ Verdict JudgeInterval(double low, double high, bool higherIsBetter) {
     return Verdict::WithinNoise;
 }
 
-// The percentile interval of the resampled differences. Each of the three
-// figures leaves out 5% / 3 of them, half on each side, so that the three
-// intervals hold together with 95% confidence (each alone with 98.3%).
-FigureComparison JudgeDifferences(double before, double after, std::vector<double>& differences,
-                                  bool higherIsBetter) {
-    std::sort(differences.begin(), differences.end());
-    const size_t count = differences.size();
-    const size_t outside = kComparedFigures * 2 * 20; // 1 / (5% / 3 / 2)
-    FigureComparison figure{};
-    figure.before = before;
-    figure.after = after;
-    figure.difference = after - before;
-    figure.low = differences[count / outside];
-    figure.high = differences[(count * (outside - 1) + outside - 1) / outside - 1];
-    const bool noticeable = std::fabs(figure.difference) >= kSmallestVerdictShare * std::fabs(before);
-    figure.verdict =
-        noticeable ? JudgeInterval(figure.low, figure.high, higherIsBetter) : Verdict::WithinNoise;
-    return figure;
-}
-
 CaptureComparison CompareCaptures(const double* before, int32_t beforeCount, const FrameCapture& beforePage,
                                   const double* after, int32_t afterCount, const FrameCapture& afterPage,
                                   int resamples, uint64_t seed) {
@@ -207,14 +206,18 @@ CaptureComparison CompareCaptures(const double* before, int32_t beforeCount, con
         percentiles.push_back(second.percentile99FrameMs - first.percentile99FrameMs);
     }
     CaptureComparison comparison{};
-    comparison.averageFps = JudgeDifferences(beforePage.averageFps, afterPage.averageFps, averages, true);
-    comparison.onePercentLowFps =
-        JudgeDifferences(beforePage.onePercentLowFps, afterPage.onePercentLowFps, lows, true);
+    comparison.averageFps = Judge(beforePage.averageFps, afterPage.averageFps, averages, true);
+    comparison.onePercentLowFps = Judge(beforePage.onePercentLowFps, afterPage.onePercentLowFps, lows, true);
     comparison.percentile99FrameMs =
-        JudgeDifferences(beforePage.percentile99FrameMs, afterPage.percentile99FrameMs, percentiles, false);
+        Judge(beforePage.percentile99FrameMs, afterPage.percentile99FrameMs, percentiles, false);
     comparison.beforeBlockLength = beforeResampler.BlockLength();
     comparison.afterBlockLength = afterResampler.BlockLength();
     comparison.resamples = resamples;
     comparison.seed = seed;
     return comparison;
+}
+
+FigureComparison JudgeDifferences(double before, double after, std::vector<double>& differences,
+                                  bool higherIsBetter) {
+    return Judge(before, after, differences, higherIsBetter);
 }

@@ -187,6 +187,33 @@ int RunFigures(const Options& options) {
     return worst;
 }
 
+int RunCompare(const Options& options) {
+    std::vector<double> beforeOrder;
+    std::vector<double> afterOrder;
+    const FileResult before = Measure(options.files[0], options, &beforeOrder);
+    const FileResult after = Measure(options.files[1], options, &afterOrder);
+    int worst = 0;
+    for (const FileResult* result : {&before, &after}) {
+        if (result->outcome != Outcome::Accepted) {
+            ReportRefusal(*result, true);
+            worst = std::max(worst, static_cast<int>(result->outcome));
+        }
+    }
+    if (worst != 0) {
+        return worst;
+    }
+    if (std::strcmp(before.figures.page.applicationName, after.figures.page.applicationName) != 0) {
+        std::fprintf(stderr, "%s\n", kDifferentApplication);
+        return static_cast<int>(Outcome::DifferentApplication);
+    }
+    const CaptureComparison comparison =
+        CompareCaptures(beforeOrder.data(), static_cast<int32_t>(beforeOrder.size()), before.figures.page,
+                        afterOrder.data(), static_cast<int32_t>(afterOrder.size()), after.figures.page);
+    WriteComparison(stdout, options.format, ComparedCapture{&before.path, &before.figures},
+                    ComparedCapture{&after.path, &after.figures}, comparison);
+    return 0;
+}
+
 // The runs of both sides of compare or report, read and measured, each with
 // its intervals in file order.
 struct MeasuredSides {
@@ -253,7 +280,9 @@ CaptureComparison CompareOneRunEach(const MeasuredSides& sides) {
                            static_cast<int32_t>(sides.afterOrders[0].size()), sides.after[0].figures.page);
 }
 
-int RunCompare(const Options& options) {
+// compare --before B... --after A...: one run a side prints what compare BEFORE
+// AFTER prints.
+int RunCompareRuns(const Options& options) {
     MeasuredSides sides;
     const int code = MeasureSides(options, &sides);
     if (code != 0) {
@@ -324,6 +353,9 @@ int Run(const std::vector<std::string>& arguments) {
     }
     if (options.command == Command::Report) {
         return RunReport(options);
+    }
+    if (options.command == Command::Compare && options.sidesNamed) {
+        return RunCompareRuns(options);
     }
     return options.command == Command::Compare ? RunCompare(options) : RunFigures(options);
 }

@@ -2,7 +2,13 @@
 
 #include <cstdlib>
 
-// Declared in output.h; used by the other writers too.
+namespace {
+
+struct NamedComparison {
+    const char* key;
+    const FigureComparison* figure;
+};
+
 const char* VerdictName(Verdict verdict) {
     switch (verdict) {
     case Verdict::Better:
@@ -13,6 +19,20 @@ const char* VerdictName(Verdict verdict) {
         break;
     }
     return "within noise";
+}
+
+std::string CsvField(const std::string& text) {
+    if (text.find_first_of(",\"\r\n") == std::string::npos) {
+        return text;
+    }
+    std::string quoted = "\"";
+    for (char byte : text) {
+        quoted += byte;
+        if (byte == '"') {
+            quoted += '"';
+        }
+    }
+    return quoted + "\"";
 }
 
 std::string JsonString(const std::string& text) {
@@ -28,27 +48,6 @@ std::string JsonString(const std::string& text) {
             quoted += escaped;
         } else {
             quoted += byte;
-        }
-    }
-    return quoted + "\"";
-}
-
-namespace {
-
-struct NamedComparison {
-    const char* key;
-    const FigureComparison* figure;
-};
-
-std::string CsvField(const std::string& text) {
-    if (text.find_first_of(",\"\r\n") == std::string::npos) {
-        return text;
-    }
-    std::string quoted = "\"";
-    for (char byte : text) {
-        quoted += byte;
-        if (byte == '"') {
-            quoted += '"';
         }
     }
     return quoted + "\"";
@@ -269,4 +268,13 @@ void WriteComparison(std::FILE* out, OutputFormat format, ComparedCapture before
         std::fputs("\n]}\n", out);
     }
     std::fflush(out);
+}
+
+// The verdict and JSON texts for the other writers (runs_output, report).
+const char* VerdictText(Verdict verdict) {
+    return VerdictName(verdict);
+}
+
+std::string QuotedJson(const std::string& text) {
+    return JsonString(text);
 }

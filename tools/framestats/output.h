@@ -44,9 +44,9 @@ void WriteComparison(std::FILE* out, OutputFormat format, ComparedCapture before
                      const CaptureComparison& comparison);
 
 // "better", "worse" or "within noise".
-const char* VerdictName(Verdict verdict);
+const char* VerdictText(Verdict verdict);
 // A text as a quoted JSON string.
-std::string JsonString(const std::string& text);
+std::string QuotedJson(const std::string& text);
 
 // A number as the CSV and JSON outputs write it.
 std::string FormatNumber(double value);

@@ -146,7 +146,7 @@ std::string CompareSection(const ReportInput& input) {
     html += "</tr></thead><tbody>";
     for (const ComparedRow& row : rows) {
         const FigureComparison& figure = *row.figure;
-        const std::string verdict = VerdictName(figure.verdict);
+        const std::string verdict = VerdictText(figure.verdict);
         html += "<tr><td>" + std::string(row.name) + (several != nullptr ? " (mean of runs)" : "") +
                 "</td><td>" + Fixed(figure.before, 4) + row.unit + "</td><td>" + Fixed(figure.after, 4) +
                 row.unit + "</td><td>" + Signed(figure.difference, 4) + row.unit + "</td><td>" +

@@ -41,8 +41,8 @@ std::string JsonCaptures(const std::vector<ComparedCapture>& captures) {
     std::string list = "[";
     for (const ComparedCapture& capture : captures) {
         list += (list.size() == 1 ? "" : ", ");
-        list += "{\"file\": " + JsonString(*capture.path) +
-                ", \"application\": " + JsonString(capture.figures->page.applicationName) +
+        list += "{\"file\": " + QuotedJson(*capture.path) +
+                ", \"application\": " + QuotedJson(capture.figures->page.applicationName) +
                 ", \"intervals\": " + std::to_string(capture.figures->page.intervalCount) + "}";
     }
     return list + "]";
@@ -68,7 +68,7 @@ void WriteText(std::FILE* out, const std::vector<ComparedCapture>& before,
             out,
             "%s (mean of runs): %.4f%s -> %.4f%s, difference %+.4f%s, 95%% interval %+.4f to %+.4f%s: %s\n",
             figures[i].name, figure.before, unit, figure.after, unit, figure.difference, unit, figure.low,
-            figure.high, unit, VerdictName(figure.verdict));
+            figure.high, unit, VerdictText(figure.verdict));
     }
     for (int i = 0; i < 3; ++i) {
         std::fprintf(
@@ -95,7 +95,7 @@ void WriteCsv(std::FILE* out, const RunSetComparison& comparison, const SpreadFi
         std::fprintf(out, "%s,%s,%s,%s,%s,%s,%s,%s,%s,%s\n", figures[i].key,
                      FormatNumber(figure.before).c_str(), FormatNumber(figure.after).c_str(),
                      FormatNumber(figure.difference).c_str(), FormatNumber(figure.low).c_str(),
-                     FormatNumber(figure.high).c_str(), VerdictName(figure.verdict),
+                     FormatNumber(figure.high).c_str(), VerdictText(figure.verdict),
                      NumberOrEmpty(comparison.beforeSpread.known, figures[i].beforeSpread, "").c_str(),
                      NumberOrEmpty(comparison.afterSpread.known, figures[i].afterSpread, "").c_str(),
                      i == 0 ? std::to_string(comparison.runsNeeded).c_str() : "");
@@ -121,7 +121,7 @@ void WriteJson(std::FILE* out, const std::vector<ComparedCapture>& before,
                      i == 0 ? "" : ",", figures[i].key, FormatNumber(figure.before).c_str(),
                      FormatNumber(figure.after).c_str(), FormatNumber(figure.difference).c_str(),
                      FormatNumber(figure.low).c_str(), FormatNumber(figure.high).c_str(),
-                     VerdictName(figure.verdict),
+                     VerdictText(figure.verdict),
                      NumberOrEmpty(comparison.beforeSpread.known, figures[i].beforeSpread, "null").c_str(),
                      NumberOrEmpty(comparison.afterSpread.known, figures[i].afterSpread, "null").c_str());
     }
