@@ -11,6 +11,8 @@ QUILLMARSH_PACKAGES=(
     clang-format clang-tidy
     # the start-up benchmark's pixel poller (benchmarks/bare_window)
     libx11-dev
+    # framestats report: the headless browser its check opens the page in
+    chromium
 )
 
 quillmarsh_missing_packages() {

@@ -216,3 +216,8 @@ CaptureComparison CompareCaptures(const double* before, int32_t beforeCount, con
     comparison.seed = seed;
     return comparison;
 }
+
+FigureComparison JudgeDifferences(double before, double after, std::vector<double>& differences,
+                                  bool higherIsBetter) {
+    return Judge(before, after, differences, higherIsBetter);
+}

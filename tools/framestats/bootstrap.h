@@ -110,5 +110,10 @@ CaptureComparison CompareCaptures(const double* before, int32_t beforeCount, con
                                   const double* after, int32_t afterCount, const FrameCapture& afterPage,
                                   int resamples = kResamples, uint64_t seed = kBootstrapSeed);
 
+// The figure, its difference, the percentile interval of the resampled
+// differences (sorted in place) at compare's level, and the verdict.
+FigureComparison JudgeDifferences(double before, double after, std::vector<double>& differences,
+                                  bool higherIsBetter);
+
 // The verdict of an interval: better when it lies wholly on the good side of 0.
 Verdict JudgeInterval(double low, double high, bool higherIsBetter);

@@ -203,3 +203,21 @@ FrameImportResult ComputeAllFigures(FrameIntervals* intervals, FrameFigures* fig
     figures->pointOnePercentLowFps = PointOnePercentLowFps(values, n);
     return FrameImportResult::Accepted;
 }
+
+std::vector<int32_t> StutterFrameIndices(const double* intervals, int32_t count) {
+    std::vector<int32_t> stutters;
+    for (int32_t i = 0; i < count; ++i) {
+        // As in the count: with all ten neighbours, a frame no longer than
+        // twice the shortest of its three on each side is no stutter.
+        const double* at = intervals + i;
+        if (i >= kStutterNeighbours && i + kStutterNeighbours < count &&
+            at[0] <= kStutterFactor * std::min(std::min(std::min(at[-3], at[-2]), std::min(at[-1], at[1])),
+                                               std::min(at[2], at[3]))) {
+            continue;
+        }
+        if (IsStutter(intervals, count, i)) {
+            stutters.push_back(i);
+        }
+    }
+    return stutters;
+}

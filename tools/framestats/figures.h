@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "bench/frame_csv.h"
 
@@ -24,6 +25,9 @@ struct FrameFigures {
 
 // The stutter frames of intervals in file order.
 int32_t CountStutterFrames(const double* intervals, int32_t count);
+
+// Where those stutter frames are, in file order (for drawing them).
+std::vector<int32_t> StutterFrameIndices(const double* intervals, int32_t count);
 
 // Every figure of a reading. The order-dependent ones come first, in file
 // order; the rest by selection, never a full sort. Reorders intervals->values.

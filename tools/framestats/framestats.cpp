@@ -15,12 +15,18 @@
 #include "figures.h"
 #include "options.h"
 #include "output.h"
+#include "output_file.h"
+#include "report.h"
+#include "runs.h"
+#include "runs_output.h"
 
 namespace {
 
 const char kHelp[] =
     "usage: framestats [OPTIONS] CAPTURE.csv...\n"
     "       framestats compare [OPTIONS] BEFORE.csv AFTER.csv\n"
+    "       framestats compare [OPTIONS] --before BEFORE.csv... --after AFTER.csv...\n"
+    "       framestats report [OPTIONS] BEFORE.csv... [--after AFTER.csv...] -o REPORT.html\n"
     "\n"
     "Reads per-frame CSV captures with the import of Quillmarsh's Benchmark page (the same\n"
     "rules, the same four figures) and prints their figures, one result per capture.\n"
@@ -67,6 +73,23 @@ const char kHelp[] =
     "time is better) and the difference is at least 1% of the BEFORE figure (one setting\n"
     "measured twice differs by more than that); otherwise within noise. Two captures of\n"
     "different applications are refused.\n"
+    "\n"
+    "Several runs a side (compare --before B1 B2 B3 --after A1 A2 A3, one application):\n"
+    "a side's figure is the mean of its runs' figures. Each resample draws the side's runs\n"
+    "with replacement, then moving blocks within each drawn run, so the spread between\n"
+    "runs counts as well as the frames within them. Few runs show less of their spread\n"
+    "than there is, so each side's resampled mean strays by sqrt(R / (R - 1)) times as\n"
+    "much (R runs) and the interval is widened by Student's t over the normal quantile\n"
+    "with the runs' degrees of freedom (R - 1 a side). The output adds each figure's\n"
+    "run-to-run spread (the standard deviation between the runs of a side) and, from the\n"
+    "spread of average FPS, about how many runs a side would detect a 2% difference of\n"
+    "average FPS in 80% of tries. One run a side is compare BEFORE AFTER.\n"
+    "\n"
+    "report: one HTML page, readable in any browser with nothing loaded from elsewhere: the\n"
+    "figures of every run, with After runs the comparison as compare gives it, a frame-time\n"
+    "graph with the stutter frames marked, the percentile curve and the histogram. Every\n"
+    "frame above a run's 99th percentile is drawn; the others are reduced to the shortest\n"
+    "and the longest of each of 1000 spans of the run.\n"
     "\n"
     "A refused capture does not stop the others. While a read takes over a second, a\n"
     "progress line goes to standard error when it is a terminal.\n"
@@ -191,6 +214,131 @@ int RunCompare(const Options& options) {
     return 0;
 }
 
+// The runs of both sides of compare or report, read and measured, each with
+// its intervals in file order.
+struct MeasuredSides {
+    std::vector<FileResult> before;
+    std::vector<FileResult> after;
+    std::vector<std::vector<double>> beforeOrders;
+    std::vector<std::vector<double>> afterOrders;
+};
+
+// 0 when every run was measured and all are of one application; otherwise the
+// exit code, with the refusals on standard error.
+int MeasureSides(const Options& options, MeasuredSides* sides) {
+    int worst = 0;
+    const std::pair<std::vector<std::string>, std::vector<FileResult>*> lists[] = {
+        {options.BeforeRuns(), &sides->before}, {options.AfterRuns(), &sides->after}};
+    for (const auto& list : lists) {
+        auto& orders = list.second == &sides->before ? sides->beforeOrders : sides->afterOrders;
+        for (const std::string& path : list.first) {
+            orders.emplace_back();
+            list.second->push_back(Measure(path, options, &orders.back()));
+            const FileResult& result = list.second->back();
+            if (result.outcome != Outcome::Accepted) {
+                ReportRefusal(result, true);
+                worst = std::max(worst, static_cast<int>(result.outcome));
+            }
+        }
+    }
+    if (worst != 0) {
+        return worst;
+    }
+    const char* application = sides->before.front().figures.page.applicationName;
+    for (const std::vector<FileResult>* side : {&sides->before, &sides->after}) {
+        for (const FileResult& result : *side) {
+            if (std::strcmp(application, result.figures.page.applicationName) != 0) {
+                std::fprintf(stderr, "%s\n", kDifferentApplication);
+                return static_cast<int>(Outcome::DifferentApplication);
+            }
+        }
+    }
+    return 0;
+}
+
+std::vector<MeasuredRun> RunsOf(const std::vector<FileResult>& results,
+                                const std::vector<std::vector<double>>& orders) {
+    std::vector<MeasuredRun> runs;
+    for (size_t i = 0; i < results.size(); ++i) {
+        runs.push_back(
+            MeasuredRun{orders[i].data(), static_cast<int32_t>(orders[i].size()), &results[i].figures.page});
+    }
+    return runs;
+}
+
+std::vector<ComparedCapture> CapturesOf(const std::vector<FileResult>& results) {
+    std::vector<ComparedCapture> captures;
+    for (const FileResult& result : results) {
+        captures.push_back(ComparedCapture{&result.path, &result.figures});
+    }
+    return captures;
+}
+
+CaptureComparison CompareOneRunEach(const MeasuredSides& sides) {
+    return CompareCaptures(sides.beforeOrders[0].data(), static_cast<int32_t>(sides.beforeOrders[0].size()),
+                           sides.before[0].figures.page, sides.afterOrders[0].data(),
+                           static_cast<int32_t>(sides.afterOrders[0].size()), sides.after[0].figures.page);
+}
+
+// compare --before B... --after A...: one run a side prints what compare BEFORE
+// AFTER prints.
+int RunCompareRuns(const Options& options) {
+    MeasuredSides sides;
+    const int code = MeasureSides(options, &sides);
+    if (code != 0) {
+        return code;
+    }
+    if (sides.before.size() == 1 && sides.after.size() == 1) {
+        WriteComparison(
+            stdout, options.format, ComparedCapture{&sides.before[0].path, &sides.before[0].figures},
+            ComparedCapture{&sides.after[0].path, &sides.after[0].figures}, CompareOneRunEach(sides));
+        return 0;
+    }
+    const RunSetComparison comparison =
+        CompareRunSets(RunsOf(sides.before, sides.beforeOrders), RunsOf(sides.after, sides.afterOrders));
+    WriteRunSetComparison(stdout, options.format, CapturesOf(sides.before), CapturesOf(sides.after),
+                          comparison);
+    return 0;
+}
+
+std::vector<ReportRun> ReportRunsOf(std::vector<FileResult>& results,
+                                    std::vector<std::vector<double>>& orders) {
+    std::vector<ReportRun> runs;
+    for (size_t i = 0; i < results.size(); ++i) {
+        runs.push_back(ReportRun{results[i].path, results[i].figures, std::move(orders[i])});
+    }
+    return runs;
+}
+
+int RunReport(const Options& options) {
+    MeasuredSides sides;
+    const int code = MeasureSides(options, &sides);
+    if (code != 0) {
+        return code;
+    }
+    CaptureComparison oneRun{};
+    RunSetComparison severalRuns{};
+    ReportInput input{nullptr, nullptr, nullptr, nullptr};
+    if (sides.before.size() == 1 && sides.after.size() == 1) {
+        oneRun = CompareOneRunEach(sides);
+        input.oneRunComparison = &oneRun;
+    } else if (!sides.after.empty()) {
+        severalRuns =
+            CompareRunSets(RunsOf(sides.before, sides.beforeOrders), RunsOf(sides.after, sides.afterOrders));
+        input.severalRunComparison = &severalRuns;
+    }
+    std::vector<ReportRun> before = ReportRunsOf(sides.before, sides.beforeOrders);
+    std::vector<ReportRun> after = ReportRunsOf(sides.after, sides.afterOrders);
+    input.before = &before;
+    input.after = &after;
+    const std::string page = BuildReport(input);
+    if (!WriteWholeFile(options.outputPath, page)) {
+        std::fprintf(stderr, "framestats: cannot write %s\n", options.outputPath.c_str());
+        return static_cast<int>(Outcome::CannotOpen);
+    }
+    return 0;
+}
+
 int Run(const std::vector<std::string>& arguments) {
     const Options options = ParseCommandLine(arguments);
     if (options.command == Command::Help) {
@@ -202,6 +350,12 @@ int Run(const std::vector<std::string>& arguments) {
                      "usage: framestats [OPTIONS] CAPTURE.csv... | framestats compare BEFORE.csv AFTER.csv "
                      "(framestats --help)\n");
         return static_cast<int>(Outcome::CannotOpen);
+    }
+    if (options.command == Command::Report) {
+        return RunReport(options);
+    }
+    if (options.command == Command::Compare && options.sidesNamed) {
+        return RunCompareRuns(options);
     }
     return options.command == Command::Compare ? RunCompare(options) : RunFigures(options);
 }

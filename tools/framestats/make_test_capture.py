@@ -9,10 +9,17 @@ same file.
 
     make_test_capture.py capture OUT.csv SEED FRAMES [--scale S] [--apps N] [--hitches H] [--spread S]
     make_test_capture.py pairs DIR COUNT FRAMES [--hitches H]
+    make_test_capture.py runs DIR COUNT RUNS FRAMES [--hitches H] [--run-spread S] [--after-scale F]
 
 `pairs` writes COUNT pairs of captures from one distribution (same-K-before.csv,
 same-K-after.csv, seeds 2K and 2K + 1) and, for each, an after capture with every
 frame time 5% longer (slower-K-after.csv, the frame times of seed 2K + 1).
+`runs` writes COUNT sets of RUNS runs a side (set-K-before-R.csv and
+set-K-after-R.csv, R from 1, every run its own seed) and, for each set, After runs
+with every frame time 5% longer (set-K-slower-R.csv). --run-spread S scales each
+run by its own factor drawn from a normal distribution of mean 1 and standard
+deviation S, as when one setting measured twice differs by more than its frames
+show; --after-scale F scales every After run by F.
 With --apps N, game.exe's frames alternate with those of N - 1 other
 applications, each with its own process id and swap chain.
 """
@@ -51,6 +58,18 @@ def write_capture(path, times, apps=1):
     pathlib.Path(path).write_text("".join(lines))
 
 
+def write_run_sets(folder, args):
+    for k in range(args.first_set, args.first_set + args.count):
+        factors = np.random.RandomState(1000003 + k).normal(1.0, args.run_spread, 2 * args.runs)
+        for r in range(args.runs):
+            seed = 2 * args.runs * k + r
+            write_capture(folder / f"set-{k}-before-{r + 1}.csv",
+                          frame_times(seed, args.frames, args.hitches) * factors[r])
+            after = frame_times(seed + args.runs, args.frames, args.hitches) * factors[args.runs + r]
+            write_capture(folder / f"set-{k}-after-{r + 1}.csv", after * args.after_scale)
+            write_capture(folder / f"set-{k}-slower-{r + 1}.csv", after * args.after_scale * 1.05)
+
+
 def main():
     parser = argparse.ArgumentParser()
     sub = parser.add_subparsers(dest="command", required=True)
@@ -67,12 +86,24 @@ def main():
     pairs.add_argument("count", type=int)
     pairs.add_argument("frames", type=int)
     pairs.add_argument("--hitches", type=float, default=0.005, help="the share of frames that hitch")
+    runs = sub.add_parser("runs")
+    runs.add_argument("dir")
+    runs.add_argument("count", type=int)
+    runs.add_argument("runs", type=int)
+    runs.add_argument("frames", type=int)
+    runs.add_argument("--hitches", type=float, default=0.005, help="the share of frames that hitch")
+    runs.add_argument("--run-spread", type=float, default=0.0, help="sd of each run's scale factor")
+    runs.add_argument("--after-scale", type=float, default=1.0, help="every After run's frame times times this")
+    runs.add_argument("--first-set", type=int, default=0, help="the number of the first set (its seeds)")
     args = parser.parse_args()
     if args.command == "capture":
         write_capture(args.out, frame_times(args.seed, args.frames, args.hitches, args.spread) * args.scale, args.apps)
         return
     folder = pathlib.Path(args.dir)
     folder.mkdir(parents=True, exist_ok=True)
+    if args.command == "runs":
+        write_run_sets(folder, args)
+        return
     for k in range(args.count):
         after = frame_times(2 * k + 1, args.frames, args.hitches)
         write_capture(folder / f"same-{k}-before.csv", frame_times(2 * k, args.frames, args.hitches))

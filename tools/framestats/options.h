@@ -8,7 +8,7 @@
 #include "bench/frame_csv.h"
 
 enum class OutputFormat { Text, Csv, Json };
-enum class Command { Figures, Compare, Help };
+enum class Command { Figures, Compare, Report, Help };
 
 struct Options {
     Command command = Command::Figures;
@@ -16,10 +16,17 @@ struct Options {
     std::string application; // empty: not given
     std::string processId;
     std::string swapChain;
-    std::vector<std::string> files;
-    std::string error; // a usage error; empty when the command line is sound
+    std::vector<std::string> files;      // the captures; with compare and report, the Before runs
+    std::vector<std::string> afterFiles; // compare and report: the After runs
+    std::string outputPath;              // report: -o FILE
+    bool sidesNamed = false;             // --before or --after given
+    std::string error;                   // a usage error; empty when the command line is sound
 
     bool Filtered() const { return !application.empty() || !processId.empty() || !swapChain.empty(); }
+    // compare and report: the captures of each side's runs; compare BEFORE
+    // AFTER is one run a side.
+    std::vector<std::string> BeforeRuns() const;
+    std::vector<std::string> AfterRuns() const;
     // The row filter of the options; points into them.
     FrameRowFilter Filter() const;
 };

@@ -269,3 +269,12 @@ void WriteComparison(std::FILE* out, OutputFormat format, ComparedCapture before
     }
     std::fflush(out);
 }
+
+// The verdict and JSON texts for the other writers (runs_output, report).
+const char* VerdictText(Verdict verdict) {
+    return VerdictName(verdict);
+}
+
+std::string QuotedJson(const std::string& text) {
+    return JsonString(text);
+}

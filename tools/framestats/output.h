@@ -43,5 +43,10 @@ struct ComparedCapture {
 void WriteComparison(std::FILE* out, OutputFormat format, ComparedCapture before, ComparedCapture after,
                      const CaptureComparison& comparison);
 
+// "better", "worse" or "within noise".
+const char* VerdictText(Verdict verdict);
+// A text as a quoted JSON string.
+std::string QuotedJson(const std::string& text);
+
 // A number as the CSV and JSON outputs write it.
 std::string FormatNumber(double value);

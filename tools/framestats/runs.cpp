@@ -1,0 +1,246 @@
+#include "runs.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+// The verdict's interval leaves out this share of the resamples on each side
+// (5% shared by three figures, as compare's).
+constexpr double kVerdictTail = 1.0 / (kComparedFigures * 2 * 20);
+constexpr double kPi = 3.14159265358979323846;
+
+// The value x with probability(x) = p for an increasing probability, by halving.
+template <typename Probability> double Invert(Probability probability, double p, double low, double high) {
+    while (probability(high) < p) {
+        low = high;
+        high *= 2.0;
+    }
+    for (int step = 0; step < 200 && high - low > 1e-12 * high; ++step) {
+        const double middle = (low + high) / 2.0;
+        (probability(middle) < p ? low : high) = middle;
+    }
+    return (low + high) / 2.0;
+}
+
+// The sum of squared offsets from the mean of one figure of the runs.
+template <typename Figure> double SquaredOffsets(const std::vector<MeasuredRun>& runs, Figure figure) {
+    double mean = 0.0;
+    for (const MeasuredRun& run : runs) {
+        mean += figure(*run.page);
+    }
+    mean /= static_cast<double>(runs.size());
+    double squares = 0.0;
+    for (const MeasuredRun& run : runs) {
+        const double offset = figure(*run.page) - mean;
+        squares += offset * offset;
+    }
+    return squares;
+}
+
+double AverageFps(const FrameCapture& page) {
+    return page.averageFps;
+}
+double OnePercentLowFps(const FrameCapture& page) {
+    return page.onePercentLowFps;
+}
+double Percentile99FrameMs(const FrameCapture& page) {
+    return page.percentile99FrameMs;
+}
+
+ResampledFigures MeanOfRuns(const std::vector<MeasuredRun>& runs) {
+    ResampledFigures mean{0.0, 0.0, 0.0};
+    for (const MeasuredRun& run : runs) {
+        mean.averageFps += run.page->averageFps;
+        mean.onePercentLowFps += run.page->onePercentLowFps;
+        mean.percentile99FrameMs += run.page->percentile99FrameMs;
+    }
+    const double count = static_cast<double>(runs.size());
+    return ResampledFigures{mean.averageFps / count, mean.onePercentLowFps / count,
+                            mean.percentile99FrameMs / count};
+}
+
+// One side's runs, each ready for its moving blocks.
+class RunSetResampler {
+  public:
+    explicit RunSetResampler(const std::vector<MeasuredRun>& runs) {
+        for (const MeasuredRun& run : runs) {
+            resamplers_.push_back(std::make_unique<BlockResampler>(run.values, run.count));
+        }
+    }
+
+    // Draws as many runs as the side has, with replacement, and blocks within each.
+    ResampledFigures Draw(SplitMix64& random) {
+        const uint64_t runs = resamplers_.size();
+        ResampledFigures mean{0.0, 0.0, 0.0};
+        for (uint64_t drawn = 0; drawn < runs; ++drawn) {
+            const ResampledFigures one = resamplers_[random.Below(runs)]->Draw(random);
+            mean.averageFps += one.averageFps;
+            mean.onePercentLowFps += one.onePercentLowFps;
+            mean.percentile99FrameMs += one.percentile99FrameMs;
+        }
+        const double count = static_cast<double>(runs);
+        return ResampledFigures{mean.averageFps / count, mean.onePercentLowFps / count,
+                                mean.percentile99FrameMs / count};
+    }
+
+    int32_t ShortestBlock() const {
+        int32_t shortest = resamplers_.front()->BlockLength();
+        for (const auto& resampler : resamplers_) {
+            shortest = std::min(shortest, resampler->BlockLength());
+        }
+        return shortest;
+    }
+
+    int32_t LongestBlock() const {
+        int32_t longest = 0;
+        for (const auto& resampler : resamplers_) {
+            longest = std::max(longest, resampler->BlockLength());
+        }
+        return longest;
+    }
+
+  private:
+    std::vector<std::unique_ptr<BlockResampler>> resamplers_;
+};
+
+} // namespace
+
+double StudentCentralProbability(double t, int degrees) {
+    // The finite series of a whole number of degrees of freedom, in the angle
+    // theta = atan(t / sqrt(degrees)).
+    const double theta = std::atan(t / std::sqrt(static_cast<double>(degrees)));
+    const double cosine = std::cos(theta);
+    const double squared = cosine * cosine;
+    double term = 1.0;
+    double sum = 1.0;
+    if (degrees % 2 == 0) {
+        for (int k = 2; k < degrees; k += 2) {
+            term *= squared * (k - 1) / k;
+            sum += term;
+        }
+        return std::sin(theta) * sum;
+    }
+    if (degrees == 1) {
+        return 2.0 * theta / kPi;
+    }
+    term = cosine;
+    sum = cosine;
+    for (int k = 3; k < degrees; k += 2) {
+        term *= squared * (k - 1) / k;
+        sum += term;
+    }
+    return 2.0 / kPi * (theta + std::sin(theta) * sum);
+}
+
+double StudentQuantile(double p, int degrees) {
+    return Invert([degrees](double t) { return (1.0 + StudentCentralProbability(t, degrees)) / 2.0; }, p, 0.0,
+                  4.0);
+}
+
+double NormalQuantile(double p) {
+    return Invert([](double x) { return 0.5 * (1.0 + std::erf(x / std::sqrt(2.0))); }, p, 0.0, 4.0);
+}
+
+RunSpread SpreadOfRuns(const std::vector<MeasuredRun>& runs) {
+    if (runs.size() < 2) {
+        return RunSpread{false, 0.0, 0.0, 0.0};
+    }
+    const double degrees = static_cast<double>(runs.size() - 1);
+    return RunSpread{true, std::sqrt(SquaredOffsets(runs, AverageFps) / degrees),
+                     std::sqrt(SquaredOffsets(runs, OnePercentLowFps) / degrees),
+                     std::sqrt(SquaredOffsets(runs, Percentile99FrameMs) / degrees)};
+}
+
+double PooledAverageFpsSpread(const std::vector<MeasuredRun>& before, const std::vector<MeasuredRun>& after) {
+    double squares = 0.0;
+    size_t degrees = 0;
+    for (const std::vector<MeasuredRun>* side : {&before, &after}) {
+        if (side->size() >= 2) {
+            squares += SquaredOffsets(*side, AverageFps);
+            degrees += side->size() - 1;
+        }
+    }
+    return degrees == 0 ? -1.0 : std::sqrt(squares / static_cast<double>(degrees));
+}
+
+int RunsToDetect(double spreadFps, double difference) {
+    const double ratio = spreadFps * spreadFps / (difference * difference);
+    if (!(ratio < 1e4)) {
+        return 1000000;
+    }
+    for (int runs = 2;; ++runs) {
+        const int degrees = 2 * runs - 2;
+        const double quantiles =
+            StudentQuantile(1.0 - kVerdictTail, degrees) + StudentQuantile(kDetectionPower, degrees);
+        if (runs >= 2.0 * quantiles * quantiles * ratio) {
+            return runs;
+        }
+    }
+}
+
+// Drawing R of R runs with replacement spreads their mean by (R - 1) / R of
+// the spread of means of R new runs; this undoes it.
+double DrawnSpreadCorrection(size_t runs) {
+    return runs < 2 ? 1.0 : std::sqrt(static_cast<double>(runs) / static_cast<double>(runs - 1));
+}
+
+int DegreesOfFreedom(size_t runs) {
+    return runs < 2 ? 0 : static_cast<int>(runs) - 1;
+}
+
+RunSetComparison CompareRunSets(const std::vector<MeasuredRun>& before, const std::vector<MeasuredRun>& after,
+                                int resamples, uint64_t seed) {
+    RunSetResampler beforeResampler(before);
+    RunSetResampler afterResampler(after);
+    const ResampledFigures beforeMean = MeanOfRuns(before);
+    const ResampledFigures afterMean = MeanOfRuns(after);
+    const double beforeCorrection = DrawnSpreadCorrection(before.size());
+    const double afterCorrection = DrawnSpreadCorrection(after.size());
+    const int degrees = DegreesOfFreedom(before.size()) + DegreesOfFreedom(after.size());
+    const double widening =
+        degrees == 0 ? 1.0
+                     : StudentQuantile(1.0 - kVerdictTail, degrees) / NormalQuantile(1.0 - kVerdictTail);
+    // A resampled difference: the measured one, moved by how far each side's
+    // draw strayed from its measured mean.
+    const auto resampled = [&](double beforeDraw, double beforeFigure, double afterDraw, double afterFigure) {
+        const double straying =
+            (afterDraw - afterFigure) * afterCorrection - (beforeDraw - beforeFigure) * beforeCorrection;
+        return afterFigure - beforeFigure + widening * straying;
+    };
+    SplitMix64 random(seed);
+    std::vector<double> averages;
+    std::vector<double> lows;
+    std::vector<double> percentiles;
+    for (int i = 0; i < resamples; ++i) {
+        const ResampledFigures first = beforeResampler.Draw(random);
+        const ResampledFigures second = afterResampler.Draw(random);
+        averages.push_back(
+            resampled(first.averageFps, beforeMean.averageFps, second.averageFps, afterMean.averageFps));
+        lows.push_back(resampled(first.onePercentLowFps, beforeMean.onePercentLowFps, second.onePercentLowFps,
+                                 afterMean.onePercentLowFps));
+        percentiles.push_back(resampled(first.percentile99FrameMs, beforeMean.percentile99FrameMs,
+                                        second.percentile99FrameMs, afterMean.percentile99FrameMs));
+    }
+    RunSetComparison comparison{};
+    CaptureComparison& figures = comparison.figures;
+    figures.averageFps = JudgeDifferences(beforeMean.averageFps, afterMean.averageFps, averages, true);
+    figures.onePercentLowFps =
+        JudgeDifferences(beforeMean.onePercentLowFps, afterMean.onePercentLowFps, lows, true);
+    figures.percentile99FrameMs =
+        JudgeDifferences(beforeMean.percentile99FrameMs, afterMean.percentile99FrameMs, percentiles, false);
+    figures.beforeBlockLength = beforeResampler.LongestBlock();
+    figures.afterBlockLength = afterResampler.LongestBlock();
+    figures.resamples = resamples;
+    figures.seed = seed;
+    comparison.beforeRuns = static_cast<int>(before.size());
+    comparison.afterRuns = static_cast<int>(after.size());
+    comparison.shortestBlock = std::min(beforeResampler.ShortestBlock(), afterResampler.ShortestBlock());
+    comparison.longestBlock = std::max(beforeResampler.LongestBlock(), afterResampler.LongestBlock());
+    comparison.beforeSpread = SpreadOfRuns(before);
+    comparison.afterSpread = SpreadOfRuns(after);
+    const double spread = PooledAverageFpsSpread(before, after);
+    comparison.runsNeeded = spread < 0.0 ? 0 : RunsToDetect(spread, kDetectedShare * beforeMean.averageFps);
+    return comparison;
+}
