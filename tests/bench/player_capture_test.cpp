@@ -231,4 +231,25 @@ TEST(PlayerCapture, MeasuresTheFramesShownWhenAsked) {
               FrameImportResult::FormatRefused);
 }
 
+TEST(PlayerCapture, ReadsTheRealCapturesOfEachKind) {
+    struct Case {
+        const char* file;
+        int32_t intervals;
+        size_t metadata;
+        double multiplier;
+    };
+    const Case cases[] = {
+        {"re2-capframex-metadata.csv", 125, 17, 0.0},
+        {"metro-exodus-ocat-system-row.csv", 112, 12, 0.0},
+        {"pbz-frameview-frame-generation.csv", 114, 0, 6.0},
+    };
+    for (const Case& test : cases) {
+        const PlayerRead read = ReadAsPlayer(ReadTestFile(std::string("data/captures/") + test.file));
+        ASSERT_EQ(read.result, FrameImportResult::Accepted) << test.file;
+        EXPECT_EQ(read.intervals, test.intervals) << test.file;
+        EXPECT_EQ(read.metadata.size(), test.metadata) << test.file;
+        EXPECT_EQ(read.reading.frameGenMultiplier, test.multiplier) << test.file;
+    }
+}
+
 } // namespace

@@ -16,6 +16,8 @@ struct Options {
     std::string application; // empty: not given
     std::string processId;
     std::string swapChain;
+    bool displayed = false;      // measure the frames shown (MsBetweenDisplayChange)
+    bool allowGenerated = false; // compare a capture with generated frames against one without
     std::vector<std::string> files;
     std::string error; // a usage error; empty when the command line is sound
 
