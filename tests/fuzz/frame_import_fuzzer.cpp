@@ -64,8 +64,8 @@ PlayerOutcome ReadAsPlayer(ByteSource source, bool displayed) {
 }
 
 bool Same(const PlayerOutcome& left, const PlayerOutcome& right) {
-    return left.result == right.result && left.metadata == right.metadata && left.multiplier == right.multiplier &&
-           left.count == right.count && left.sum == right.sum;
+    return left.result == right.result && left.metadata == right.metadata &&
+           left.multiplier == right.multiplier && left.count == right.count && left.sum == right.sum;
 }
 
 // Whether the first line, after a byte-order mark, begins with "//".
@@ -119,7 +119,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         MemoryBytes program{bytes, size, 0};
         FrameIntervals intervals;
-        if (ReadFrameIntervals(MemoryByteSource(&program), nullptr, &intervals) != FrameImportResult::Accepted ||
+        if (ReadFrameIntervals(MemoryByteSource(&program), nullptr, &intervals) !=
+                FrameImportResult::Accepted ||
             player.result != FrameImportResult::Accepted || player.count != intervals.count ||
             player.sum != intervals.sum) {
             __builtin_trap();
