@@ -602,7 +602,7 @@ constexpr uint64_t kExactMantissaLimit = uint64_t{1} << 53;
 // digits, 22 of them after the point, whose digits form a number up to 2^53 is
 // exactly digits / 10^k: both are exact doubles and one division rounds
 // correctly, which is what strtod returns. Everything else goes to strtod.
-double ParseValue(const char* text, const char** end) {
+QM_INLINE double ParseValue(const char* text, const char** end) {
     const char* at = text;
     uint64_t mantissa = 0;
     int digits = 0;
@@ -672,6 +672,12 @@ struct PlayerRows {
 };
 
 struct NoPlayerRows {};
+
+// The rules a data row is read by: the program's; a player's capture's; and a
+// player's capture's with a frame-generation column or the frames shown
+// measured, which look at every row. Each is its own instance of the row
+// loop, so that a plain capture pays for no rule it does not need.
+enum class RowRules { Program, Player, PlayerFrameDetails };
 
 struct RowReader {
     LineReader* lines;
@@ -779,7 +785,7 @@ bool SameSpanBytes(const char* left, const char* right, size_t length) {
     return SameBytes(left, right, length);
 }
 
-bool SameIdentitySpan(const RowReader& rows) {
+QM_INLINE bool SameIdentitySpan(const RowReader& rows) {
     const IdentitySpan& span = *rows.identitySpan;
     if (!span.known) {
         return false;
@@ -814,7 +820,7 @@ void RememberIdentitySpan(const RowReader& rows) {
 }
 
 // row counts the selected rows only.
-FrameImportResult CheckIdentity(RowReader& rows, int32_t row) {
+QM_INLINE FrameImportResult CheckIdentity(RowReader& rows, int32_t row) {
     if (row > 0 && SameIdentitySpan(rows)) {
         return FrameImportResult::Accepted;
     }
@@ -852,9 +858,10 @@ FrameImportResult CheckIdentity(RowReader& rows, int32_t row) {
 // The value column of one data row: no interval (the first row may say "NA",
 // nothing or 0, and so may every row of a frame never shown), one interval, or
 // a refusal.
-template <bool kPlayer> FrameImportResult TakeValue(RowReader& rows, int32_t row) {
+template <RowRules kRules> QM_INLINE FrameImportResult TakeValue(RowReader& rows, int32_t row) {
     const char* text = FieldText(rows.text, rows.seps, rows.valueColumn);
-    const bool mayGiveNone = row == 0 || (kPlayer && rows.player->undisplayedGiveNoInterval);
+    const bool mayGiveNone =
+        row == 0 || (kRules == RowRules::PlayerFrameDetails && rows.player->undisplayedGiveNoInterval);
     if (mayGiveNone && (text[0] == '\0' || std::strcmp(text, "NA") == 0)) {
         return FrameImportResult::Accepted;
     }
@@ -892,16 +899,18 @@ void NoteFrameGeneration(RowReader& rows) {
 
 // A well-formed data row: nothing when the filter passes it by, otherwise the
 // identity checks and its value.
-template <bool kPlayer> FrameImportResult TakeRow(RowReader& rows) {
+// The row steps are inlined into each instance of the row loop, as they were
+// into the one loop there was before the player's rules had instances of their own.
+template <RowRules kRules> QM_INLINE FrameImportResult TakeRow(RowReader& rows) {
     if (rows.filtered && !IsSelected(rows)) {
         return FrameImportResult::Accepted;
     }
     const int32_t row = rows.selectedRows++;
     FrameImportResult result = CheckIdentity(rows, row);
     if (result == FrameImportResult::Accepted) {
-        result = TakeValue<kPlayer>(rows, row);
+        result = TakeValue<kRules>(rows, row);
     }
-    if (kPlayer && result == FrameImportResult::Accepted) {
+    if (kRules == RowRules::PlayerFrameDetails && result == FrameImportResult::Accepted) {
         NoteFrameGeneration(rows); // after the identity checks, which look at the bytes as read
     }
     return result;
@@ -918,18 +927,20 @@ void KeepFirstRow(PlayerRows& player, const char* text, size_t length) {
 // How many fields a data row may have: exactly the header's in the program's
 // reading; in a player's capture at most the header's and at least the ones
 // the reading needs.
-template <bool kPlayer> bool FieldCountFits(const RowReader& rows, int count) {
-    if (!kPlayer) {
+template <RowRules kRules> bool FieldCountFits(const RowReader& rows, int count) {
+    if (kRules == RowRules::Program) {
         return count == rows.headerCount;
     }
-    return count <= rows.headerCount && count >= rows.player->needed;
+    return count == rows.headerCount || (count < rows.headerCount && count >= rows.player->needed);
 }
 
-template <bool kPlayer> void NoteRowWidth(RowReader& rows, int32_t row, int count) {
-    if (!kPlayer) {
+template <RowRules kRules> void NoteRowWidth(RowReader& rows, int32_t row, int count) {
+    if (kRules == RowRules::Program) {
         return;
     }
-    rows.count = count;
+    if (kRules == RowRules::PlayerFrameDetails) {
+        rows.count = count;
+    }
     PlayerRows& player = *rows.player;
     if (row == 0) {
         player.firstRowCount = count;
@@ -942,7 +953,7 @@ template <bool kPlayer> void NoteRowWidth(RowReader& rows, int32_t row, int coun
 // tells where it ends. fgets would hand out a line longer than 16,383 bytes in
 // pieces, but a piece that long is refused unless it is blank, so only blank
 // lines need cutting. The other lines are copied into the line buffer first.
-template <bool kPlayer> FrameImportResult ReadDataRows(RowReader& rows) {
+template <RowRules kRules> FrameImportResult ReadDataRows(RowReader& rows) {
     LineReader& lines = *rows.lines;
     const FieldLocator locate = ChosenScan().locateLine;
     int32_t row = 0;
@@ -962,7 +973,7 @@ template <bool kPlayer> FrameImportResult ReadDataRows(RowReader& rows) {
             if (row == kFrameRowLimit) {
                 return FrameImportResult::FormatRefused;
             }
-            if (kPlayer && row == 0) {
+            if (kRules != RowRules::Program && row == 0) {
                 const void* end = std::memchr(text, '\n', lines.end - lines.begin);
                 KeepFirstRow(*rows.player, text,
                              static_cast<size_t>(static_cast<const char*>(end) - text) + 1);
@@ -990,17 +1001,17 @@ template <bool kPlayer> FrameImportResult ReadDataRows(RowReader& rows) {
             if (row == kFrameRowLimit) {
                 return FrameImportResult::FormatRefused;
             }
-            if (kPlayer && row == 0) {
+            if (kRules != RowRules::Program && row == 0) {
                 KeepFirstRow(*rows.player, text, length);
             }
             count = locate(text, text + TerminateLine(text, length), rows.recorded, true, rows.seps);
         }
-        if (length > kCsvLongestLine || !FieldCountFits<kPlayer>(rows, count)) {
+        if (length > kCsvLongestLine || !FieldCountFits<kRules>(rows, count)) {
             return FrameImportResult::FormatRefused;
         }
-        NoteRowWidth<kPlayer>(rows, row, count);
+        NoteRowWidth<kRules>(rows, row, count);
         rows.text = text;
-        const FrameImportResult result = TakeRow<kPlayer>(rows);
+        const FrameImportResult result = TakeRow<kRules>(rows);
         if (result != FrameImportResult::Accepted) {
             return result;
         }
@@ -1337,7 +1348,14 @@ FrameImportResult ReadIntervals(ByteSource source, const FrameRowFilter* filter,
         rows.recorded = std::max(recorded, frameGenColumn + 1);
         rows.player = &player;
     }
-    const FrameImportResult result = ReadDataRows<kPlayer>(rows);
+    FrameImportResult result;
+    if constexpr (kPlayer) {
+        const bool frameDetails = displayed || player.frameGenColumn >= 0;
+        result = frameDetails ? ReadDataRows<RowRules::PlayerFrameDetails>(rows)
+                              : ReadDataRows<RowRules::Player>(rows);
+    } else {
+        result = ReadDataRows<RowRules::Program>(rows);
+    }
     if (result != FrameImportResult::Accepted) {
         return result;
     }

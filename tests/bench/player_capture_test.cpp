@@ -47,16 +47,8 @@ FrameImportResult ReadAsProgram(const std::string& bytes) {
     return Read(bytes, &capture);
 }
 
-std::string Lines(int count, const std::string& line) {
-    std::string lines;
-    for (int i = 0; i < count; ++i) {
-        lines += line;
-    }
-    return lines;
-}
-
 TEST(PlayerCapture, ReadsWhatTheProgramRefusesAndKeepsItsMetadata) {
-    const std::string frames = Lines(150, "game.exe,4120,16.5,x,NA\n");
+    const std::string frames = Repeat("game.exe,4120,16.5,x,NA\n", 150);
     const std::string header = "Application,ProcessID,MsBetweenPresents,Other,Sensor\n";
     struct Case {
         const char* label;
@@ -81,11 +73,11 @@ TEST(PlayerCapture, ReadsWhatTheProgramRefusesAndKeepsItsMetadata) {
         {"a first row that fills the header's last columns, quoted",
          "Application,ProcessID,MsBetweenPresents,Motherboard,Comment\n"
          "game.exe,4120,16.5,\"Board, rev. 2\",\"a \"\"quoted\"\" note\"\n" +
-             Lines(149, "game.exe,4120,16.5\n"),
+             Repeat("game.exe,4120,16.5\n", 149),
          {{"Motherboard", "Board, rev. 2"}, {"Comment", "a \"quoted\" note"}},
          150},
         {"rows that end after the columns read",
-         header + Lines(75, "game.exe,4120,16.5,x\ngame.exe,4120,16.5\n"),
+         header + Repeat("game.exe,4120,16.5,x\ngame.exe,4120,16.5\n", 75),
          {},
          150},
     };
@@ -115,7 +107,7 @@ TEST(PlayerCapture, ReadsAPlainCaptureAsTheProgramDoes) {
 
 TEST(PlayerCapture, RefusesEverythingElseAsTheProgramDoes) {
     const std::string header = "Application,ProcessID,MsBetweenPresents,Other\n";
-    const std::string frames = Lines(150, "game.exe,4120,16.5,x\n");
+    const std::string frames = Repeat("game.exe,4120,16.5,x\n", 150);
     struct Case {
         const char* label;
         std::string bytes;
@@ -127,7 +119,7 @@ TEST(PlayerCapture, RefusesEverythingElseAsTheProgramDoes) {
         {"metadata and no header", "//GameName=g\n", FrameImportResult::FormatRefused},
         {"a line before the header that is no metadata", "# GameName=g\n" + header + frames,
          FrameImportResult::FormatRefused},
-        {"more metadata lines than kept", Lines(kMetadataLineLimit + 1, "//a=b\n") + header + frames,
+        {"more metadata lines than kept", Repeat("//a=b\n", kMetadataLineLimit + 1) + header + frames,
          FrameImportResult::FormatRefused},
         {"a row longer than the header", header + frames + "game.exe,4120,16.5,x,y\n",
          FrameImportResult::FormatRefused},
@@ -141,7 +133,7 @@ TEST(PlayerCapture, RefusesEverythingElseAsTheProgramDoes) {
         EXPECT_EQ(ReadAsPlayer(test.bytes).result, test.result) << test.label;
     }
     // As many metadata lines as kept are read.
-    EXPECT_EQ(ReadAsPlayer(Lines(kMetadataLineLimit, "//a=b\n") + header + frames).result,
+    EXPECT_EQ(ReadAsPlayer(Repeat("//a=b\n", kMetadataLineLimit) + header + frames).result,
               FrameImportResult::Accepted);
 }
 
@@ -154,13 +146,13 @@ TEST(PlayerCapture, KeepsTheFirstRowsExtraFieldsOnlyWhenNoLaterRowFillsThem) {
     };
     const Case cases[] = {
         {"no later row reaches the comment",
-         "game.exe,16.5,7,first run\n" + Lines(75, "game.exe,16.5,8\ngame.exe,16.5\n"),
+         "game.exe,16.5,7,first run\n" + Repeat("game.exe,16.5,8\ngame.exe,16.5\n", 75),
          {{"Comment", "first run"}}},
         {"no later row reaches the sensor either",
-         "game.exe,16.5,7,first run\n" + Lines(150, "game.exe,16.5\n"),
+         "game.exe,16.5,7,first run\n" + Repeat("game.exe,16.5\n", 150),
          {{"Sensor", "7"}, {"Comment", "first run"}}},
         {"a later row as long as the first",
-         "game.exe,16.5,7,first run\n" + Lines(150, "game.exe,16.5,8,x\n"),
+         "game.exe,16.5,7,first run\n" + Repeat("game.exe,16.5,8,x\n", 150),
          {}},
     };
     for (const Case& test : cases) {
@@ -180,16 +172,16 @@ TEST(PlayerCapture, FindsGeneratedFramesOnTheRowsItMeasures) {
     };
     const Case cases[] = {
         {"a multiplier of 4", "Application,MsBetweenPresents,Frame Gen Multiplier\n",
-         Lines(150, "game.exe,4,4\n"), "Frame Gen Multiplier", 4.0},
+         Repeat("game.exe,4,4\n", 150), "Frame Gen Multiplier", 4.0},
         {"the largest, other spellings, NA and rows without the column",
          "Application,MsBetweenPresents,x,fg multiplier\n",
-         Lines(50, "game.exe,4,x,NA\n") + Lines(50, "game.exe,4,x,2\n") + Lines(50, "game.exe,4\n") +
+         Repeat("game.exe,4,x,NA\n", 50) + Repeat("game.exe,4,x,2\n", 50) + Repeat("game.exe,4\n", 50) +
              "game.exe,4,x,3\n",
          "FG Multiplier", 3.0},
         {"a multiplier of 1 generates nothing", "Application,MsBetweenPresents,FrameGenMultiplier\n",
-         Lines(150, "game.exe,4,1\n"), "FrameGenMultiplier", 0.0},
+         Repeat("game.exe,4,1\n", 150), "FrameGenMultiplier", 0.0},
         {"only the selected rows count", "Application,MsBetweenPresents,Frame Gen Multiplier\n",
-         Lines(150, "game.exe,4,1\noverlay.exe,4,3\n"), "Frame Gen Multiplier", 0.0},
+         Repeat("game.exe,4,1\noverlay.exe,4,3\n", 150), "Frame Gen Multiplier", 0.0},
     };
     const FrameRowFilter game{"game.exe", nullptr, nullptr};
     for (const Case& test : cases) {

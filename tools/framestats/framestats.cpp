@@ -33,7 +33,7 @@ const char kHelp[] =
     "                     applications, processes or swap chains is refused as mixed; with\n"
     "                     them, the chosen frames are measured together, whichever\n"
     "                     processes or swap chains they come from.\n"
-    "  --displayed        measure the frames shown, MsBetweenDisplayChange (or DisplayedTime),\n"
+    "  --displayed        measure the frames shown: MsBetweenDisplayChange (or DisplayedTime)\n"
     "                     instead of every frame presented; a frame never shown (0 or NA\n"
     "                     there) is left out\n"
     "  --allow-generated  compare: compare a capture with generated frames against one\n"
