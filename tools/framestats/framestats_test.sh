@@ -124,9 +124,16 @@ reference() {
     [ -n "$chain" ] && arguments+=(--swapchain "$chain")
     [ -n "$displayed" ] && arguments+=(--displayed)
     readings=$((readings + 1))
-    "${command[@]}" "${arguments[@]}" "$(native_path "$capture")" 2>/dev/null | tr -d '\r' >"$work/reading-$readings.json"
-    printf '%s\t%s\t%s\t%s\t%s\t%s\n' "$work/reading-$readings.json" "$capture" "$app" "$pid" "$chain" \
-        "$displayed" >>"$work/manifest"
+    local reading=$work/reading-$readings.json
+    "${command[@]}" "${arguments[@]}" "$(native_path "$capture")" 2>"$work/reading.err" | tr -d '\r' >"$reading"
+    # Under a loaded machine a Wine start now and then gives no output at all;
+    # the same reading once more tells that apart from a fault of framestats,
+    # which gives the same output for the same capture every time.
+    if [ "$mode" = wine ] && [ ! -s "$reading" ]; then
+        echo "framestats: no output under Wine for ${arguments[*]} $capture ($(head -c 300 "$work/reading.err")); once more"
+        "${command[@]}" "${arguments[@]}" "$(native_path "$capture")" 2>/dev/null | tr -d '\r' >"$reading"
+    fi
+    printf '%s\t%s\t%s\t%s\t%s\t%s\n' "$reading" "$capture" "$app" "$pid" "$chain" "$displayed" >>"$work/manifest"
 }
 for capture in csgo-presentmon1x.csv doom-vulkan-presentmon1x.csv re2-capframex-metadata.csv \
     metro-exodus-ocat-system-row.csv pbz-frameview-frame-generation.csv; do
