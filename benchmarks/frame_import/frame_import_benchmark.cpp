@@ -1,6 +1,6 @@
 // The frame-time import on a generated 500,000-row capture, from memory and
-// from a file through the C library as framestats reads it, and from memory
-// on each scan path of the splitter.
+// from a file through the C library, from memory on each scan path of the
+// splitter, and as framestats reads it, as a player's capture.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -78,6 +78,27 @@ void ImportFromFile(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * capture.size()));
 }
 BENCHMARK(ImportFromFile)->Unit(benchmark::kMillisecond);
+
+// framestats' reading of the same plain capture, as a player's capture: it
+// looks for metadata, short rows and a frame-generation column besides.
+void ImportAsPlayerCapture(benchmark::State& state) {
+    const std::string& capture = Capture();
+    for (auto _ : state) {
+        MemoryBytes bytes{capture.data(), capture.size(), 0};
+        PlayerCaptureReading reading{false, nullptr, nullptr, nullptr, nullptr, 0.0};
+        FrameIntervals intervals;
+        FrameCapture figures;
+        if (ReadPlayerCapture(MemoryByteSource(&bytes), nullptr, &reading, &intervals) !=
+                FrameImportResult::Accepted ||
+            ComputeFrameFigures(&intervals, &figures) != FrameImportResult::Accepted) {
+            state.SkipWithError("the generated capture was refused");
+            break;
+        }
+        benchmark::DoNotOptimize(figures);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * capture.size()));
+}
+BENCHMARK(ImportAsPlayerCapture)->Unit(benchmark::kMillisecond);
 
 void SplitOneRow(benchmark::State& state) {
     const std::string& capture = Capture();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <immintrin.h>
@@ -601,7 +602,7 @@ constexpr uint64_t kExactMantissaLimit = uint64_t{1} << 53;
 // digits, 22 of them after the point, whose digits form a number up to 2^53 is
 // exactly digits / 10^k: both are exact doubles and one division rounds
 // correctly, which is what strtod returns. Everything else goes to strtod.
-double ParseValue(const char* text, const char** end) {
+QM_INLINE double ParseValue(const char* text, const char** end) {
     const char* at = text;
     uint64_t mantissa = 0;
     int digits = 0;
@@ -658,6 +659,26 @@ struct IdentitySpan {
     char bytes[kIdentitySpanBytes];
 };
 
+// What a reading of a player's capture keeps beyond the program's reading.
+struct PlayerRows {
+    PlayerCaptureReading* reading;
+    bool undisplayedGiveNoInterval;
+    int needed;                   // the fields a row must have: up to the last column it needs
+    int frameGenColumn;           // -1 when the header has none
+    int firstRowCount;            // the fields of the first data row
+    int laterWidth;               // the most fields of a later data row
+    char header[kCsvLineBytes];   // the header line as it was read
+    char firstRow[kCsvLineBytes]; // the first data row as it was read
+};
+
+struct NoPlayerRows {};
+
+// The rules a data row is read by: the program's; a player's capture's; and a
+// player's capture's with a frame-generation column or the frames shown
+// measured, which look at every row. Each is its own instance of the row
+// loop, so that a plain capture pays for no rule it does not need.
+enum class RowRules { Program, Player, PlayerFrameDetails };
+
 struct RowReader {
     LineReader* lines;
     char* line;
@@ -673,6 +694,8 @@ struct RowReader {
     double* intervals;
     int32_t intervalCount;
     double sum;
+    PlayerRows* player; // null in the program's reading
+    int count;          // the fields of the row being read, for a player's capture
 };
 
 uint64_t LoadWord(const char* at) {
@@ -762,7 +785,7 @@ bool SameSpanBytes(const char* left, const char* right, size_t length) {
     return SameBytes(left, right, length);
 }
 
-bool SameIdentitySpan(const RowReader& rows) {
+QM_INLINE bool SameIdentitySpan(const RowReader& rows) {
     const IdentitySpan& span = *rows.identitySpan;
     if (!span.known) {
         return false;
@@ -797,7 +820,7 @@ void RememberIdentitySpan(const RowReader& rows) {
 }
 
 // row counts the selected rows only.
-FrameImportResult CheckIdentity(RowReader& rows, int32_t row) {
+QM_INLINE FrameImportResult CheckIdentity(RowReader& rows, int32_t row) {
     if (row > 0 && SameIdentitySpan(rows)) {
         return FrameImportResult::Accepted;
     }
@@ -833,10 +856,13 @@ FrameImportResult CheckIdentity(RowReader& rows, int32_t row) {
 }
 
 // The value column of one data row: no interval (the first row may say "NA",
-// nothing or 0), one interval, or a refusal.
-FrameImportResult TakeValue(RowReader& rows, int32_t row) {
+// nothing or 0, and so may every row of a frame never shown), one interval, or
+// a refusal.
+template <RowRules kRules> QM_INLINE FrameImportResult TakeValue(RowReader& rows, int32_t row) {
     const char* text = FieldText(rows.text, rows.seps, rows.valueColumn);
-    if (row == 0 && (text[0] == '\0' || std::strcmp(text, "NA") == 0)) {
+    const bool mayGiveNone =
+        row == 0 || (kRules == RowRules::PlayerFrameDetails && rows.player->undisplayedGiveNoInterval);
+    if (mayGiveNone && (text[0] == '\0' || std::strcmp(text, "NA") == 0)) {
         return FrameImportResult::Accepted;
     }
     const char* end = nullptr;
@@ -844,7 +870,7 @@ FrameImportResult TakeValue(RowReader& rows, int32_t row) {
     if (end == text || *end != '\0' || !std::isfinite(value) || value < 0.0 || value > 60000.0) {
         return FrameImportResult::FormatRefused;
     }
-    if (row == 0 && value == 0.0) {
+    if (mayGiveNone && value == 0.0) {
         return FrameImportResult::Accepted;
     }
     if (value < 0.001 || rows.intervalCount >= kFrameIntervalLimit) {
@@ -855,22 +881,79 @@ FrameImportResult TakeValue(RowReader& rows, int32_t row) {
     return FrameImportResult::Accepted;
 }
 
+// The frame-generation multiplier of a selected row of a player's capture,
+// where the row has the column and a number in it.
+void NoteFrameGeneration(RowReader& rows) {
+    const PlayerRows& player = *rows.player;
+    if (player.frameGenColumn < 0 || rows.count <= player.frameGenColumn) {
+        return;
+    }
+    const char* text = FieldText(rows.text, rows.seps, player.frameGenColumn);
+    char* end = nullptr;
+    const double multiplier = std::strtod(text, &end);
+    if (end != text && *end == '\0' && std::isfinite(multiplier) &&
+        multiplier > player.reading->frameGenMultiplier && multiplier > 1.0) {
+        player.reading->frameGenMultiplier = multiplier;
+    }
+}
+
 // A well-formed data row: nothing when the filter passes it by, otherwise the
 // identity checks and its value.
-FrameImportResult TakeRow(RowReader& rows) {
+// The row steps are inlined into each instance of the row loop, as they were
+// into the one loop there was before the player's rules had instances of their own.
+template <RowRules kRules> QM_INLINE FrameImportResult TakeRow(RowReader& rows) {
     if (rows.filtered && !IsSelected(rows)) {
         return FrameImportResult::Accepted;
     }
     const int32_t row = rows.selectedRows++;
-    const FrameImportResult result = CheckIdentity(rows, row);
-    return result == FrameImportResult::Accepted ? TakeValue(rows, row) : result;
+    FrameImportResult result = CheckIdentity(rows, row);
+    if (result == FrameImportResult::Accepted) {
+        result = TakeValue<kRules>(rows, row);
+    }
+    if (kRules == RowRules::PlayerFrameDetails && result == FrameImportResult::Accepted) {
+        NoteFrameGeneration(rows); // after the identity checks, which look at the bytes as read
+    }
+    return result;
+}
+
+// Keeps the first data row of a player's capture as it was read, before the
+// split changes it: its fields past every later row's are metadata.
+void KeepFirstRow(PlayerRows& player, const char* text, size_t length) {
+    const size_t kept = std::min(length, sizeof player.firstRow - 1);
+    std::memcpy(player.firstRow, text, kept);
+    player.firstRow[kept] = '\0';
+}
+
+// How many fields a data row may have: exactly the header's in the program's
+// reading; in a player's capture at most the header's and at least the ones
+// the reading needs.
+template <RowRules kRules> bool FieldCountFits(const RowReader& rows, int count) {
+    if (kRules == RowRules::Program) {
+        return count == rows.headerCount;
+    }
+    return count == rows.headerCount || (count < rows.headerCount && count >= rows.player->needed);
+}
+
+template <RowRules kRules> void NoteRowWidth(RowReader& rows, int32_t row, int count) {
+    if (kRules == RowRules::Program) {
+        return;
+    }
+    if (kRules == RowRules::PlayerFrameDetails) {
+        rows.count = count;
+    }
+    PlayerRows& player = *rows.player;
+    if (row == 0) {
+        player.firstRowCount = count;
+    } else {
+        player.laterWidth = std::max(player.laterWidth, count);
+    }
 }
 
 // A line whose LF lies in the chunk is split where it lies, and the split
 // tells where it ends. fgets would hand out a line longer than 16,383 bytes in
 // pieces, but a piece that long is refused unless it is blank, so only blank
 // lines need cutting. The other lines are copied into the line buffer first.
-FrameImportResult ReadDataRows(RowReader& rows) {
+template <RowRules kRules> FrameImportResult ReadDataRows(RowReader& rows) {
     LineReader& lines = *rows.lines;
     const FieldLocator locate = ChosenScan().locateLine;
     int32_t row = 0;
@@ -889,6 +972,11 @@ FrameImportResult ReadDataRows(RowReader& rows) {
             }
             if (row == kFrameRowLimit) {
                 return FrameImportResult::FormatRefused;
+            }
+            if (kRules != RowRules::Program && row == 0) {
+                const void* end = std::memchr(text, '\n', lines.end - lines.begin);
+                KeepFirstRow(*rows.player, text,
+                             static_cast<size_t>(static_cast<const char*>(end) - text) + 1);
             }
             count = locate(text, chunkEnd, rows.recorded, true, rows.seps);
             if (count < 0) {
@@ -913,13 +1001,17 @@ FrameImportResult ReadDataRows(RowReader& rows) {
             if (row == kFrameRowLimit) {
                 return FrameImportResult::FormatRefused;
             }
+            if (kRules != RowRules::Program && row == 0) {
+                KeepFirstRow(*rows.player, text, length);
+            }
             count = locate(text, text + TerminateLine(text, length), rows.recorded, true, rows.seps);
         }
-        if (length > kCsvLongestLine || count != rows.headerCount) {
+        if (length > kCsvLongestLine || !FieldCountFits<kRules>(rows, count)) {
             return FrameImportResult::FormatRefused;
         }
+        NoteRowWidth<kRules>(rows, row, count);
         rows.text = text;
-        const FrameImportResult result = TakeRow(rows);
+        const FrameImportResult result = TakeRow<kRules>(rows);
         if (result != FrameImportResult::Accepted) {
             return result;
         }
@@ -1084,8 +1176,76 @@ ByteSource StdioByteSource(std::FILE* file) {
     return ByteSource{ReadStdio, file};
 }
 
-FrameImportResult ReadFrameIntervals(ByteSource source, const FrameRowFilter* filter,
-                                     FrameIntervals* intervals) {
+const char* const kFrameValueColumns[4] = {"MsBetweenPresents", "FrameTime", "MsBetweenDisplayChange",
+                                           "DisplayedTime"};
+const char* const kFrameGenColumns[4] = {"Frame Gen Multiplier", "FrameGenMultiplier",
+                                         "Frame Generation Multiplier", "FG Multiplier"};
+
+namespace {
+
+bool StartsWithByteOrderMark(const char* text, size_t length) {
+    return length >= 3 && static_cast<unsigned char>(text[0]) == 0xEF &&
+           static_cast<unsigned char>(text[1]) == 0xBB && static_cast<unsigned char>(text[2]) == 0xBF;
+}
+
+// A "//name=value" line before the header, after its "//", NUL-terminated
+// where its LF was: the CR and the commas that pad it to the header's width
+// are dropped. False when it has no name or no "=".
+bool KeepMetadataLine(char* text, const PlayerCaptureReading& reading) {
+    size_t length = std::strlen(text);
+    if (length > 0 && text[length - 1] == '\r') {
+        --length;
+    }
+    while (length > 0 && text[length - 1] == ',') {
+        --length;
+    }
+    text[length] = '\0';
+    char* equals = std::strchr(text, '=');
+    if (equals == nullptr || equals == text) {
+        return false;
+    }
+    *equals = '\0';
+    if (reading.keepMetadata != nullptr) {
+        reading.keepMetadata(reading.metadataContext, text, equals + 1);
+    }
+    return true;
+}
+
+// The first column of names the header has, with the name it was found by.
+int FindFirstColumn(char* const* fields, int count, const char* const* names, int nameCount,
+                    const char** found) {
+    for (int i = 0; i < nameCount; ++i) {
+        const int column = FindCsvColumn(fields, count, names[i]);
+        if (column >= 0) {
+            *found = names[i];
+            return column;
+        }
+    }
+    return -1;
+}
+
+// The fields of a first data row longer than every later row, past the later
+// rows' width, as metadata under their header names.
+void KeepFirstRowExtras(PlayerRows& player) {
+    if (player.laterWidth == 0 || player.firstRowCount <= player.laterWidth ||
+        player.reading->keepMetadata == nullptr) {
+        return;
+    }
+    char* names[kCsvFieldCapacity];
+    char* values[kCsvFieldCapacity];
+    const int nameCount = SplitCsvLine(player.header, names);
+    const int valueCount = SplitCsvLine(player.firstRow, values);
+    for (int i = player.laterWidth; i < valueCount && i < nameCount; ++i) {
+        player.reading->keepMetadata(player.reading->metadataContext, names[i], values[i]);
+    }
+}
+
+// The whole reading; kPlayer adds the rules of a player's capture
+// (PlayerCaptureReading), and without it the reading is the program's, with no
+// step of its own.
+template <bool kPlayer>
+FrameImportResult ReadIntervals(ByteSource source, const FrameRowFilter* filter,
+                                PlayerCaptureReading* reading, FrameIntervals* intervals) {
     intervals->storage.reset();
     intervals->values = nullptr;
     intervals->count = 0;
@@ -1107,15 +1267,34 @@ FrameImportResult ReadFrameIntervals(ByteSource source, const FrameRowFilter* fi
         return FrameImportResult::FormatRefused; // an empty file
     }
     TerminateLine(header, length);
-    if (length >= 3 && static_cast<unsigned char>(header[0]) == 0xEF &&
-        static_cast<unsigned char>(header[1]) == 0xBB && static_cast<unsigned char>(header[2]) == 0xBF) {
+    if (StartsWithByteOrderMark(header, length)) {
         header += 3;
     }
-    const int headerCount = SplitCsvLine(header, fields);
-    int valueColumn = FindCsvColumn(fields, headerCount, "MsBetweenPresents");
-    if (valueColumn < 0) {
-        valueColumn = FindCsvColumn(fields, headerCount, "FrameTime");
+    int metadataLines = 0;
+    while (kPlayer && header[0] == '/' && header[1] == '/') {
+        if (length > kCsvLongestLine || ++metadataLines > kMetadataLineLimit ||
+            !KeepMetadataLine(header + 2, *reading)) {
+            return FrameImportResult::FormatRefused;
+        }
+        header = NextLine(lines, line, &length);
+        if (header == nullptr) {
+            return FrameImportResult::FormatRefused;
+        }
+        TerminateLine(header, length);
     }
+    // Nothing of it in the program's reading.
+    std::conditional_t<kPlayer, PlayerRows, NoPlayerRows> player;
+    if constexpr (kPlayer) {
+        // The header's names are split again for the first row's extra fields.
+        const size_t kept = std::min(std::strlen(header), sizeof player.header - 1);
+        std::memcpy(player.header, header, kept);
+        player.header[kept] = '\0';
+    }
+    const int headerCount = SplitCsvLine(header, fields);
+    const char* valueName = nullptr;
+    const bool displayed = kPlayer && reading->measureDisplayed;
+    int valueColumn =
+        FindFirstColumn(fields, headerCount, kFrameValueColumns + (displayed ? 2 : 0), 2, &valueName);
     if (valueColumn < 0) {
         return FrameImportResult::FormatRefused;
     }
@@ -1151,9 +1330,32 @@ FrameImportResult ReadFrameIntervals(ByteSource source, const FrameRowFilter* fi
     }
     const bool filtered =
         selection.application != nullptr || selection.processId != nullptr || selection.swapChain != nullptr;
-    RowReader rows{&lines,   line,          nullptr,  seps, headerCount, recorded, valueColumn,
-                   identity, &identitySpan, filtered, 0,    values,      0,        0.0};
-    const FrameImportResult result = ReadDataRows(rows);
+    RowReader rows{&lines,        line,     nullptr, seps,   headerCount, recorded, valueColumn, identity,
+                   &identitySpan, filtered, 0,       values, 0,           0.0,      nullptr,     0};
+    if constexpr (kPlayer) {
+        reading->valueColumn = valueName;
+        reading->frameGenColumn = nullptr;
+        reading->frameGenMultiplier = 0.0;
+        const int frameGenColumn =
+            FindFirstColumn(fields, headerCount, kFrameGenColumns, 4, &reading->frameGenColumn);
+        player.reading = reading;
+        player.undisplayedGiveNoInterval = displayed;
+        player.needed = recorded;
+        player.frameGenColumn = frameGenColumn;
+        player.firstRowCount = 0;
+        player.laterWidth = 0;
+        player.firstRow[0] = '\0';
+        rows.recorded = std::max(recorded, frameGenColumn + 1);
+        rows.player = &player;
+    }
+    FrameImportResult result;
+    if constexpr (kPlayer) {
+        const bool frameDetails = displayed || player.frameGenColumn >= 0;
+        result = frameDetails ? ReadDataRows<RowRules::PlayerFrameDetails>(rows)
+                              : ReadDataRows<RowRules::Player>(rows);
+    } else {
+        result = ReadDataRows<RowRules::Program>(rows);
+    }
     if (result != FrameImportResult::Accepted) {
         return result;
     }
@@ -1163,10 +1365,25 @@ FrameImportResult ReadFrameIntervals(ByteSource source, const FrameRowFilter* fi
     if (filtered && rows.selectedRows == 0) {
         return FrameImportResult::NoRowSelected;
     }
+    if constexpr (kPlayer) {
+        KeepFirstRowExtras(player);
+    }
     intervals->values = values;
     intervals->count = rows.intervalCount;
     intervals->sum = rows.sum;
     return FrameImportResult::Accepted;
+}
+
+} // namespace
+
+FrameImportResult ReadFrameIntervals(ByteSource source, const FrameRowFilter* filter,
+                                     FrameIntervals* intervals) {
+    return ReadIntervals<false>(source, filter, nullptr, intervals);
+}
+
+FrameImportResult ReadPlayerCapture(ByteSource source, const FrameRowFilter* filter,
+                                    PlayerCaptureReading* reading, FrameIntervals* intervals) {
+    return ReadIntervals<true>(source, filter, reading, intervals);
 }
 
 FrameImportResult ComputeFrameFigures(FrameIntervals* intervals, FrameCapture* capture) {

@@ -40,6 +40,16 @@ inline std::string Rows(int count, const std::string& value) {
     return rows;
 }
 
+// text count times over.
+inline std::string Repeat(const std::string& text, int count) {
+    std::string repeated;
+    repeated.reserve(text.size() * static_cast<size_t>(count > 0 ? count : 0));
+    for (int i = 0; i < count; ++i) {
+        repeated += text;
+    }
+    return repeated;
+}
+
 // kHeader and count rows of 16 ms.
 inline std::string Capture(int count) {
     return kHeader + Rows(count, "16");

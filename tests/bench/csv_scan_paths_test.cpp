@@ -19,12 +19,23 @@ std::string ReadFile(const std::string& relative) {
 }
 
 const char* const kCaptureFiles[] = {
-    "data/captures/apex-short-presentmon1x.csv",  "data/captures/csgo-presentmon1x.csv",
-    "data/captures/doom-vulkan-presentmon1x.csv", "data/captures/presentmon-gold-v1_7.csv",
-    "data/captures/presentmon-gold-v2_1.csv",     "data/captures/presentmon-gold-v2_3_1.csv",
-    "fuzz/corpus/frame_import/apex_short",        "fuzz/corpus/frame_import/blank_lines",
-    "fuzz/corpus/frame_import/first_row_na",      "fuzz/corpus/frame_import/mixed",
+    "data/captures/apex-short-presentmon1x.csv",
+    "data/captures/csgo-presentmon1x.csv",
+    "data/captures/doom-vulkan-presentmon1x.csv",
+    "data/captures/presentmon-gold-v1_7.csv",
+    "data/captures/presentmon-gold-v2_1.csv",
+    "data/captures/presentmon-gold-v2_3_1.csv",
+    "fuzz/corpus/frame_import/apex_short",
+    "fuzz/corpus/frame_import/blank_lines",
+    "fuzz/corpus/frame_import/first_row_na",
+    "fuzz/corpus/frame_import/mixed",
     "fuzz/corpus/frame_import/quoted_crlf_bom",
+    "data/captures/re2-capframex-metadata.csv",
+    "data/captures/metro-exodus-ocat-system-row.csv",
+    "data/captures/pbz-frameview-frame-generation.csv",
+    "fuzz/corpus/frame_import/metadata_lines",
+    "fuzz/corpus/frame_import/system_row",
+    "fuzz/corpus/frame_import/frame_generation",
 };
 
 const char* const kLineFiles[] = {
@@ -86,6 +97,41 @@ Imported ImportWith(CsvScanPath path, const std::string& bytes) {
     EXPECT_TRUE(UseCsvScanPath(path));
     Imported imported{FrameImportResult::Accepted, FrameCapture{}};
     imported.result = capture_text::Read(bytes, &imported.capture);
+    return imported;
+}
+
+// framestats' reading of a player's capture: the outcome, the intervals' count
+// and sum, the metadata and the multiplier.
+struct PlayerImported {
+    FrameImportResult result;
+    int32_t count;
+    double sum;
+    std::vector<std::string> metadata;
+    double multiplier;
+
+    bool operator==(const PlayerImported& other) const {
+        return result == other.result && count == other.count &&
+               std::memcmp(&sum, &other.sum, sizeof sum) == 0 && metadata == other.metadata &&
+               multiplier == other.multiplier;
+    }
+};
+
+void KeepNameAndValue(void* context, const char* name, const char* value) {
+    static_cast<std::vector<std::string>*>(context)->push_back(std::string(name) + "=" + value);
+}
+
+PlayerImported ImportAsPlayerWith(CsvScanPath path, const std::string& bytes) {
+    EXPECT_TRUE(UseCsvScanPath(path));
+    PlayerImported imported{FrameImportResult::Accepted, 0, 0.0, {}, 0.0};
+    PlayerCaptureReading reading{false, KeepNameAndValue, &imported.metadata, nullptr, nullptr, 0.0};
+    MemoryBytes memory{bytes.data(), bytes.size(), 0};
+    FrameIntervals intervals;
+    imported.result = ReadPlayerCapture(MemoryByteSource(&memory), nullptr, &reading, &intervals);
+    if (imported.result == FrameImportResult::Accepted) {
+        imported.count = intervals.count;
+        imported.sum = intervals.sum;
+        imported.multiplier = reading.frameGenMultiplier;
+    }
     return imported;
 }
 
@@ -163,6 +209,16 @@ TEST_P(CsvScanPathTest, ImportsRealCapturesAndSeedInputsAsByteByByte) {
         ASSERT_FALSE(bytes.empty());
         const Imported reference = ImportWith(CsvScanPath::Bytes, bytes);
         EXPECT_TRUE(ImportWith(GetParam(), bytes) == reference);
+    }
+}
+
+TEST_P(CsvScanPathTest, ReadsPlayersCapturesAsByteByByte) {
+    for (const char* file : kCaptureFiles) {
+        SCOPED_TRACE(file);
+        const std::string bytes = ReadFile(file);
+        ASSERT_FALSE(bytes.empty());
+        const PlayerImported reference = ImportAsPlayerWith(CsvScanPath::Bytes, bytes);
+        EXPECT_TRUE(ImportAsPlayerWith(GetParam(), bytes) == reference);
     }
 }
 

@@ -27,14 +27,6 @@ void ExpectSameFigures(const FrameCapture& left, const FrameCapture& right) {
     EXPECT_STREQ(left.applicationName, right.applicationName);
 }
 
-std::string Repeat(const std::string& text, int count) {
-    std::string repeated;
-    for (int i = 0; i < count; ++i) {
-        repeated += text;
-    }
-    return repeated;
-}
-
 // Two applications interleaved row by row, each opening with a row without an
 // interval; game.exe's frames vary so that its figures are its own.
 struct Interleaved {

@@ -77,7 +77,12 @@ INSTANTIATE_TEST_SUITE_P(
                       RealCase{"apex-short-presentmon1x.csv", kFormat, 0, "", "", "", "", ""},
                       RealCase{"presentmon-gold-v1_7.csv", kMixed, 0, "", "", "", "", ""},
                       RealCase{"presentmon-gold-v2_1.csv", kMixed, 0, "", "", "", "", ""},
-                      RealCase{"presentmon-gold-v2_3_1.csv", kMixed, 0, "", "", "", "", ""}),
+                      RealCase{"presentmon-gold-v2_3_1.csv", kMixed, 0, "", "", "", "", ""},
+                      // Players' captures: the page keeps its rules, whatever framestats reads in them.
+                      RealCase{"re2-capframex-metadata.csv", kFormat, 0, "", "", "", "", ""},
+                      RealCase{"metro-exodus-ocat-system-row.csv", kFormat, 0, "", "", "", "", ""},
+                      RealCase{"pbz-frameview-frame-generation.csv", nullptr, 114, "281.0582", "46.2182",
+                               "21.5540", "0.4056", "PBZ.exe"}),
     [](const ::testing::TestParamInfo<RealCase>& test) {
         std::string name = test.param.file;
         std::string clean;

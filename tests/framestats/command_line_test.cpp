@@ -99,7 +99,8 @@ std::string Written(OutputFormat format, const std::vector<FileResult>& results)
 }
 
 FileResult Accepted(const char* path, const char* application) {
-    FileResult result{path, Outcome::Accepted, "", FrameFigures{}};
+    FileResult result{path, Outcome::Accepted, "", FrameFigures{}, CaptureDetails{}};
+    result.details.measuredColumn = "MsBetweenPresents";
     result.figures.page.averageFps = 120.5;
     result.figures.page.intervalCount = 4265;
     std::snprintf(result.figures.page.applicationName, sizeof result.figures.page.applicationName, "%s",
@@ -109,15 +110,18 @@ FileResult Accepted(const char* path, const char* application) {
 }
 
 TEST(ResultWriter, QuotesTextsAndLeavesRefusedFiguresEmpty) {
-    const FileResult refused{"b.csv", Outcome::MixedCapture, "Two, or \"more\".", FrameFigures{}};
+    const FileResult refused{"b.csv", Outcome::MixedCapture, "Two, or \"more\".", FrameFigures{},
+                             CaptureDetails{}};
     const std::string csv = Written(OutputFormat::Csv, {Accepted("a,1.csv", "Ashen \"Reach\".exe"), refused});
     const std::string header =
         "file,status,exit_code,application,intervals,duration_s,average_fps,"
         "one_percent_low_fps,p99_frame_ms,median_frame_ms,p999_frame_ms,"
-        "point_one_percent_low_fps,frame_time_sd_ms,stutter_frames,stutter_percent,message\n";
+        "point_one_percent_low_fps,frame_time_sd_ms,stutter_frames,stutter_percent,value_column,"
+        "frame_gen_multiplier,message\n";
     EXPECT_EQ(csv, header +
-                       "\"a,1.csv\",accepted,0,\"Ashen \"\"Reach\"\".exe\",4265,0,120.5,0,0,0,0,0,0,3,0,\n" +
-                       "b.csv,mixed capture,2,,,,,,,,,,,,,\"Two, or \"\"more\"\".\"\n");
+                       "\"a,1.csv\",accepted,0,\"Ashen \"\"Reach\"\".exe\",4265,0,120.5,0,0,0,0,0,0,3,0,"
+                       "MsBetweenPresents,,\n" +
+                       "b.csv,mixed capture,2,,,,,,,,,,,,,,,\"Two, or \"\"more\"\".\"\n");
 
     const std::string json = Written(OutputFormat::Json, {Accepted("C:\\a.csv", "tab\there"), refused});
     EXPECT_NE(json.find("\"file\": \"C:\\\\a.csv\""), std::string::npos) << json;
@@ -128,6 +132,65 @@ TEST(ResultWriter, QuotesTextsAndLeavesRefusedFiguresEmpty) {
     EXPECT_EQ(json.substr(0, 5), "[\n  {");
     EXPECT_EQ(json.substr(json.size() - 4), "}\n]\n");
     EXPECT_EQ(Written(OutputFormat::Json, {}), "[]\n");
+}
+
+TEST(ResultWriter, GivesWhatACaptureSaysOfItself) {
+    FileResult plain = Accepted("plain.csv", "game.exe");
+    plain.details.metadata = {{"GameName", "Ashen \"Reach\""}, {"Motherboard", ""}, {"Comment", "fg off"}};
+    FileResult generated = Accepted("generated.csv", "game.exe");
+    generated.details.frameGenColumn = "Frame Gen Multiplier";
+    generated.details.frameGenMultiplier = 3.0;
+    FileResult shown = generated;
+    shown.details.measuredColumn = "MsBetweenDisplayChange";
+    const FileResult refused{"b.csv", Outcome::FormatRefused, "No.", FrameFigures{}, CaptureDetails{}};
+
+    const std::string json = Written(OutputFormat::Json, {plain, generated, refused});
+    EXPECT_NE(json.find("\"frame_gen_multiplier\": null, \"message\": null, \"metadata\": {\"GameName\": "
+                        "\"Ashen \\\"Reach\\\"\", \"Motherboard\": \"\", \"Comment\": \"fg off\"}}"),
+              std::string::npos)
+        << json;
+    EXPECT_NE(
+        json.find("\"value_column\": \"MsBetweenPresents\", \"frame_gen_multiplier\": 3, \"message\": null, "
+                  "\"metadata\": {}}"),
+        std::string::npos)
+        << json;
+    EXPECT_NE(json.find("\"message\": \"No.\", \"metadata\": null}"), std::string::npos) << json;
+
+    struct Case {
+        const FileResult* result;
+        std::vector<std::string> lines; // after the figures
+    };
+    const Case cases[] = {
+        {&plain, {"Game: Ashen \"Reach\"", "Comment: fg off"}},
+        {&generated,
+         {"Generated frames: Frame Gen Multiplier 3, up to 3 frames shown for each frame rendered; "
+          "MsBetweenPresents counts them too (--displayed measures the frames shown)"}},
+        {&shown,
+         {"Measured: MsBetweenDisplayChange, the frames shown",
+          "Generated frames: Frame Gen Multiplier 3, up to 3 frames shown for each frame rendered; the frames "
+          "shown include them"}},
+    };
+    for (const Case& test : cases) {
+        const std::string text = Written(OutputFormat::Text, {*test.result});
+        std::string expected;
+        for (const std::string& line : test.lines) {
+            expected += line + "\n";
+        }
+        const size_t stutter = text.find("Stutter: ");
+        ASSERT_NE(stutter, std::string::npos) << text;
+        EXPECT_EQ(text.substr(text.find('\n', stutter) + 1), expected) << test.result->path;
+    }
+}
+
+TEST(CommandLine, ReadsHowToMeasureAndWhatToCompare) {
+    const Options plain = ParseCommandLine({"compare", "a.csv", "b.csv"});
+    EXPECT_FALSE(plain.displayed);
+    EXPECT_FALSE(plain.allowGenerated);
+    const Options asked = ParseCommandLine({"compare", "--displayed", "a.csv", "--allow-generated", "b.csv"});
+    EXPECT_EQ(asked.error, "");
+    EXPECT_TRUE(asked.displayed);
+    EXPECT_TRUE(asked.allowGenerated);
+    EXPECT_EQ(asked.files, (std::vector<std::string>{"a.csv", "b.csv"}));
 }
 
 TEST(ResultWriter, KeepsEveryDigitThatMatters) {

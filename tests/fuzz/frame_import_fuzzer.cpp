@@ -2,7 +2,10 @@
 // the same outcome whether the bytes arrive at once or a few at a time (lines
 // inside one read are split where they lie, others are copied first), the same
 // on every scan path the processor has, and the same figures when the rows of the
-// application read are selected.
+// application read are selected. framestats' reading of players' captures
+// gives the same outcome at once and a few bytes at a time, and what the
+// program accepts it accepts with the same intervals, unless the first line is
+// a metadata line to it.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -27,6 +30,48 @@ size_t ReadTrickle(void* context, char* buffer, size_t capacity, bool* /*failed*
     std::memcpy(buffer, trickle.data + trickle.position, take);
     trickle.position += take;
     return take;
+}
+
+void CountMetadata(void* context, const char* name, const char* value) {
+    if (name[0] == '\0' || value == nullptr) {
+        __builtin_trap();
+    }
+    ++*static_cast<int*>(context);
+}
+
+struct PlayerOutcome {
+    FrameImportResult result;
+    int metadata;
+    double multiplier;
+    int32_t count;
+    double sum;
+};
+
+PlayerOutcome ReadAsPlayer(ByteSource source, bool displayed) {
+    PlayerOutcome outcome{FrameImportResult::Accepted, 0, 0.0, 0, 0.0};
+    PlayerCaptureReading reading{displayed, CountMetadata, &outcome.metadata, nullptr, nullptr, 0.0};
+    FrameIntervals intervals;
+    outcome.result = ReadPlayerCapture(source, nullptr, &reading, &intervals);
+    if (outcome.result == FrameImportResult::Accepted) {
+        outcome.multiplier = reading.frameGenMultiplier;
+        outcome.count = intervals.count;
+        outcome.sum = intervals.sum;
+        if (reading.valueColumn == nullptr || intervals.count > kFrameIntervalLimit) {
+            __builtin_trap();
+        }
+    }
+    return outcome;
+}
+
+bool Same(const PlayerOutcome& left, const PlayerOutcome& right) {
+    return left.result == right.result && left.metadata == right.metadata &&
+           left.multiplier == right.multiplier && left.count == right.count && left.sum == right.sum;
+}
+
+// Whether the first line, after a byte-order mark, begins with "//".
+bool StartsWithMetadata(const char* bytes, size_t size) {
+    const size_t start = size >= 3 && std::memcmp(bytes, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
+    return size >= start + 2 && bytes[start] == '/' && bytes[start + 1] == '/';
 }
 
 bool Same(const FrameCapture& left, const FrameCapture& right) {
@@ -60,6 +105,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (otherResult != result || (result == FrameImportResult::Accepted && !Same(whole, other))) {
                 __builtin_trap();
             }
+        }
+    }
+    // The frames shown are read once, at once: they share every step but the value.
+    MemoryBytes shownBytes{bytes, size, 0};
+    ReadAsPlayer(MemoryByteSource(&shownBytes), true);
+    MemoryBytes playerBytes{bytes, size, 0};
+    const PlayerOutcome player = ReadAsPlayer(MemoryByteSource(&playerBytes), false);
+    Trickle slowly{bytes, size, 0, step};
+    if (!Same(player, ReadAsPlayer(ByteSource{ReadTrickle, &slowly}, false))) {
+        __builtin_trap();
+    }
+    if (result == FrameImportResult::Accepted && !StartsWithMetadata(bytes, size)) {
+        MemoryBytes program{bytes, size, 0};
+        FrameIntervals intervals;
+        if (ReadFrameIntervals(MemoryByteSource(&program), nullptr, &intervals) !=
+                FrameImportResult::Accepted ||
+            player.result != FrameImportResult::Accepted || player.count != intervals.count ||
+            player.sum != intervals.sum) {
+            __builtin_trap();
         }
     }
     if (result != FrameImportResult::Accepted) {

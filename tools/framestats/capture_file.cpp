@@ -1,5 +1,6 @@
 #include "capture_file.h"
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 
@@ -103,6 +104,24 @@ size_t ReadWithProgress(void* context, char* buffer, size_t capacity, bool* fail
     return got;
 }
 
+bool SameIgnoringCase(const std::string& left, const char* right) {
+    size_t at = 0;
+    for (; at < left.size() && right[at] != '\0'; ++at) {
+        if (std::tolower(static_cast<unsigned char>(left[at])) !=
+            std::tolower(static_cast<unsigned char>(right[at]))) {
+            return false;
+        }
+    }
+    return at == left.size() && right[at] == '\0';
+}
+
+void KeepMetadata(void* context, const char* name, const char* value) {
+    CaptureDetails& details = *static_cast<CaptureDetails*>(context);
+    if (details.Metadata(name) == nullptr) {
+        details.metadata.emplace_back(name, value);
+    }
+}
+
 } // namespace
 
 Outcome OutcomeOf(FrameImportResult result) {
@@ -119,16 +138,33 @@ Outcome OutcomeOf(FrameImportResult result) {
     return Outcome::FormatRefused;
 }
 
-Outcome ReadCaptureFile(const std::string& path, const FrameRowFilter* filter, FrameIntervals* intervals) {
+const std::string* CaptureDetails::Metadata(const char* name) const {
+    for (const auto& entry : metadata) {
+        if (SameIgnoringCase(entry.first, name)) {
+            return &entry.second;
+        }
+    }
+    return nullptr;
+}
+
+Outcome ReadCaptureFile(const std::string& path, const FrameRowFilter* filter, bool measureDisplayed,
+                        CaptureDetails* details, FrameIntervals* intervals) {
+    *details = CaptureDetails{};
     std::FILE* file = OpenForReading(path);
     if (file == nullptr) {
         return Outcome::CannotOpen;
     }
     const bool enabled = StandardErrorIsTerminal();
     ProgressSource progress{file, &path, enabled, enabled ? FileSize(file) : -1, 0, Clock::now(), {}, false};
+    PlayerCaptureReading reading{measureDisplayed, KeepMetadata, details, nullptr, nullptr, 0.0};
     const FrameImportResult result =
-        ReadFrameIntervals(ByteSource{ReadWithProgress, &progress}, filter, intervals);
+        ReadPlayerCapture(ByteSource{ReadWithProgress, &progress}, filter, &reading, intervals);
     std::fclose(file);
+    if (result == FrameImportResult::Accepted) {
+        details->measuredColumn = reading.valueColumn;
+        details->frameGenColumn = reading.frameGenColumn != nullptr ? reading.frameGenColumn : "";
+        details->frameGenMultiplier = reading.frameGenMultiplier;
+    }
     if (progress.anyShown) {
         ShowProgress(progress);
         std::fputc('\n', stderr);

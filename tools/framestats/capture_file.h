@@ -3,6 +3,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "bench/frame_csv.h"
 
@@ -15,10 +17,27 @@ enum class Outcome : int {
     CannotOpen = 3, // also: no capture named, or a bad command line
     NoRowSelected = 4,
     DifferentApplication = 5,
+    GeneratedInOneOnly = 6, // compare: generated frames in one capture, none in the other
 };
 
-// Reads path (UTF-8) with the program's import. A directory, or a file that
-// cannot be opened, is CannotOpen on every system.
-Outcome ReadCaptureFile(const std::string& path, const FrameRowFilter* filter, FrameIntervals* intervals);
+// What a capture says beyond its frames.
+struct CaptureDetails {
+    // The metadata lines before the header and the first row's extra fields,
+    // in file order; a name given twice keeps its first value.
+    std::vector<std::pair<std::string, std::string>> metadata;
+    std::string measuredColumn;
+    std::string frameGenColumn;      // empty when the capture has none
+    double frameGenMultiplier = 0.0; // the largest above 1; 0 when no frame was generated
+
+    bool Generated() const { return frameGenMultiplier > 1.0; }
+    // The value of a metadata name (ignoring ASCII case), or null.
+    const std::string* Metadata(const char* name) const;
+};
+
+// Reads path (UTF-8) with the program's import, as a player's capture
+// (ReadPlayerCapture): measureDisplayed measures the frames shown. A
+// directory, or a file that cannot be opened, is CannotOpen on every system.
+Outcome ReadCaptureFile(const std::string& path, const FrameRowFilter* filter, bool measureDisplayed,
+                        CaptureDetails* details, FrameIntervals* intervals);
 
 Outcome OutcomeOf(FrameImportResult result);

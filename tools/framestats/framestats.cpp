@@ -39,8 +39,14 @@ const char kHelp[] =
     "                     applications, processes or swap chains is refused as mixed; with\n"
     "                     them, the chosen frames are measured together, whichever\n"
     "                     processes or swap chains they come from.\n"
+    "  --displayed        measure the frames shown: MsBetweenDisplayChange (or DisplayedTime)\n"
+    "                     instead of every frame presented; a frame never shown (0 or NA\n"
+    "                     there) is left out\n"
+    "  --allow-generated  compare: compare a capture with generated frames against one\n"
+    "                     without them\n"
     "  --format FORMAT    text (the default), csv (a header, then one row per capture) or\n"
-    "                     json (an array, one object per capture), with the same field names\n"
+    "                     json (an array, one object per capture), with the same field names;\n"
+    "                     json also gives each capture's metadata\n"
     "  -h, --help         this text\n"
     "\n"
     "Figures. A frame time is one interval in ms (MsBetweenPresents or FrameTime); n is\n"
@@ -90,6 +96,16 @@ const char kHelp[] =
     "graph with the stutter frames marked, the percentile curve and the histogram. Every\n"
     "frame above a run's 99th percentile is drawn; the others are reduced to the shortest\n"
     "and the longest of each of 1000 spans of the run.\n"
+
+    "Captures. Besides the per-frame CSV the Benchmark page reads, framestats reads\n"
+    "metadata lines before the header (//name=value, as frame-time analysis tools save\n"
+    "them), a first row that also fills extra header columns with the PC's description\n"
+    "(kept as metadata), and rows that end before the header's last columns or hold NA\n"
+    "in columns it does not read. The text output names the game and the comment the\n"
+    "metadata give. A frame-generation column (Frame Gen Multiplier) above 1 means\n"
+    "generated frames: MsBetweenPresents then counts them as well, and the output says\n"
+    "so; compare refuses a capture with generated frames against one without unless\n"
+    "--allow-generated is given, because their figures mean different things.\n"
     "\n"
     "A refused capture does not stop the others. While a read takes over a second, a\n"
     "progress line goes to standard error when it is a terminal.\n"
@@ -98,9 +114,11 @@ const char kHelp[] =
     "  0  read and measured\n"
     "  1  not a usable capture\n"
     "  2  a mixed capture (several applications, processes or swap chains)\n"
-    "  3  cannot open (missing, a directory, unreadable), no capture named, or a bad option\n"
+    "  3  cannot open (missing, a directory, unreadable), no capture named, a bad option,\n"
+    "     or a report that cannot be written\n"
     "  4  --app, --pid or --swapchain matched no row\n"
-    "  5  compare: the captures are of different applications\n";
+    "  5  compare or report: the captures are of different applications\n"
+    "  6  compare or report: some captures have generated frames and others none\n";
 
 const char kDifferentApplication[] =
     "Different game: Choose a capture from the same application as the baseline.";
@@ -135,9 +153,17 @@ std::string MessageOf(Outcome outcome, const Options& options) {
     case Outcome::NoRowSelected:
         return NoRowMessage(options);
     case Outcome::DifferentApplication:
+    case Outcome::GeneratedInOneOnly:
         break;
     }
     return kDifferentApplication;
+}
+
+// Why a capture with generated frames is not compared with one without.
+std::string GeneratedInOneOnlyMessage(const FileResult& generated, const FileResult& plain) {
+    return "Generated frames: " + generated.path + " has them (" + generated.details.frameGenColumn + " " +
+           FormatNumber(generated.details.frameGenMultiplier) + ") and " + plain.path +
+           " has none, so their figures mean different things. Add --allow-generated to compare them anyway.";
 }
 
 // The refusal on standard error: the program's text alone for a single
@@ -157,10 +183,11 @@ void ReportRefusal(const FileResult& result, bool severalFiles) {
 // Reads and measures one capture. order, when given, receives the intervals
 // in file order before the figures reorder them.
 FileResult Measure(const std::string& path, const Options& options, std::vector<double>* order) {
-    FileResult result{path, Outcome::Accepted, "", FrameFigures{}};
+    FileResult result{path, Outcome::Accepted, "", FrameFigures{}, CaptureDetails{}};
     const FrameRowFilter filter = options.Filter();
     FrameIntervals intervals;
-    result.outcome = ReadCaptureFile(path, options.Filtered() ? &filter : nullptr, &intervals);
+    result.outcome = ReadCaptureFile(path, options.Filtered() ? &filter : nullptr, options.displayed,
+                                     &result.details, &intervals);
     if (result.outcome == Outcome::Accepted) {
         if (order != nullptr) {
             order->assign(intervals.values, intervals.values + intervals.count);
@@ -187,6 +214,31 @@ int RunFigures(const Options& options) {
     return worst;
 }
 
+// 0 when every capture compared has generated frames or none has, or when
+// --allow-generated lets them be compared (said on standard error); otherwise
+// the refusal's exit code, with its message.
+int CheckGeneratedFrames(const std::vector<const FileResult*>& results, const Options& options) {
+    const FileResult* generated = nullptr;
+    const FileResult* plain = nullptr;
+    for (const FileResult* result : results) {
+        const FileResult*& first = result->details.Generated() ? generated : plain;
+        if (first == nullptr) {
+            first = result;
+        }
+    }
+    if (generated == nullptr || plain == nullptr) {
+        return 0;
+    }
+    if (!options.allowGenerated) {
+        std::fprintf(stderr, "%s\n", GeneratedInOneOnlyMessage(*generated, *plain).c_str());
+        return static_cast<int>(Outcome::GeneratedInOneOnly);
+    }
+    std::fprintf(stderr,
+                 "framestats: comparing %s, with generated frames, against %s, without (--allow-generated)\n",
+                 generated->path.c_str(), plain->path.c_str());
+    return 0;
+}
+
 int RunCompare(const Options& options) {
     std::vector<double> beforeOrder;
     std::vector<double> afterOrder;
@@ -201,6 +253,10 @@ int RunCompare(const Options& options) {
     }
     if (worst != 0) {
         return worst;
+    }
+    const int generatedCode = CheckGeneratedFrames({&before, &after}, options);
+    if (generatedCode != 0) {
+        return generatedCode;
     }
     if (std::strcmp(before.figures.page.applicationName, after.figures.page.applicationName) != 0) {
         std::fprintf(stderr, "%s\n", kDifferentApplication);
@@ -243,6 +299,16 @@ int MeasureSides(const Options& options, MeasuredSides* sides) {
     }
     if (worst != 0) {
         return worst;
+    }
+    std::vector<const FileResult*> all;
+    for (const std::vector<FileResult>* side : {&sides->before, &sides->after}) {
+        for (const FileResult& result : *side) {
+            all.push_back(&result);
+        }
+    }
+    const int generatedCode = CheckGeneratedFrames(all, options);
+    if (generatedCode != 0) {
+        return generatedCode;
     }
     const char* application = sides->before.front().figures.page.applicationName;
     for (const std::vector<FileResult>* side : {&sides->before, &sides->after}) {

@@ -3,7 +3,8 @@
 # codes: the program's four figures against the output framestats gave before it
 # had any other (expected/), every figure against an independent reading with
 # numpy (reference.py), compare's verdicts on generated pairs, row selection,
-# batches, the output formats and the exit codes.
+# batches, players' captures (metadata, a system row, generated frames), the
+# output formats and the exit codes.
 # Usage: framestats_test.sh "COMMAND" CAPTURE_DIR native|wine
 set -uo pipefail
 read -r -a command <<<"$1"
@@ -71,6 +72,11 @@ expect apex-short-presentmon1x.csv 1 \
 expect presentmon-gold-v2_1.csv 2 \
     "Multiple applications, process IDs or swap chains found. Export one game and swap chain per file."
 expect no-such-capture.csv 3
+# Players' captures the program refuses or reads without their extras.
+expect re2-capframex-metadata.csv 0 "Intervals: 125" "Application: re2.exe" "Game: re2.exe" "Comment: Test"
+expect metro-exodus-ocat-system-row.csv 0 "Intervals: 112" "Application: MetroExodus.exe" "Comment: Test"
+expect pbz-frameview-frame-generation.csv 0 "Intervals: 114" \
+    "Generated frames: Frame Gen Multiplier 6, up to 6 frames shown for each frame rendered; MsBetweenPresents counts them too (--displayed measures the frames shown)"
 
 # --- the four figures as framestats wrote them before it had other figures ----------
 # expected/NAME.txt: "exit CODE", then the first lines framestats wrote (standard
@@ -93,9 +99,10 @@ same_as_before() {
     fi
 }
 
+# Captures that framestats refused before it read players' captures have no file.
 for capture_path in "$captures"/*.csv; do
     capture=$(basename "$capture_path")
-    same_as_before "$expected/${capture%.csv}.txt" "$capture"
+    [ -f "$expected/${capture%.csv}.txt" ] && same_as_before "$expected/${capture%.csv}.txt" "$capture"
 done
 for file in "$expected"/*@*@*.txt; do
     IFS=@ read -r capture app chain <<<"$(basename "$file" .txt)"
@@ -109,19 +116,31 @@ done
 "$python" "$here/make_test_capture.py" capture "$work/uneven.csv" 14 5000 --spread 0.4
 : >"$work/manifest"
 readings=0
-# reference CAPTURE APP PID CHAIN: framestats' JSON reading, checked later.
+# reference CAPTURE APP PID CHAIN [displayed]: framestats' JSON reading, checked later.
 reference() {
-    local capture=$1 app=$2 pid=$3 chain=$4 arguments=(--format json)
+    local capture=$1 app=$2 pid=$3 chain=$4 displayed=${5:-} arguments=(--format json)
     [ -n "$app" ] && arguments+=(--app "$app")
     [ -n "$pid" ] && arguments+=(--pid "$pid")
     [ -n "$chain" ] && arguments+=(--swapchain "$chain")
+    [ -n "$displayed" ] && arguments+=(--displayed)
     readings=$((readings + 1))
-    "${command[@]}" "${arguments[@]}" "$(native_path "$capture")" 2>/dev/null | tr -d '\r' >"$work/reading-$readings.json"
-    printf '%s\t%s\t%s\t%s\t%s\n' "$work/reading-$readings.json" "$capture" "$app" "$pid" "$chain" >>"$work/manifest"
+    local reading=$work/reading-$readings.json
+    "${command[@]}" "${arguments[@]}" "$(native_path "$capture")" 2>"$work/reading.err" | tr -d '\r' >"$reading"
+    # Under a loaded machine a Wine start now and then gives no output at all;
+    # the same reading once more tells that apart from a fault of framestats,
+    # which gives the same output for the same capture every time.
+    if [ "$mode" = wine ] && [ ! -s "$reading" ]; then
+        echo "framestats: no output under Wine for ${arguments[*]} $capture ($(head -c 300 "$work/reading.err")); once more"
+        "${command[@]}" "${arguments[@]}" "$(native_path "$capture")" 2>/dev/null | tr -d '\r' >"$reading"
+    fi
+    printf '%s\t%s\t%s\t%s\t%s\t%s\n' "$reading" "$capture" "$app" "$pid" "$chain" "$displayed" >>"$work/manifest"
 }
-for capture in csgo-presentmon1x.csv doom-vulkan-presentmon1x.csv; do
+for capture in csgo-presentmon1x.csv doom-vulkan-presentmon1x.csv re2-capframex-metadata.csv \
+    metro-exodus-ocat-system-row.csv pbz-frameview-frame-generation.csv; do
     reference "$captures/$capture" "" "" ""
+    reference "$captures/$capture" "" "" "" displayed
 done
+reference "$captures/presentmon-gold-v2_1.csv" PresentBench.exe "" "" displayed # DisplayedTime
 for capture in presentmon-gold-v1_7.csv presentmon-gold-v2_1.csv presentmon-gold-v2_3_1.csv; do
     # Each application alone (two of them have several swap chains), then each swap chain of it.
     for app in dwm.exe PresentBench.exe steamwebhelper.exe; do
@@ -139,6 +158,10 @@ reference "$work/three-apps.csv" "game.exe" "" ""
 reference "$work/three-apps.csv" "OVERLAY1.EXE" "" ""
 reference "$work/three-apps.csv" "" "4122" ""
 reference "$work/three-apps.csv" "" "" ""
+"$python" "$here/make_test_capture.py" capture "$work/generated.csv" 15 3000 --frame-gen 2
+"$python" "$here/make_test_capture.py" capture "$work/not-generated.csv" 16 3000 --frame-gen 1
+reference "$work/generated.csv" "" "" ""
+reference "$work/not-generated.csv" "" "" ""
 "$python" "$here/reference.py" check "$work/manifest" || failures=$((failures + 1))
 
 # --- selection, batches, formats and exit codes --------------------------------------
@@ -173,6 +196,8 @@ statuses=$("$python" -c 'import csv, sys; print(",".join(r["status"] for r in cs
 run --help
 [ "$status" = 0 ] || fail "--help exited with $status"
 grep -qF "twice the median of their" <<<"$out" || fail "--help does not define the stutter share"
+grep -qF "  6  compare or report: some captures have generated frames and others none" <<<"$out" ||
+    fail "--help does not name exit code 6"
 run --format xml "$csgo"
 [ "$status" = 3 ] || fail "a bad --format exited with $status, expected 3"
 run compare "$csgo"
@@ -181,6 +206,45 @@ run compare "$csgo" "$(path_of doom-vulkan-presentmon1x.csv)"
 [ "$status" = 5 ] || fail "compare of two games exited with $status, expected 5"
 grep -qxF "Different game: Choose a capture from the same application as the baseline." <<<"$err" ||
     fail "compare of two games: '$err'"
+
+# Generated frames in one capture only: refused unless asked, whichever comes first.
+pbz=$(path_of pbz-frameview-frame-generation.csv)
+re2=$(path_of re2-capframex-metadata.csv)
+generated=$(native_path "$work/generated.csv")
+plain=$(native_path "$work/not-generated.csv")
+for pair in "$plain $generated" "$generated $plain" "$re2 $pbz"; do
+    read -r before after <<<"$pair"
+    run compare "$before" "$after"
+    [ "$status" = 6 ] || fail "compare of $before and $after, generated frames in one only, exited with $status, expected 6"
+    grep -qF "has none, so their figures mean different things. Add --allow-generated to compare them anyway." \
+        <<<"$err" || fail "compare with generated frames in one only: '$err'"
+done
+# The same with several runs a side, and in the report: one generated run among plain ones.
+run compare --before "$plain" "$plain" --after "$plain" "$generated"
+[ "$status" = 6 ] || fail "compare of runs, one with generated frames, exited with $status, expected 6"
+grep -qF "Add --allow-generated to compare them anyway." <<<"$err" || fail "compare of runs with generated frames: '$err'"
+run report "$plain" --after "$generated" -o "$(native_path "$work/generated-report.html")"
+[ "$status" = 6 ] || fail "report of a plain and a generated capture exited with $status, expected 6"
+[ ! -e "$work/generated-report.html" ] || fail "a refused report was written"
+run compare --allow-generated --before "$plain" "$plain" --after "$plain" "$generated"
+[ "$status" = 0 ] || fail "compare --allow-generated of runs exited with $status: '$err'"
+run compare --allow-generated "$plain" "$generated"
+[ "$status" = 0 ] || fail "compare --allow-generated exited with $status: '$err'"
+run compare --allow-generated "$re2" "$pbz"
+[ "$status" = 5 ] || fail "compare --allow-generated of two games exited with $status, expected 5"
+run compare "$generated" "$generated"
+[ "$status" = 0 ] || fail "compare of two captures with generated frames exited with $status: '$err'"
+# The program's reading is unchanged by players' rules: a row longer than the
+# header, or one that ends before a column the reading needs, is still refused.
+printf 'Application,MsBetweenPresents,Other\n' >"$work/short-row.csv"
+for i in $(seq 120); do printf 'game.exe,16.6,1\n'; done >>"$work/short-row.csv"
+cp "$work/short-row.csv" "$work/long-row.csv"
+printf 'game.exe\n' >>"$work/short-row.csv"
+printf 'game.exe,16.6,1,2\n' >>"$work/long-row.csv"
+run "$(native_path "$work/short-row.csv")"
+[ "$status" = 1 ] || fail "a row without its value column exited with $status, expected 1"
+run "$(native_path "$work/long-row.csv")"
+[ "$status" = 1 ] || fail "a row longer than the header exited with $status, expected 1"
 
 # A progress line only when standard error is a terminal and the read takes over a
 # second: never here, where it is a file; natively, under a terminal from script(1),

@@ -8,6 +8,7 @@ from numpy's RandomState, whose stream never changes: a seed always gives the
 same file.
 
     make_test_capture.py capture OUT.csv SEED FRAMES [--scale S] [--apps N] [--hitches H] [--spread S]
+                         [--frame-gen M]
     make_test_capture.py pairs DIR COUNT FRAMES [--hitches H]
     make_test_capture.py runs DIR COUNT RUNS FRAMES [--hitches H] [--run-spread S] [--after-scale F]
 
@@ -21,7 +22,8 @@ run by its own factor drawn from a normal distribution of mean 1 and standard
 deviation S, as when one setting measured twice differs by more than its frames
 show; --after-scale F scales every After run by F.
 With --apps N, game.exe's frames alternate with those of N - 1 other
-applications, each with its own process id and swap chain.
+applications, each with its own process id and swap chain. --frame-gen M adds a
+Frame Gen Multiplier column holding M on every row.
 """
 import argparse
 import pathlib
@@ -47,14 +49,15 @@ def frame_times(seed, frames, hitch_share=0.005, spread=0.0):
     return np.maximum(times, 0.5)
 
 
-def write_capture(path, times, apps=1):
+def write_capture(path, times, apps=1, frame_gen=None):
     """Rows of game.exe; with apps > 1, other applications' rows between them,
     each application with its own process and swap chain."""
-    lines = [HEADER]
+    lines = [HEADER if frame_gen is None else HEADER.rstrip("\n") + ",Frame Gen Multiplier\n"]
+    extra = "" if frame_gen is None else f",{frame_gen}"
     for i, time in enumerate(times):
         app = i % apps
         name = "game.exe" if app == 0 else f"overlay{app}.exe"
-        lines.append(f"{name},{4120 + app},0x1A2B{app:02X},{time:.4f}\n")
+        lines.append(f"{name},{4120 + app},0x1A2B{app:02X},{time:.4f}{extra}\n")
     pathlib.Path(path).write_text("".join(lines))
 
 
@@ -81,6 +84,7 @@ def main():
     one.add_argument("--apps", type=int, default=1)
     one.add_argument("--hitches", type=float, default=0.005, help="the share of frames that hitch")
     one.add_argument("--spread", type=float, default=0.0, help="sigma of a log-normal factor per frame")
+    one.add_argument("--frame-gen", help="a Frame Gen Multiplier column with this value on every row")
     pairs = sub.add_parser("pairs")
     pairs.add_argument("dir")
     pairs.add_argument("count", type=int)
@@ -97,7 +101,8 @@ def main():
     runs.add_argument("--first-set", type=int, default=0, help="the number of the first set (its seeds)")
     args = parser.parse_args()
     if args.command == "capture":
-        write_capture(args.out, frame_times(args.seed, args.frames, args.hitches, args.spread) * args.scale, args.apps)
+        times = frame_times(args.seed, args.frames, args.hitches, args.spread) * args.scale
+        write_capture(args.out, times, args.apps, args.frame_gen)
         return
     folder = pathlib.Path(args.dir)
     folder.mkdir(parents=True, exist_ok=True)

@@ -81,6 +81,10 @@ Options ParseCommandLine(const std::vector<std::string>& arguments) {
             side->push_back(argument);
         } else if (argument == "--") {
             optionsEnded = true;
+        } else if (argument == "--displayed") {
+            options.displayed = true;
+        } else if (argument == "--allow-generated") {
+            options.allowGenerated = true;
         } else if (argument == "--help" || argument == "-h") {
             options.command = Command::Help;
             return options;

@@ -16,6 +16,8 @@ struct Options {
     std::string application; // empty: not given
     std::string processId;
     std::string swapChain;
+    bool displayed = false;              // measure the frames shown (MsBetweenDisplayChange)
+    bool allowGenerated = false;         // compare a capture with generated frames against one without
     std::vector<std::string> files;      // the captures; with compare and report, the Before runs
     std::vector<std::string> afterFiles; // compare and report: the After runs
     std::string outputPath;              // report: -o FILE

@@ -1,6 +1,7 @@
 #include "output.h"
 
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -70,6 +71,8 @@ constexpr const char* kFileColumns[] = {
     "frame_time_sd_ms",
     "stutter_frames",
     "stutter_percent",
+    "value_column",
+    "frame_gen_multiplier",
     "message",
 };
 constexpr int kFileColumnCount = sizeof kFileColumns / sizeof kFileColumns[0];
@@ -100,7 +103,44 @@ void FileCells(const FileResult& result, Cell cells[kFileColumnCount]) {
     cells[12] = number(figures.frameTimeDeviationMs);
     cells[13] = {accepted ? std::to_string(figures.stutterFrames) : "", false};
     cells[14] = number(figures.stutterPercent);
-    cells[15] = {result.message, true};
+    cells[15] = {accepted ? result.details.measuredColumn : "", true};
+    cells[16] = {result.details.Generated() ? FormatNumber(result.details.frameGenMultiplier) : "", false};
+    cells[17] = {result.message, true};
+}
+
+// The metadata as a JSON object, its names in file order.
+std::string JsonMetadata(const CaptureDetails& details) {
+    std::string object = "{";
+    for (const auto& entry : details.metadata) {
+        object +=
+            (object.size() == 1 ? "" : ", ") + JsonString(entry.first) + ": " + JsonString(entry.second);
+    }
+    return object + "}";
+}
+
+// What the capture says of itself and of how it was measured, after the
+// figures: the game and the comment its metadata give, and generated frames.
+void WriteTextDetails(std::FILE* out, const CaptureDetails& details) {
+    const std::pair<const char*, const char*> named[] = {{"GameName", "Game"}, {"Comment", "Comment"}};
+    for (const auto& entry : named) {
+        const std::string* value = details.Metadata(entry.first);
+        if (value != nullptr && !value->empty()) {
+            std::fprintf(out, "%s: %s\n", entry.second, value->c_str());
+        }
+    }
+    const bool displayed =
+        details.measuredColumn == kFrameValueColumns[2] || details.measuredColumn == kFrameValueColumns[3];
+    if (displayed) {
+        std::fprintf(out, "Measured: %s, the frames shown\n", details.measuredColumn.c_str());
+    }
+    if (details.Generated()) {
+        const std::string multiplier = FormatNumber(details.frameGenMultiplier);
+        const std::string counted =
+            displayed ? "the frames shown include them"
+                      : details.measuredColumn + " counts them too (--displayed measures the frames shown)";
+        std::fprintf(out, "Generated frames: %s %s, up to %s frames shown for each frame rendered; %s\n",
+                     details.frameGenColumn.c_str(), multiplier.c_str(), multiplier.c_str(), counted.c_str());
+    }
 }
 
 std::string JsonValue(const Cell& cell) {
@@ -167,9 +207,11 @@ const char* StatusName(Outcome outcome) {
     case Outcome::NoRowSelected:
         return "no row selected";
     case Outcome::DifferentApplication:
+        return "different application";
+    case Outcome::GeneratedInOneOnly:
         break;
     }
-    return "different application";
+    return "generated frames in one only";
 }
 
 ResultWriter::ResultWriter(std::FILE* out, OutputFormat format, bool severalFiles)
@@ -195,6 +237,7 @@ void ResultWriter::Write(const FileResult& result) {
         }
         if (accepted) {
             WriteTextFigures(out_, result.figures);
+            WriteTextDetails(out_, result.details);
         }
     } else {
         Cell cells[kFileColumnCount];
@@ -206,6 +249,10 @@ void ResultWriter::Write(const FileResult& result) {
                 std::fprintf(out_, "%s\"%s\": %s", i == 0 ? (written_ == 0 ? "\n  {" : ",\n  {") : ", ",
                              kFileColumns[i], JsonValue(cells[i]).c_str());
             }
+        }
+        if (format_ == OutputFormat::Json) {
+            std::fprintf(out_, ", \"metadata\": %s",
+                         accepted ? JsonMetadata(result.details).c_str() : "null");
         }
         std::fputs(format_ == OutputFormat::Csv ? "\n" : "}", out_);
     }

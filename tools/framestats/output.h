@@ -16,6 +16,7 @@ struct FileResult {
     Outcome outcome;
     std::string message; // empty when accepted
     FrameFigures figures;
+    CaptureDetails details;
 };
 
 // The name of an outcome in the status column.
