@@ -64,6 +64,6 @@ void HandleTaskDone() {
     appState.pageIndex = 0;
     appState.busyPhase = Idle;
     appState.hoverId = -1;
-    appState.focusAfterCommand = true; // the result is the command's: the focus stays where it can
+    // The focus stays: the command that started the task settles it in the result's frame.
     os::InvalidateWindow(appState.mainWindow);
 }
