@@ -464,4 +464,71 @@ TEST_F(AccessibleTreeTest, TheDefaultActionOfRescanStartsTheScanAsAClickDoes) {
     EXPECT_EQ(appState.busyPhase, Scanning);
 }
 
+// --- the events a screen reader listens to ---
+
+struct HeardEvent {
+    DWORD event;
+    std::wstring name; // of the child, read back as a screen reader does
+};
+std::vector<HeardEvent> heardEvents;
+HWND listenedWindow = nullptr;
+
+void CALLBACK Listen(HWINEVENTHOOK, DWORD event, HWND window, LONG objectId, LONG childId, DWORD, DWORD) {
+    if (window != listenedWindow || objectId != OBJID_CLIENT) {
+        return;
+    }
+    IAccessible* object = nullptr;
+    VARIANT child{};
+    std::wstring name;
+    if (AccessibleObjectFromEvent(window, static_cast<DWORD>(objectId), static_cast<DWORD>(childId), &object,
+                                  &child) == S_OK &&
+        object) {
+        BSTR text = nullptr;
+        object->get_accName(child, &text);
+        name = Take(text);
+        object->Release();
+    }
+    heardEvents.push_back({event, name});
+}
+
+TEST_F(AccessibleTreeTest, FocusAndPageChangesRaiseTheEventsAScreenReaderAnnouncesButLiveValuesDoNot) {
+    ShowPage(PageSystemOverview, 0);
+    Paint();
+    listenedWindow = window;
+    heardEvents.clear();
+    HWINEVENTHOOK hook = SetWinEventHook(EVENT_MIN, EVENT_MAX, nullptr, Listen, GetCurrentProcessId(), 0,
+                                         WINEVENT_OUTOFCONTEXT);
+    ASSERT_NE(hook, nullptr);
+    const auto heard = [](DWORD event, const std::wstring& name) {
+        for (const HeardEvent& one : heardEvents) {
+            if (one.event == event && one.name == name) {
+                return true;
+            }
+        }
+        return false;
+    };
+
+    SendMessageW(window, WM_KEYDOWN, VK_TAB, 0);
+    UpdateWindow(window);
+    PumpUntil([&] { return heard(EVENT_OBJECT_FOCUS, L"Rescan"); });
+    EXPECT_TRUE(heard(EVENT_OBJECT_FOCUS, L"Rescan"));
+
+    for (double cpu : {12.0, 48.5, 91.0}) { // three ticks of live values
+        appState.liveUsage.cpu = cpu;
+        Paint();
+    }
+    SendMessageW(window, WM_KEYDOWN, VK_TAB, 0); // Overview tab
+    SendMessageW(window, WM_KEYDOWN, VK_TAB, 0); // Performance tab
+    SendMessageW(window, WM_KEYDOWN, VK_RETURN, 0);
+    PumpUntil([&] { return heard(EVENT_SYSTEM_ALERT, L"Gaming setup"); });
+    EXPECT_TRUE(heard(EVENT_OBJECT_NAMECHANGE, L"Gaming setup"));
+    EXPECT_TRUE(heard(EVENT_SYSTEM_ALERT, L"Gaming setup"));
+    EXPECT_TRUE(heard(EVENT_OBJECT_FOCUS, L"Performance"));
+    for (const HeardEvent& one : heardEvents) {
+        EXPECT_EQ(one.name.rfind(L"CPU ", 0), std::wstring::npos) << "a live value was announced";
+    }
+    UnhookWinEvent(hook);
+    listenedWindow = nullptr;
+}
+
 } // namespace
