@@ -6,6 +6,7 @@
 #include "gaming/gaming_session.h"
 #include "os/canvas.h"
 #include "os/sound.h"
+#include "ui/accessibility.h"
 #include "ui/frame.h"
 #include "ui/input.h"
 #include "ui/timer.h"
@@ -79,6 +80,9 @@ os::WindowEventResult HandleMainWindowEvent(os::WindowHandle /*window*/, const o
         return kHandled;
     case os::WindowEventKind::TaskDone:
         HandleTaskDone();
+        return kHandled;
+    case os::WindowEventKind::AccessibleAction:
+        HandleAccessibleAction(static_cast<CommandId>(event.wParam));
         return kHandled;
     }
     return kDefault;

@@ -10,6 +10,7 @@
 void StartTask(WorkerTask task) {
     appState.busyPhase = static_cast<BusyPhase>(task + 1);
     appState.hitAreaCount = 0; // nothing is clickable until the busy screen is painted
+    appState.accessibleCount = 0;
     if (task == Scan) {
         appState.pageIndex = 0;
         appState.viewMode = Pages;
@@ -63,6 +64,6 @@ void HandleTaskDone() {
     appState.pageIndex = 0;
     appState.busyPhase = Idle;
     appState.hoverId = -1;
-    appState.focusId = -1;
+    // The focus stays: the command that started the task settles it in the result's frame.
     os::InvalidateWindow(appState.mainWindow);
 }

@@ -6,6 +6,7 @@
 #include "bench/benchmark_layout.h"
 #include "bench/frame_import.h"
 #include "bench/live_usage.h"
+#include "core/accessible.h"
 #include "core/app_state.h"
 #include "core/canvas.h"
 #include "core/format.h"
@@ -88,6 +89,9 @@ void PaintUsageComparison() {
     wchar_t status[256];
     UsageStatusText(status, 256);
     DrawLabel(benchmark_layout::kUsageStatus, kFontButton, palette::Accent, status, kTextSingleLine);
+    // A running capture's countdown and samples are announced as it starts, not at every tick.
+    AddAccessibleText(benchmark_layout::kUsageStatus, status,
+                      os::kAccessibleStatusLine | (CaptureRuns() ? os::kAccessibleLive : 0));
     if (Recorded(before) && !CaptureRuns()) {
         PaintReadingCounts();
     } else {
@@ -169,6 +173,7 @@ void PaintFrameStatus() {
         colour = palette::Warning;
     }
     DrawLabel(36, 468, 840, 32, kFontBody, colour, text, kTextSingleLine);
+    AddAccessibleText(os::CanvasBox{36, 468, 840, 32}, text, os::kAccessibleStatusLine);
 }
 
 void PaintFrameComparison() {
@@ -228,6 +233,9 @@ void PaintComparisonRow(int y, const wchar_t* label, double before, double after
     DrawLabel(312, y, 180, 49, kFontButton, palette::PrimaryText, cells.before, kTextCentred);
     DrawLabel(500, y, 180, 49, kFontButton, palette::PrimaryText, cells.after, kTextCentred);
     DrawLabel(688, y, 180, 49, kFontButton, palette::Accent, cells.difference, kTextCentred);
+    wchar_t values[os::kAccessibleDescriptionUnits];
+    FormatText(values, L"Before %ls, After %ls, Difference %ls", cells.before, cells.after, cells.difference);
+    AddAccessibleText(os::CanvasBox{32, y, 856, 49}, label, 0, values);
 }
 
 void PaintBenchmarkPage() {

@@ -5,6 +5,7 @@
 #include "changes/catalogue.h"
 #include "changes/change_list_layout.h"
 #include "changes/power_schemes.h"
+#include "core/accessible.h"
 #include "core/app_state.h"
 #include "core/canvas.h"
 #include "core/format.h"
@@ -199,6 +200,10 @@ const wchar_t* DimmedLabel(int item) {
     return IsAnimationItem(item) && appState.scan.animationState[item] == 0 ? L"Already off" : L"Unavailable";
 }
 
+os::CanvasBox AsCanvasBox(const Box& box) {
+    return os::CanvasBox{box.x, box.y, box.width, box.height};
+}
+
 void DrawCheckBox(int item, int position) {
     const Box box = change_list::RowCheckBox(position);
     const bool selected = appState.itemSelected[item] != 0;
@@ -231,14 +236,23 @@ void PaintRow(int item, int position) {
     if (dimmed) {
         DrawLabel(758, 221 + y0, 120, 42, kFontSmall, palette::SecondaryText, DimmedLabel(item),
                   kTextCentred);
+        const os::AccessibleRole role =
+            InPageView() ? os::AccessibleRole::CheckBox : os::AccessibleRole::ListItem;
+        AddAccessibleRow(AsCanvasBox(panel), cmd::None, role, os::kAccessibleUnavailable, RowTitle(item),
+                         DimmedLabel(item), line);
     } else if (selectable) {
         DrawCheckBox(item, position);
         RegisterHitArea(panel.x, panel.y, panel.width, panel.height, cmd::FirstItemRow + item);
+        AddAccessibleRow(AsCanvasBox(panel), cmd::FirstItemRow + item, os::AccessibleRole::CheckBox,
+                         os::kAccessibleFocusable | (appState.itemSelected[item] ? os::kAccessibleTicked : 0),
+                         RowTitle(item), L"", line);
     } else {
         const StatusLook look = LookOfStatus(item);
         const Box label = change_list::RowStatusLabel(position);
         DrawLabel(label.x, label.y, label.width, label.height, kFontButton, look.colour, look.label,
                   kTextCentred);
+        AddAccessibleRow(AsCanvasBox(panel), cmd::None, os::AccessibleRole::ListItem, 0, RowTitle(item),
+                         look.label, line);
     }
 }
 
@@ -326,6 +340,7 @@ void PaintChangeListBody() {
     }
     if (count == 0) {
         DrawLabel(32, 316, 856, 50, kFontLarge, palette::SecondaryText, EmptyListText(), kTextCentred);
+        AddAccessibleText(os::CanvasBox{32, 316, 856, 50}, EmptyListText(), 0);
     }
     if (InPageView() && appState.pageId == PageGamingSetup) {
         PaintGamingSetupNotes();
@@ -341,6 +356,7 @@ void PaintSelectionFooter() {
     const Box count = change_list::kSelectionCount;
     DrawLabel(count.x, count.y, count.width, count.height, kFontButton, palette::SecondaryText, text,
               kTextSingleLine);
+    AddAccessibleText(AsCanvasBox(count), text, 0);
     DrawButtonIn(change_list::kClearButton, L"Clear", selected ? cmd::ClearSelection : cmd::None, false);
     DrawButtonIn(change_list::kApplyButton, L"Apply   \u2192", selected ? cmd::ReviewSelection : cmd::None,
                  true);
@@ -353,10 +369,10 @@ void PaintReviewFooter() {
     }
     if (appState.appsSelected) {
         const bool acknowledged = appState.dataLossAcknowledged;
-        DrawButtonIn(change_list::kAcknowledgeButton,
-                     acknowledged ? L"Confirmed   /   Local app data may be lost"
-                                  : L"I understand local app data may be lost",
-                     cmd::AcknowledgeDataLoss, acknowledged);
+        DrawToggleButton(AsCanvasBox(change_list::kAcknowledgeButton),
+                         acknowledged ? L"Confirmed   /   Local app data may be lost"
+                                      : L"I understand local app data may be lost",
+                         cmd::AcknowledgeDataLoss, acknowledged);
     }
     if (appState.readyCount != 0) {
         DrawConfirmButton();
@@ -381,5 +397,6 @@ void PaintReportFooter() {
     const Box counts = change_list::kReportCounts;
     DrawLabel(counts.x, counts.y, counts.width, counts.height, kFontButton, palette::PrimaryText, text,
               kTextSingleLine);
+    AddAccessibleText(AsCanvasBox(counts), text, os::kAccessibleStatusLine); // the apply's report
     DrawButtonIn(change_list::kReportDoneButton, L"Done and rescan", cmd::Rescan, true);
 }

@@ -4,6 +4,7 @@
 #include "changes/power_schemes.h"
 #include "changes/recovery_layout.h"
 #include "changes/recovery_records.h"
+#include "core/accessible.h"
 #include "core/app_state.h"
 #include "core/canvas.h"
 #include "core/format.h"
@@ -28,16 +29,20 @@ void DrawButtonIn(const Box& box, const wchar_t* text, CommandId id, bool primar
     DrawButton(box.x, box.y, box.width, box.height, text, id, primary);
 }
 
+os::CanvasBox AsCanvasBox(const Box& box) {
+    return os::CanvasBox{box.x, box.y, box.width, box.height};
+}
+
 void PaintHeading() {
-    DrawLabelIn(recovery_layout::kTitle, kFontTitle, palette::PrimaryText,
-                InReport() ? L"Recovery report" : L"Review all changes", kTextSingleLine);
-    DrawLabelIn(recovery_layout::kSubtitle, kFontBody, palette::SecondaryText,
-                InReport()
-                    ? L"Retry leaves the record for another attempt. Store means the app may need "
-                      L"reinstalling manually."
-                    : L"Only recorded changes are eligible. Other settings and manual changes in Windows "
-                      L"are left alone.",
-                kTextSingleLine);
+    const wchar_t* title = InReport() ? L"Recovery report" : L"Review all changes";
+    const wchar_t* subtitle =
+        InReport() ? L"Retry leaves the record for another attempt. Store means the app may need "
+                     L"reinstalling manually."
+                   : L"Only recorded changes are eligible. Other settings and manual changes in Windows "
+                     L"are left alone.";
+    DrawLabelIn(recovery_layout::kTitle, kFontTitle, palette::PrimaryText, title, kTextSingleLine);
+    AddAccessibleText(AsCanvasBox(recovery_layout::kTitle), title, 0, subtitle);
+    DrawLabelIn(recovery_layout::kSubtitle, kFontBody, palette::SecondaryText, subtitle, kTextSingleLine);
     DrawLabelIn(recovery_layout::kNotice, kFontBody, palette::Warning,
                 L"App recovery starts with v0.4. Windows needs a local package. Unsynced data cannot be "
                 L"recovered.",
@@ -127,6 +132,8 @@ void PaintRow(int entry, int position) {
                 kTextWrapped);
     DrawLabelIn(recovery_layout::RowStateLabel(position), kFontButton, StateLabelColour(state),
                 RecoveryStateLabel(state), kTextCentred);
+    AddAccessibleRow(AsCanvasBox(panel), cmd::None, os::AccessibleRole::ListItem, 0, EntryTitle(entry),
+                     RecoveryStateLabel(state), line);
 }
 
 void PaintPager() {
@@ -138,6 +145,7 @@ void PaintPager() {
     wchar_t text[32];
     FormatText(text, L"%d / %d", appState.pageIndex + 1, appState.pageCount);
     DrawLabelIn(recovery_layout::kPageNumber, kFontButton, palette::SecondaryText, text, kTextCentred);
+    AddAccessibleText(AsCanvasBox(recovery_layout::kPageNumber), text, 0);
     DrawButtonIn(recovery_layout::kNextButton, L"Next",
                  appState.pageIndex + 1 < appState.pageCount ? cmd::NextPage : cmd::None, false);
 }
@@ -178,6 +186,7 @@ void PaintRecoveryPages() {
     if (count == 0) {
         DrawLabelIn(recovery_layout::kEmptyList, kFontLarge, palette::PrimaryText,
                     L"No recorded changes to revert", kTextCentred);
+        AddAccessibleText(AsCanvasBox(recovery_layout::kEmptyList), L"No recorded changes to revert", 0);
     }
     DrawButtonIn(recovery_layout::kStoreLibraryButton, L"Store library", cmd::StoreLibrary, false);
     PaintPager();

@@ -15,6 +15,7 @@ void ResetAppState() {
     appState.pageCount = 1;
     appState.hoverId = -1;
     appState.focusId = -1;
+    appState.announced.focusIndex = -1;
     appState.scan.cpuKind = CpuKind::Unknown;
     appState.gaming.durationMinutes = 60;
     std::wcscpy(appState.gaming.statusText, L"Only tick browsers you can leave in the background.");

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "os/accessibility.h"
 #include "os/gpu_counter.h"
 #include "os/os_types.h"
 
@@ -85,6 +86,18 @@ struct HitArea {
 
 constexpr int kHitAreaCapacity = 40;
 constexpr int kFontCount = 5;
+// Every control drawn, clickable or not, and the texts a screen reader reads.
+constexpr int kAccessibleCapacity = 48;
+constexpr int kPageKeyUnits = 200;
+
+// What the last frame told a screen reader, so the next one announces only what changed.
+struct AnnouncedFrame {
+    wchar_t pageKey[kPageKeyUnits]; // the view, page and title
+    wchar_t statusLine[os::kAccessibleNameUnits];
+    bool statusLive;
+    int32_t focusIndex; // element index, -1 none
+    int32_t focusCommand;
+};
 
 // --- scan ---------------------------------------------------------------------
 
@@ -213,6 +226,12 @@ struct AppState {
     int32_t hitAreaCount;
     int32_t hoverId;
     int32_t focusId;
+    int32_t firstPageArea;  // the index of the first area the page itself registered
+    bool focusAfterCommand; // a command or task ran: the next frame with areas settles the focus
+    os::AccessibleElement accessibleElements[kAccessibleCapacity];
+    int32_t accessibleCount;
+    int32_t accessibleTitle; // the element that names the screen, -1 none
+    AnnouncedFrame announced;
 
     // system scan
     ScanResult scan;

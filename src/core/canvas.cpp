@@ -1,5 +1,6 @@
 #include "core/canvas.h"
 
+#include "core/accessible.h"
 #include "core/app_state.h"
 #include "core/palette.h"
 #include "os/canvas.h"
@@ -72,6 +73,16 @@ void DrawButton(int x, int y, int width, int height, const wchar_t* text, Comman
     }
     DrawLabel(x, y, width, height, kFontButton, textColour, text, kTextCentred);
     RegisterHitArea(x, y, width, height, id);
+    AddAccessibleElement(os::CanvasBox{x, y, width, height}, id < 0 ? cmd::None : id,
+                         os::AccessibleRole::PushButton,
+                         id < 0 ? os::kAccessibleUnavailable : os::kAccessibleFocusable, text);
+}
+
+void DrawToggleButton(const os::CanvasBox& box, const wchar_t* text, CommandId id, bool on) {
+    DrawButton(box, text, id, on);
+    if (on && appState.accessibleCount > 0) {
+        appState.accessibleElements[appState.accessibleCount - 1].state |= os::kAccessibleTicked;
+    }
 }
 
 void RegisterHitArea(int x, int y, int width, int height, CommandId id) {
@@ -79,8 +90,15 @@ void RegisterHitArea(int x, int y, int width, int height, CommandId id) {
         return;
     }
     appState.hitAreas[appState.hitAreaCount++] = HitArea{x, y, x + width, y + height, id};
-    if (id == appState.focusId) {
-        DrawFocusRing(x + 2, y + 2, width - 4, height - 4);
+}
+
+void DrawFocusRings() {
+    for (int i = 0; i < appState.hitAreaCount; ++i) {
+        const HitArea& area = appState.hitAreas[i];
+        if (area.id == appState.focusId) {
+            DrawFocusRing(area.left + 2, area.top + 2, area.right - area.left - 4,
+                          area.bottom - area.top - 4);
+        }
     }
 }
 

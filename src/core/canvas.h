@@ -40,9 +40,12 @@ void DrawLabel(int x, int y, int width, int height, int fontIndex, uint32_t colo
 // hoverId; registers its area.
 void DrawButton(int x, int y, int width, int height, const wchar_t* text, CommandId id, bool primary);
 
-// Makes a rectangle clickable (a negative id or a full list is ignored) and
-// draws the focus ring when id is focusId.
+// Makes a rectangle clickable (a negative id or a full list is ignored).
 void RegisterHitArea(int x, int y, int width, int height, CommandId id);
+
+// The focus ring around every area whose id is focusId, drawn once the frame's
+// areas are known (the frame settles the focus first).
+void DrawFocusRings();
 
 // The same at a place a layout names.
 inline void FillRoundRect(const os::CanvasBox& box, int diameter, uint32_t colour) {
@@ -58,6 +61,9 @@ inline void DrawButton(const os::CanvasBox& box, const wchar_t* text, CommandId 
 inline void RegisterHitArea(const os::CanvasBox& box, CommandId id) {
     RegisterHitArea(box.x, box.y, box.width, box.height, id);
 }
+
+// A button that shows an on state (the primary look): read as ticked while on.
+void DrawToggleButton(const os::CanvasBox& box, const wchar_t* text, CommandId id, bool on);
 
 // One label-and-value row at the height y.
 void DrawInfoRow(int y, const wchar_t* label, const wchar_t* value);

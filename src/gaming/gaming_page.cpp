@@ -1,5 +1,6 @@
 #include "gaming/gaming_page.h"
 
+#include "core/accessible.h"
 #include "core/app_state.h"
 #include "core/canvas.h"
 #include "core/format.h"
@@ -52,13 +53,18 @@ void PaintSessionPanel() {
     wchar_t headline[kPanelTextUnits];
     FormatSessionHeadline(headline, os::TickCount());
     DrawLabel(kHeadline, kFontLarge, palette::Accent, headline, kTextSingleLine);
+    // The remaining minutes count down by themselves; a screen reader reads them when asked.
+    AddAccessibleText(kHeadline, headline, SessionRuns() ? os::kAccessibleLive : 0);
     if (session.linkCountdown > 0) {
         wchar_t countdown[kPanelTextUnits];
         FormatText(countdown, L"Switch to your game now. Linking the foreground window in %d seconds.",
                    session.linkCountdown);
         DrawLabel(kPanelBody, kFontBody, palette::PrimaryText, countdown, kTextWrapped);
+        // Announced when the countdown starts, not at every second of it.
+        AddAccessibleText(kPanelBody, countdown, os::kAccessibleStatusLine | os::kAccessibleLive);
     } else {
         DrawLabel(kPanelBody, kFontBody, palette::PrimaryText, session.statusText, kTextWrapped);
+        AddAccessibleText(kPanelBody, session.statusText, os::kAccessibleStatusLine);
     }
     if (SessionRuns()) {
         DrawButton(kLinkButton, session.linkedWindow ? L"Unlink window" : L"Link window", cmd::LinkWindow,
@@ -107,11 +113,17 @@ void PaintBrowserRow(int kind) {
         // Not clickable, whatever its selection flag says.
         DrawLabel(706, row.y + 10, 160, 40, kFontButton, palette::SecondaryText, L"Unavailable",
                   kTextCentred);
+        AddAccessibleRow(row, cmd::None, os::AccessibleRole::CheckBox, os::kAccessibleUnavailable,
+                         kBrowserKinds[kind].displayName, L"Unavailable", detail);
         return;
     }
-    DrawLabel(706, row.y + 10, 160, 40, kFontButton, palette::Accent,
-              appState.gaming.selectedKinds[kind] ? L"Selected" : L"Select", kTextCentred);
+    const bool selected = appState.gaming.selectedKinds[kind] != 0;
+    DrawLabel(706, row.y + 10, 160, 40, kFontButton, palette::Accent, selected ? L"Selected" : L"Select",
+              kTextCentred);
     RegisterHitArea(row, cmd::FirstBrowserRow + kind);
+    AddAccessibleRow(row, cmd::FirstBrowserRow + kind, os::AccessibleRole::CheckBox,
+                     os::kAccessibleFocusable | (selected ? os::kAccessibleTicked : 0),
+                     kBrowserKinds[kind].displayName, L"", detail);
 }
 
 bool AnyKindOffersProcesses() {
@@ -132,11 +144,12 @@ void PaintBrowserList() {
     for (int index = 0; index < kDurationCount; ++index) {
         wchar_t text[16];
         FormatText(text, L"%d min", kDurationMinutes[index]);
-        DrawButton(DurationButton(index), text, cmd::FirstDuration + index,
-                   appState.gaming.durationMinutes == kDurationMinutes[index]);
+        DrawToggleButton(DurationButton(index), text, cmd::FirstDuration + index,
+                         appState.gaming.durationMinutes == kDurationMinutes[index]);
     }
     DrawButton(kRefreshButton, L"Refresh processes", cmd::RefreshProcesses, false);
     DrawLabel(kListStatus, kFontBody, palette::SecondaryText, appState.gaming.statusText, kTextSingleLine);
+    AddAccessibleText(kListStatus, appState.gaming.statusText, os::kAccessibleStatusLine);
     DrawLabel(kListNote, kFontBody, palette::PrimaryText,
               L"Only the selected browsers are eligible. Recording tools stay untouched.", kTextSingleLine);
     DrawButton(kReviewSessionButton, L"Review session",

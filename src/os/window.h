@@ -13,17 +13,18 @@ namespace os {
 constexpr uint32_t kTaskDoneMessage = 0x8001;
 
 enum class WindowEventKind {
-    Close,           // WM_CLOSE
-    Destroy,         // WM_DESTROY
-    EndSession,      // WM_ENDSESSION
-    EraseBackground, // WM_ERASEBKGND
-    Paint,           // WM_PAINT
-    KeyDown,         // WM_KEYDOWN
-    Timer,           // WM_TIMER
-    MouseMove,       // WM_MOUSEMOVE
-    LeftButtonDown,  // WM_LBUTTONDOWN
-    LeftButtonUp,    // WM_LBUTTONUP
-    TaskDone,        // kTaskDoneMessage
+    Close,            // WM_CLOSE
+    Destroy,          // WM_DESTROY
+    EndSession,       // WM_ENDSESSION
+    EraseBackground,  // WM_ERASEBKGND
+    Paint,            // WM_PAINT
+    KeyDown,          // WM_KEYDOWN
+    Timer,            // WM_TIMER
+    MouseMove,        // WM_MOUSEMOVE
+    LeftButtonDown,   // WM_LBUTTONDOWN
+    LeftButtonUp,     // WM_LBUTTONUP
+    TaskDone,         // kTaskDoneMessage
+    AccessibleAction, // os::kAccessibleActionMessage (os/accessibility.h), the command in wParam
 };
 
 struct WindowEvent {

@@ -4,6 +4,7 @@
 
 #include "changes/catalogue.h"
 #include "changes/power_schemes.h"
+#include "core/accessible.h"
 #include "core/app_state.h"
 #include "core/canvas.h"
 #include "core/format.h"
@@ -38,13 +39,18 @@ void DrawUsageCard(int index, const wchar_t* label, double value, uint32_t accen
     FillRoundRect(x, card.y, card.width, card.height - 2, 20, palette::PanelFill);
     FillRoundRect(x + 17, 222, 9, 9, 9, accent);
     DrawLabel(x + 34, 207, 125, 39, kFontButton, palette::SecondaryText, label, kTextSingleLine);
+    wchar_t text[32];
     if (Available(value)) {
-        wchar_t text[32];
         FormatText(text, L"%.1f%%", value);
         DrawLabel(x + 154, 206, 112, 42, kFontLarge, palette::PrimaryText, text, kTextCentred);
     } else {
-        DrawLabel(x + 154, 206, 112, 42, kFontSmall, palette::PrimaryText, L"Unavailable", kTextCentred);
+        FormatText(text, L"Unavailable");
+        DrawLabel(x + 154, 206, 112, 42, kFontSmall, palette::PrimaryText, text, kTextCentred);
     }
+    // The value follows the live sample every second, without being announced.
+    wchar_t name[os::kAccessibleNameUnits];
+    FormatText(name, L"%ls %ls", label, text);
+    AddAccessibleText(card, name, os::kAccessibleLive);
     const int lit = LitSegments(value);
     for (int i = 0; i < kCardSegments; ++i) {
         FillRoundRect(x + 18 + 12 * i, 257, 9, 13, 4, i < lit ? accent : palette::Border);
@@ -98,6 +104,8 @@ void DrawSuggestion() {
     DrawLabel(67, 454, 790, 28, kFontButton, palette::Accent, L"Suggested next step", kTextSingleLine);
     DrawLabel(overview_layout::kSuggestionMessage, kFontBody, palette::PrimaryText, SuggestedNextStep(),
               kTextWrapped);
+    AddAccessibleText(overview_layout::kSuggestionMessage, SuggestedNextStep(), os::kAccessibleLive,
+                      L"Suggested next step");
 }
 
 void PaintLiveUsage() {

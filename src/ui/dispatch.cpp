@@ -167,7 +167,10 @@ bool CarryOut(CommandId id) {
 bool Execute(CommandId id) {
     const bool pages = appState.viewMode == Pages;
     const bool recoveryReview = appState.viewMode == RecoveryReview;
-    if (id == cmd::RevertAll && pages) {
+    // The locked screen shows "Revert all" over a review whose scan found the PC
+    // not eligible too; there it does what it does over the pages.
+    const bool lockedReview = appState.viewMode == Review && !appState.scan.eligible;
+    if (id == cmd::RevertAll && (pages || lockedReview)) {
         appState.pageIndex = 0;
         StartTask(RecoveryScan);
         return true;
@@ -215,10 +218,12 @@ void Dispatch(CommandId id) {
     if (!Execute(id)) {
         return;
     }
-    // The new frame, with fresh areas, is painted before the next input.
+    // The new frame, with fresh areas, is painted before the next input; the
+    // focus stays where the player is (settled in that frame).
     appState.hoverId = -1;
-    appState.focusId = -1;
+    appState.focusAfterCommand = true;
     appState.hitAreaCount = 0;
+    appState.accessibleCount = 0;
     os::InvalidateWindow(appState.mainWindow);
     os::UpdateWindowNow(appState.mainWindow);
 }

@@ -4,6 +4,7 @@
 #include "changes/change_list_pages.h"
 #include "changes/power_schemes.h"
 #include "changes/recovery_pages.h"
+#include "core/accessible.h"
 #include "core/app_state.h"
 #include "core/canvas.h"
 #include "core/format.h"
@@ -13,6 +14,7 @@
 #include "os/canvas.h"
 #include "scan/overview_page.h"
 #include "scan/scan.h"
+#include "ui/accessibility.h"
 #include "ui/frame_layout.h"
 
 namespace {
@@ -72,10 +74,17 @@ void DrawHeader() {
     DrawLabel(201, 20, 70, 25, kFontSmall, palette::LightAccent, L"v" QUILLMARSH_VERSION, kTextCentred);
 }
 
+// The text that names the screen, read with its subtitle.
+void AddScreenTitle(const os::CanvasBox& box, const wchar_t* title, const wchar_t* subtitle) {
+    appState.accessibleTitle = appState.accessibleCount;
+    AddAccessibleText(box, title, 0, subtitle);
+}
+
 // The two centred lines of the busy and locked screens.
 void DrawScreenLines(const wchar_t* title, const wchar_t* subtitle) {
     DrawLabel(40, 240, 840, 60, kFontTitle, palette::PrimaryText, title, kTextCentred);
     DrawLabel(24, 308, 872, 36, kFontBody, palette::SecondaryText, subtitle, kTextCentred);
+    AddScreenTitle(os::CanvasBox{40, 240, 840, 60}, title, subtitle);
 }
 
 void DrawLockedScreen() {
@@ -103,6 +112,7 @@ void DrawActivityBadge() {
                    appState.viewMode == Pages ? static_cast<CommandId>(PageGamingSession) : cmd::None, false);
     } else if (CaptureRuns()) {
         DrawLabel(314, 16, 245, 36, kFontSmall, palette::LightAccent, L"Benchmark running", kTextCentred);
+        AddAccessibleText(os::CanvasBox{314, 16, 245, 36}, L"Benchmark running", 0);
     }
 }
 
@@ -121,6 +131,9 @@ void DrawRescanAndTabs() {
                                           : palette::SecondaryText;
         DrawLabel(frame_layout::TabLabel(i), kFontButton, colour, kTabOrder[i].label, kTextCentred);
         RegisterHitArea(frame_layout::TabArea(i), page);
+        AddAccessibleElement(frame_layout::TabArea(i), page, os::AccessibleRole::PageTab,
+                             os::kAccessibleFocusable | (current ? os::kAccessibleSelected : 0),
+                             kTabOrder[i].label);
     }
 }
 
@@ -128,6 +141,7 @@ void DrawStepHeading() {
     const wchar_t* heading =
         appState.viewMode == Review ? L"02    /    REVIEW SELECTION" : L"03    /    RESULTS";
     DrawLabel(32, 70, 780, 34, kFontButton, palette::Accent, heading, kTextSingleLine);
+    AddAccessibleText(os::CanvasBox{32, 70, 780, 34}, heading, 0);
 }
 
 const wchar_t* Title() {
@@ -228,6 +242,7 @@ void DrawPager() {
     wchar_t text[32];
     FormatText(text, L"%d / %d", appState.pageIndex + 1, appState.pageCount);
     DrawLabel(frame_layout::kPageNumber, kFontButton, palette::SecondaryText, text, kTextCentred);
+    AddAccessibleText(frame_layout::kPageNumber, text, 0);
     DrawButton(frame_layout::kNextButton, L"Next",
                appState.pageIndex + 1 < appState.pageCount ? cmd::NextPage : cmd::None, false);
 }
@@ -242,6 +257,9 @@ void PaintBottomRow() {
     }
 }
 
+// Everything below the header: the busy, locked or recovery screen, or the page in its frame.
+void DrawScreen();
+
 } // namespace
 
 void PaintFrame() {
@@ -255,12 +273,28 @@ void PaintFrame() {
     DrawFrame();
     os::EndCanvasPaint(appState.mainWindow);
     appState.memoryDc = nullptr;
+    const int title = appState.accessibleTitle;
+    wchar_t pageKey[kPageKeyUnits];
+    FormatText(pageKey, L"%d %d %d %d %ls", appState.busyPhase, appState.viewMode, appState.pageId,
+               appState.pageIndex, title >= 0 ? appState.accessibleElements[title].name : L"");
+    PublishAccessibleFrame(pageKey, title);
 }
 
 void DrawFrame() {
     appState.hitAreaCount = 0;
+    appState.accessibleCount = 0;
+    appState.accessibleTitle = -1;
+    appState.firstPageArea = 0;
     appState.pageCount = 1;
     DrawHeader();
+    DrawScreen();
+    SettleFocus();
+    DrawFocusRings();
+}
+
+namespace {
+
+void DrawScreen() {
     if (appState.busyPhase != Idle) {
         // Only constant texts while the worker writes its results.
         DrawScreenLines(kBusyTexts[appState.busyPhase].title, kBusyTexts[appState.busyPhase].subtitle);
@@ -269,12 +303,14 @@ void DrawFrame() {
     if (RecoveryPending()) {
         DrawLabel(277, 13, 278, 40, kFontSmall, palette::LightAccent, L"Check Gaming Mode recovery",
                   kTextSingleLine);
+        AddAccessibleText(os::CanvasBox{277, 13, 278, 40}, L"Check Gaming Mode recovery", 0);
     }
     if (!appState.scan.eligible && (appState.viewMode == Pages || appState.viewMode == Review)) {
         DrawLockedScreen();
         return;
     }
     if (appState.viewMode == RecoveryReview || appState.viewMode == RecoveryReport) {
+        appState.accessibleTitle = appState.accessibleCount; // the recovery heading comes first
         PaintRecoveryPages();
         return;
     }
@@ -288,8 +324,12 @@ void DrawFrame() {
     FillRoundRect(0, 114, kCanvasWidth + 1, 1, 0, palette::Border);
     DrawLabel(32, 118, 720, 43, kFontTitle, palette::PrimaryText, Title(), kTextSingleLine);
     DrawLabel(32, 158, 856, 32, kFontBody, palette::SecondaryText, Subtitle(), kTextSingleLine);
+    AddScreenTitle(os::CanvasBox{32, 118, 720, 43}, Title(), Subtitle());
+    appState.firstPageArea = appState.hitAreaCount;
     PaintBody();
     DrawPager();
     FillRoundRect(32, 598, 856, 1, 0, palette::Border);
     PaintBottomRow();
 }
+
+} // namespace

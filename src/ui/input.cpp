@@ -38,7 +38,8 @@ void MoveFocusByTab() {
 CommandId HitTest(int64_t position) {
     const int x = ToCanvasUnits(static_cast<int16_t>(position & 0xFFFF));
     const int y = ToCanvasUnits(static_cast<int16_t>((position >> 16) & 0xFFFF));
-    for (int i = 0; i < appState.hitAreaCount; ++i) {
+    // An area painted later lies on top (the pager over the last row's bottom edge).
+    for (int i = appState.hitAreaCount - 1; i >= 0; --i) {
         const HitArea& area = appState.hitAreas[i];
         if (x >= area.left && x < area.right && y >= area.top && y < area.bottom) {
             return area.id;

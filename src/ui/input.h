@@ -5,8 +5,8 @@
 
 #include "core/commands.h"
 
-// The id of the first area of the last painted frame under the client pixel
-// packed in a mouse message's lParam, or -1.
+// The id of the area of the last painted frame under the client pixel packed in
+// a mouse message's lParam (of overlapping areas the one painted last), or -1.
 CommandId HitTest(int64_t position);
 
 void HandleMouseMove(int64_t position);

@@ -92,7 +92,7 @@ TEST_P(TaskDoneTest, ShowsTheViewOfTheTaskResult) {
     EXPECT_EQ(appState.viewMode, c.viewAfter);
     EXPECT_EQ(appState.pageIndex, 0);
     EXPECT_EQ(appState.hoverId, -1);
-    EXPECT_EQ(appState.focusId, -1);
+    EXPECT_EQ(appState.focusId, 12); // the result's frame settles it
 }
 
 INSTANTIATE_TEST_SUITE_P(Tasks, TaskDoneTest,

@@ -91,7 +91,9 @@ TEST_F(CanvasTest, AButtonRegistersItsRectangle) {
 TEST_F(CanvasTest, TheFocusRingIsAOneUnitFrameInsetByTwoUnits) {
     appState.focusId = 7;
     RegisterHitArea(100, 200, 120, 40, 7);
-    RegisterHitArea(300, 200, 120, 40, 8); // not focused: no ring
+    RegisterHitArea(300, 200, 120, 40, 8);                // not focused: no ring
+    EXPECT_EQ(CountFillsOfColour(palette::FocusRing), 0); // drawn once the frame's areas are known
+    DrawFocusRings();
     const std::vector<std::vector<int>> edges = {
         {102, 202, 116, 1}, // top
         {102, 237, 116, 1}, // bottom

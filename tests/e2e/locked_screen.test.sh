@@ -53,8 +53,8 @@ click_at $TRY_AGAIN_FILL
 wait_for_drawn "$trace" "Reading your rig..." $((busy_before + 1))
 wait_for_drawn "$trace" "Changes are locked" $((locked_before + 1))
 move_pointer $AWAY
-# The scan's end resets the focus: the ring is gone, the locked screen is back.
-shot=$(wait_for_pixel $TRY_AGAIN_RING "#89B8FF" 20 rescanned)
+# The locked screen is back and the focus stayed where the player was, on Try again.
+shot=$(wait_for_pixel $TRY_AGAIN_RING "#F0902D" 20 rescanned)
 echo "screenshot: $shot"
 expect_pixel "$shot" $REVERT_ALL_FILL "#19202E"
 

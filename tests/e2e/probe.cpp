@@ -18,7 +18,13 @@
 //   probe set-animation controls|windows 0|1
 //                               turn an animation off or on, as a journey's start
 //   probe active-scheme         print the active power scheme as Windows reports it
+//   probe accessible            read the main window's accessible object from this
+//                               process, as a screen reader does: one line a child,
+//                               "CHILD|ROLE|STATE|NAME|DESCRIPTION|ACTION|X Y W H"
+//   probe accessible-do NAME    carry out the default action of the child named NAME
 #include <windows.h>
+
+#include <oleacc.h>
 
 #include <cstdio>
 #include <cwchar>
@@ -31,6 +37,9 @@
 namespace {
 
 constexpr wchar_t kClassName[] = L"QuillmarshWindow";
+// MinGW's import library has no usable IID_IAccessible.
+constexpr GUID kAccessibleInterface{
+    0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
 
 int CountWindows() {
     int count = 0;
@@ -145,6 +154,87 @@ int PrintLiveAreas() {
     }
     PrintBox("cpu-card", overview_layout::UsageCard(0));
     return 0;
+}
+
+// A wide text as UTF-8, with the separators of the line format taken out.
+void PrintField(BSTR text) {
+    char bytes[1024] = {};
+    if (text) {
+        WideCharToMultiByte(CP_UTF8, 0, text, -1, bytes, sizeof bytes - 1, nullptr, nullptr);
+    }
+    for (char* c = bytes; *c; ++c) {
+        if (*c == '|' || *c == '\n' || *c == '\r') {
+            *c = ' ';
+        }
+    }
+    std::printf("%s|", bytes);
+    SysFreeString(text);
+}
+
+IAccessible* MainWindowObject() {
+    HWND window = FindWindowW(kClassName, nullptr);
+    IAccessible* object = nullptr;
+    if (!window ||
+        FAILED(AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), kAccessibleInterface,
+                                          reinterpret_cast<void**>(&object)))) {
+        return nullptr;
+    }
+    return object;
+}
+
+int PrintAccessibleTree() {
+    IAccessible* object = MainWindowObject();
+    if (!object) {
+        std::fprintf(stderr, "no accessible object for the main window\n");
+        return 1;
+    }
+    LONG count = 0;
+    object->get_accChildCount(&count);
+    for (LONG child = 1; child <= count; ++child) {
+        VARIANT id{};
+        id.vt = VT_I4;
+        id.lVal = child;
+        VARIANT role{}, state{};
+        object->get_accRole(id, &role);
+        object->get_accState(id, &state);
+        std::printf("%ld|%ld|0x%lx|", child, role.lVal, state.lVal);
+        BSTR text = nullptr;
+        object->get_accName(id, &text);
+        PrintField(text);
+        text = nullptr;
+        object->get_accDescription(id, &text);
+        PrintField(text);
+        text = nullptr;
+        object->get_accDefaultAction(id, &text);
+        PrintField(text);
+        LONG x = 0, y = 0, width = 0, height = 0;
+        object->accLocation(&x, &y, &width, &height, id);
+        std::printf("%ld %ld %ld %ld\n", x, y, width, height);
+    }
+    object->Release();
+    return 0;
+}
+
+int DoDefaultAction(const wchar_t* name) {
+    IAccessible* object = MainWindowObject();
+    if (!object) {
+        return 1;
+    }
+    LONG count = 0;
+    object->get_accChildCount(&count);
+    int result = 1;
+    for (LONG child = 1; child <= count && result != 0; ++child) {
+        VARIANT id{};
+        id.vt = VT_I4;
+        id.lVal = child;
+        BSTR text = nullptr;
+        if (object->get_accName(id, &text) == S_OK && text && std::wcscmp(text, name) == 0) {
+            result = SUCCEEDED(object->accDoDefaultAction(id)) ? 0 : 1;
+        }
+        SysFreeString(text);
+    }
+    object->Release();
+    return result;
 }
 
 // The journeys click where the program draws, from the same constants.
@@ -262,7 +352,15 @@ int wmain(int argc, wchar_t** argv) {
     if (argc >= 2 && std::wcscmp(argv[1], L"active-scheme") == 0) {
         return PrintActiveScheme();
     }
+    if (argc >= 2 && std::wcscmp(argv[1], L"accessible") == 0) {
+        CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        return PrintAccessibleTree();
+    }
+    if (argc >= 3 && std::wcscmp(argv[1], L"accessible-do") == 0) {
+        CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        return DoDefaultAction(argv[2]);
+    }
     std::fprintf(stderr, "usage: probe wait-window|count-windows|close|wait-gone|wait-edit-focus|layout|"
-                         "live-areas|animations|set-animation|active-scheme\n");
+                         "live-areas|animations|set-animation|active-scheme|accessible|accessible-do\n");
     return 2;
 }

@@ -12,13 +12,15 @@ class DispatchTest : public UiTest {
     bool TaskStarted() { return machine().threadsStarted > 0; }
 };
 
-TEST_F(DispatchTest, AnExecutedCommandResetsHoverFocusAndAreasAndRepaintsAtOnce) {
+TEST_F(DispatchTest, AnExecutedCommandResetsHoverAndAreasKeepsFocusAndRepaintsAtOnce) {
     appState.hoverId = 2;
     appState.focusId = 2;
     Dispatch(PageGamingSetup);
     EXPECT_EQ(appState.hoverId, -1);
-    EXPECT_EQ(appState.focusId, -1);
+    EXPECT_EQ(appState.focusId, 2); // settled by the next frame
+    EXPECT_TRUE(appState.focusAfterCommand);
     EXPECT_EQ(appState.hitAreaCount, 0);
+    EXPECT_EQ(appState.accessibleCount, 0);
     EXPECT_EQ(Invalidations(), 1);
     EXPECT_EQ(Repaints(), 1);
 }

@@ -31,10 +31,11 @@ TEST_F(InputTest, HitTestTurnsClientPixelsIntoCanvasUnitsAtTheSystemDpi) {
     EXPECT_EQ(HitTest(At(251, 165)), -1); // 110
 }
 
-TEST_F(InputTest, TheFirstAreaInRegistrationOrderWins) {
+TEST_F(InputTest, OfOverlappingAreasTheOnePaintedLastWins) {
     appState.hitAreas[0] = HitArea{0, 0, 100, 100, 7};
-    appState.hitAreas[1] = HitArea{0, 0, 100, 100, 8};
+    appState.hitAreas[1] = HitArea{0, 90, 100, 100, 8};
     appState.hitAreaCount = 2;
+    EXPECT_EQ(HitTest(At(50, 95)), 8);
     EXPECT_EQ(HitTest(At(50, 50)), 7);
 }
 
@@ -72,7 +73,7 @@ TEST_F(InputTest, MovingBackBeforeTheReleaseCarriesTheCommandOut) {
     HandleMouseMove(At(kPerformanceTabX + 20, kTabY));
     HandleLeftButtonUp(At(kPerformanceTabX + 20, kTabY));
     EXPECT_EQ(appState.pageId, PageGamingSetup);
-    EXPECT_EQ(appState.focusId, -1);
+    EXPECT_EQ(appState.focusId, PageGamingSetup); // the tab is still there
     EXPECT_EQ(machine().window.updates, 1);
 }
 

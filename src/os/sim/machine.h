@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "os/accessibility.h"
 #include "os/canvas.h"
 #include "os/display_modes.h"
 #include "os/os_types.h"
@@ -349,6 +350,16 @@ struct Machine {
     PaintClip lastPaintClip;
     std::vector<FontRecord> fonts;
     std::vector<CanvasOp> canvasOps;
+
+    // what the window tells a screen reader: the published elements and the events raised
+    const os::AccessibleElement* accessibleElements = nullptr;
+    const int32_t* accessibleCount = nullptr;
+    struct AccessibleEventRecord {
+        os::AccessibleEvent event;
+        int element;
+        std::wstring name; // the element's name when the event was raised
+    };
+    std::vector<AccessibleEventRecord> accessibleEvents;
 
     // --- message boxes, cursor, shell execution and the Shift key ------------
     struct MessageBoxRecord {

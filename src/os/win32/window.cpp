@@ -2,7 +2,9 @@
 
 #include <windows.h>
 
+#include "os/accessibility.h"
 #include "os/canvas.h"
+#include "os/win32/accessible_object.h"
 #include "os/win32/handles.h"
 #include "os/win32/system32.h"
 #include "os/win32/window_style.h"
@@ -48,12 +50,20 @@ bool ToEventKind(UINT message, WindowEventKind* kind) {
     case kTaskDoneMessage:
         *kind = WindowEventKind::TaskDone;
         return true;
+    case kAccessibleActionMessage:
+        *kind = WindowEventKind::AccessibleAction;
+        return true;
     default:
         return false;
     }
 }
 
 LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT accessibleObject = 0;
+    if (message == WM_GETOBJECT &&
+        win32::AnswerAccessibleObjectRequest(window, wParam, lParam, &accessibleObject)) {
+        return accessibleObject;
+    }
     WindowEventKind kind;
     if (eventHandler && ToEventKind(message, &kind)) {
         const WindowEventResult result =

@@ -1,0 +1,18 @@
+#include "os/accessibility.h"
+
+#include "os/sim/machine.h"
+
+namespace os {
+
+void PublishAccessibleTree(const AccessibleElement* elements, const int32_t* count) {
+    sim::Machine& m = sim::machine();
+    m.accessibleElements = elements;
+    m.accessibleCount = count;
+}
+
+void RaiseAccessibleEvent(WindowHandle, AccessibleEvent event, int elementIndex) {
+    sim::Machine& m = sim::machine();
+    m.accessibleEvents.push_back({event, elementIndex, m.accessibleElements[elementIndex].name});
+}
+
+} // namespace os

@@ -1,0 +1,106 @@
+#include "ui/accessibility.h"
+
+#include <cwchar>
+
+#include "core/app_state.h"
+#include "core/format.h"
+#include "os/accessibility.h"
+#include "ui/dispatch.h"
+
+namespace {
+
+bool FrameHasArea(CommandId id) {
+    for (int i = 0; i < appState.hitAreaCount; ++i) {
+        if (appState.hitAreas[i].id == id) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The first focusable element of the focused command (two areas may share it).
+int MarkFocusedElement() {
+    int focused = -1;
+    for (int i = 0; i < appState.accessibleCount; ++i) {
+        os::AccessibleElement& element = appState.accessibleElements[i];
+        element.state &= ~os::kAccessibleFocused;
+        if (focused < 0 && appState.focusId >= 0 && element.command == appState.focusId &&
+            (element.state & os::kAccessibleFocusable) != 0) {
+            element.state |= os::kAccessibleFocused;
+            focused = i;
+        }
+    }
+    return focused;
+}
+
+int StatusLineElement() {
+    for (int i = 0; i < appState.accessibleCount; ++i) {
+        if ((appState.accessibleElements[i].state & os::kAccessibleStatusLine) != 0) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+void SettleFocus() {
+    if (!appState.focusAfterCommand || appState.hitAreaCount == 0) {
+        return; // a busy screen has nothing to focus: wait for the result
+    }
+    appState.focusAfterCommand = false;
+    if (FrameHasArea(appState.focusId)) {
+        return;
+    }
+    // The pager keeps the focus when the page turned onto its first or last page.
+    const CommandId otherPagerButton = appState.focusId == cmd::NextPage       ? cmd::PreviousPage
+                                       : appState.focusId == cmd::PreviousPage ? cmd::NextPage
+                                                                               : cmd::None;
+    if (otherPagerButton != cmd::None && FrameHasArea(otherPagerButton)) {
+        appState.focusId = otherPagerButton;
+        return;
+    }
+    const int first = appState.firstPageArea < appState.hitAreaCount ? appState.firstPageArea : 0;
+    appState.focusId = appState.hitAreas[first].id;
+}
+
+void PublishAccessibleFrame(const wchar_t* pageKey, int titleElement) {
+    AnnouncedFrame& last = appState.announced;
+    const int focused = MarkFocusedElement();
+    os::PublishAccessibleTree(appState.accessibleElements, &appState.accessibleCount);
+
+    const bool pageChanged = std::wcscmp(last.pageKey, pageKey) != 0;
+    if (pageChanged) {
+        FormatText(last.pageKey, L"%ls", pageKey);
+        if (titleElement >= 0 && titleElement < appState.accessibleCount) {
+            os::RaiseAccessibleEvent(appState.mainWindow, os::AccessibleEvent::Announce, titleElement);
+        }
+    }
+    const int status = StatusLineElement();
+    const wchar_t* statusText = status >= 0 ? appState.accessibleElements[status].name : L"";
+    const bool statusLive =
+        status >= 0 && (appState.accessibleElements[status].state & os::kAccessibleLive) != 0;
+    if (std::wcscmp(last.statusLine, statusText) != 0) {
+        // A value that changes by itself is announced when it appears, not at every tick.
+        if (status >= 0 && !(statusLive && last.statusLive)) {
+            os::RaiseAccessibleEvent(appState.mainWindow, os::AccessibleEvent::Announce, status);
+        }
+        FormatText(last.statusLine, L"%ls", statusText);
+    }
+    last.statusLive = statusLive;
+
+    const int focusCommand = focused >= 0 ? appState.accessibleElements[focused].command : cmd::None;
+    if (focused >= 0 && (focused != last.focusIndex || focusCommand != last.focusCommand)) {
+        os::RaiseAccessibleEvent(appState.mainWindow, os::AccessibleEvent::Focus, focused);
+    }
+    last.focusIndex = focused;
+    last.focusCommand = focusCommand;
+}
+
+void HandleAccessibleAction(CommandId id) {
+    if (id < 0 || !FrameHasArea(id)) {
+        return; // the element is gone or was never clickable
+    }
+    appState.focusId = id; // as a click's press does
+    Dispatch(id);
+}
