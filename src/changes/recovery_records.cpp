@@ -35,8 +35,10 @@ int ReadRecoveryValue(int item, wchar_t* output) {
     // stored without its terminator, and the length below must not run past it.
     std::wmemset(output, L'\0', kRecoveryValueUnits);
     uint32_t size = kRecoveryValueUnits * sizeof(wchar_t);
-    const uint32_t result =
-        os::GetUserRegistryValue(kRecoverySubkey, RecoveryValueName(item), os::kRestrictToSz, output, &size);
+    // Not expanded: a REG_EXPAND_SZ value stays itself and is refused, so what a
+    // record means never depends on an environment variable.
+    const uint32_t result = os::GetUserRegistryValue(kRecoverySubkey, RecoveryValueName(item),
+                                                     os::kRestrictToSz | os::kNoExpand, output, &size);
     if (result == os::kErrorFileNotFound || result == os::kErrorPathNotFound) {
         output[0] = L'\0'; // whatever the call left there is not a record
         return 0;

@@ -13,9 +13,9 @@ constexpr int kRecoveryValueUnits = kPackageNameUnits; // values are read into 2
 const wchar_t* RecoveryValueName(int item);
 
 // 1: a valid record, its text in output (kRecoveryValueUnits). 0: no record (no
-// value, or no key yet). -1: a record exists but cannot be used (another type, too
-// long, empty, an embedded NUL, or a text the item does not accept). output is
-// empty unless the result is 1.
+// value, or no key yet). -1: a record exists but cannot be used (any type but
+// REG_SZ, REG_EXPAND_SZ included; too long, empty, an embedded NUL, or a text the
+// item does not accept). output is empty unless the result is 1.
 int ReadRecoveryValue(int item, wchar_t* output);
 
 // Writes text as the item's value, creating the key when needed; with a null text,

@@ -15,6 +15,8 @@ constexpr uint32_t kRegBinary = 3;                 // REG_BINARY
 constexpr uint32_t kRegDword = 4;                  // REG_DWORD
 constexpr uint32_t kRestrictToSz = 0x00000002;     // RRF_RT_REG_SZ
 constexpr uint32_t kRestrictToBinary = 0x00000008; // RRF_RT_REG_BINARY
+constexpr uint32_t kNoExpand = 0x10000000;         // RRF_NOEXPAND
+constexpr uint32_t kErrorUnsupportedType = 1630;
 
 constexpr uint32_t kErrorFileNotFound = 2;
 constexpr uint32_t kErrorPathNotFound = 3;
@@ -23,7 +25,9 @@ constexpr uint32_t kErrorMoreData = 234;
 
 // RegGetValueW(HKEY_CURRENT_USER, subKey, valueName, restrictFlags, no type, data, size).
 // size is the buffer size in bytes on entry and the value's size on return. A
-// REG_EXPAND_SZ value comes back expanded, as REG_SZ, and so passes kRestrictToSz.
+// REG_EXPAND_SZ value comes back expanded, as REG_SZ, and so passes kRestrictToSz;
+// with kNoExpand it stays REG_EXPAND_SZ and kRestrictToSz refuses it
+// (kErrorUnsupportedType).
 uint32_t GetUserRegistryValue(const wchar_t* subKey, const wchar_t* valueName, uint32_t restrictFlags,
                               void* data, uint32_t* size);
 

@@ -49,6 +49,7 @@ class ReadRecoveryValueTest : public RecoveryRecordsTest, public ::testing::With
 
 TEST_P(ReadRecoveryValueTest, AcceptsOnlyWhatTheItemWrites) {
     const ReadCase& c = GetParam();
+    machine().environment[L"QMPLAN"] = kHighPerformanceScheme; // a valid plan record once expanded
     const std::wstring name = RecoveryValueName(c.item);
     if (c.stored == Stored::Text) {
         sim::PutRegistryString(kKey, name, c.text);
@@ -81,9 +82,11 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"ControlsEmbeddedNul", 1, Stored::Text, std::wstring(L"on\0x", 4), -1},
                       ReadCase{"ControlsEmpty", 1, Stored::Text, L"", -1},
                       ReadCase{"ControlsAsDword", 1, Stored::Dword, L"", -1},
-                      // RegGetValueW reads REG_EXPAND_SZ as REG_SZ, so Windows hands these over.
-                      ReadCase{"ControlsOnExpandable", 1, Stored::ExpandableText, L"on", 1},
-                      ReadCase{"PlanPowerSaverExpandable", 0, Stored::ExpandableText, kPowerSaverScheme, 1},
+                      // Records are REG_SZ: what a REG_EXPAND_SZ value means can depend on the
+                      // environment, so even one that needs no expansion is no record.
+                      ReadCase{"ControlsOnExpandable", 1, Stored::ExpandableText, L"on", -1},
+                      ReadCase{"PlanPowerSaverExpandable", 0, Stored::ExpandableText, kPowerSaverScheme, -1},
+                      ReadCase{"PlanFromTheEnvironment", 0, Stored::ExpandableText, L"%QMPLAN%", -1},
                       ReadCase{"WindowsOn", 2, Stored::Text, L"on", 1},
                       ReadCase{"WindowsOff", 2, Stored::Text, L"off", -1},
                       ReadCase{"AppFullName", 3, Stored::Text, kNewsFullName, 1},

@@ -85,6 +85,19 @@ TEST_F(Win32RecoveryRecords, OnlyStringValuesOfTheRightShapeAreRecords) {
     EXPECT_EQ(std::wstring(text), longName);
 }
 
+// A REG_EXPAND_SZ value is no record, however it would expand.
+TEST_F(Win32RecoveryRecords, AnExpandableStringIsNoRecord) {
+    ASSERT_TRUE(SetEnvironmentVariableW(L"QMPLAN", L"8c5e7fda-e8bf-4a96-9a85-a6e23a8c635c"));
+    const wchar_t plan[] = L"%QMPLAN%";
+    RawWrite(L"Plan", REG_EXPAND_SZ, plan, sizeof plan);
+    RawWrite(L"Controls", REG_EXPAND_SZ, L"on", 6);
+    wchar_t text[kRecoveryValueUnits];
+    EXPECT_EQ(ReadRecoveryValue(kPlan, text), -1);
+    EXPECT_EQ(ReadRecoveryValue(kControls, text), -1);
+    EXPECT_FALSE(DeleteRecoveryValueIfEquals(kPlan, L"8c5e7fda-e8bf-4a96-9a85-a6e23a8c635c"));
+    SetEnvironmentVariableW(L"QMPLAN", nullptr);
+}
+
 // The scan reads its offers through ReadRecoveryValue too, so both see these alike.
 TEST_F(Win32RecoveryRecords, AStringStoredWithoutItsTerminatorIsReadWithinTheBuffer) {
     RawWrite(L"Controls", REG_SZ, L"on", 4); // no terminator stored

@@ -117,6 +117,28 @@ TEST_F(Win32Registry, TheStringRestrictionAcceptsAnExpandableStringReadAsAString
     EXPECT_STREQ(text, L"on");
 }
 
+// Windows expands from the environment; told not to, the value stays
+// REG_EXPAND_SZ, which the string restriction refuses. The simulated registry
+// answers the same (tests/os/sim_registry_test.cpp).
+TEST_F(Win32Registry, NotExpandedAnExpandableStringIsNotAString) {
+    ASSERT_TRUE(SetEnvironmentVariableW(L"QMSTATE", L"on"));
+    const wchar_t reference[] = L"%QMSTATE%";
+    ASSERT_EQ(Write(L"Controls", os::kRegExpandSz, reference, sizeof reference), 0u);
+    ASSERT_EQ(Write(L"Windows", os::kRegSz, reference, sizeof reference), 0u);
+    wchar_t text[240];
+    uint32_t size = sizeof text;
+    ASSERT_EQ(os::GetUserRegistryValue(kTestKey, L"Controls", os::kRestrictToSz, text, &size), 0u);
+    EXPECT_STREQ(text, L"on");
+    size = sizeof text;
+    EXPECT_EQ(os::GetUserRegistryValue(kTestKey, L"Controls", os::kRestrictToSz | os::kNoExpand, text, &size),
+              os::kErrorUnsupportedType);
+    size = sizeof text;
+    ASSERT_EQ(os::GetUserRegistryValue(kTestKey, L"Windows", os::kRestrictToSz | os::kNoExpand, text, &size),
+              0u);
+    EXPECT_STREQ(text, reference);
+    SetEnvironmentVariableW(L"QMSTATE", nullptr);
+}
+
 TEST_F(Win32Registry, ReportsTheFullSizeOfLongValuesAndEmbeddedNuls) {
     wchar_t longText[301];
     wmemset(longText, L'a', 300);

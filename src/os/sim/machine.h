@@ -368,6 +368,9 @@ struct Machine {
     // --- end of message boxes, cursor, shell execution and the Shift key -----
     // --- system settings: registry, power, animation, display modes, PowerShell --
     std::map<std::wstring, RegistryValues, RegistryNameLess> registry; // HKCU subkey -> values
+    // The process environment, which RegGetValueW expands REG_EXPAND_SZ values
+    // from (names without regard to ASCII case, as Windows compares them).
+    std::map<std::wstring, std::wstring, RegistryNameLess> environment;
     std::vector<RegistryHandle> registryHandles; // every key handed out; the token is the index + 1
     int openRegistryKeys = 0;
 

@@ -9,15 +9,44 @@ namespace os {
 namespace {
 
 constexpr uint32_t kErrorInvalidHandle = 6;
-constexpr uint32_t kErrorUnsupportedType = 1630;
 constexpr uint32_t kRestrictToDword = 0x00000010; // RRF_RT_REG_DWORD
-constexpr uint32_t kNoExpand = 0x10000000;        // RRF_NOEXPAND
 
 // RegGetValueW expands a REG_EXPAND_SZ value unless told not to, and from then
-// on it is a REG_SZ value, for the type restriction too. This machine has no
-// environment to expand from: the text comes back as it is stored.
+// on it is a REG_SZ value, for the type restriction too.
 uint32_t TypeAsRead(uint32_t storedType, uint32_t restrictFlags) {
     return storedType == kRegExpandSz && (restrictFlags & kNoExpand) == 0 ? kRegSz : storedType;
+}
+
+// The stored text up to its first NUL.
+std::wstring StoredText(const std::vector<uint8_t>& data) {
+    std::wstring text(data.size() / sizeof(wchar_t), L'\0');
+    if (!text.empty()) {
+        std::memcpy(&text[0], data.data(), text.size() * sizeof(wchar_t));
+    }
+    return text.substr(0, text.find(L'\0'));
+}
+
+// %NAME% references replaced from the machine's environment; a name that is
+// not set stays as written, as ExpandEnvironmentStringsW leaves it.
+std::vector<uint8_t> Expanded(const std::vector<uint8_t>& data) {
+    const std::wstring text = StoredText(data);
+    std::wstring result;
+    size_t at = 0;
+    while (at < text.size()) {
+        const size_t open = text.find(L'%', at);
+        const size_t close = open == std::wstring::npos ? open : text.find(L'%', open + 1);
+        if (close == std::wstring::npos) {
+            result += text.substr(at);
+            break;
+        }
+        const auto& environment = sim::machine().environment;
+        const auto variable = environment.find(text.substr(open + 1, close - open - 1));
+        result += text.substr(at, open - at);
+        result += variable != environment.end() ? variable->second : text.substr(open, close - open + 1);
+        at = close + 1;
+    }
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(result.c_str());
+    return std::vector<uint8_t>(bytes, bytes + (result.size() + 1) * sizeof(wchar_t));
 }
 
 bool TypeAllowed(uint32_t type, uint32_t restrictFlags) {
@@ -60,7 +89,7 @@ uint32_t GetUserRegistryValue(const wchar_t* subKey, const wchar_t* valueName, u
     if (!TypeAllowed(type, restrictFlags)) {
         return kErrorUnsupportedType;
     }
-    std::vector<uint8_t> bytes = value->data;
+    std::vector<uint8_t> bytes = value->type != type ? Expanded(value->data) : value->data;
     const bool terminated = bytes.size() >= sizeof(wchar_t) &&
                             std::memcmp(&bytes[bytes.size() - sizeof(wchar_t)], L"", sizeof(wchar_t)) == 0;
     if (type == kRegSz && !terminated) {
