@@ -22,6 +22,7 @@ constexpr uint32_t kErrorFileNotFound = 2;
 constexpr uint32_t kErrorPathNotFound = 3;
 constexpr uint32_t kErrorAccessDenied = 5;
 constexpr uint32_t kErrorMoreData = 234;
+constexpr uint32_t kErrorChildMustBeVolatile = 1021;
 
 // RegGetValueW(HKEY_CURRENT_USER, subKey, valueName, restrictFlags, no type, data, size).
 // size is the buffer size in bytes on entry and the value's size on return. A
@@ -33,6 +34,13 @@ uint32_t GetUserRegistryValue(const wchar_t* subKey, const wchar_t* valueName, u
 
 // RegCreateKeyExW(HKEY_CURRENT_USER, subKey, no class, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, no security).
 uint32_t CreateUserRegistryKey(const wchar_t* subKey, RegistryKey* key);
+// RegCreateKeyExW(HKEY_CURRENT_USER, subKey, no class, REG_OPTION_NON_VOLATILE, KEY_READ,
+// no security) and RegCloseKey: makes the key, or finds it, without keeping it open.
+// *createdNew says whether this call made it (REG_CREATED_NEW_KEY). Under a volatile
+// key Windows refuses a new non-volatile one with kErrorChildMustBeVolatile.
+uint32_t MakeUserRegistryKey(const wchar_t* subKey, bool* createdNew);
+// RegDeleteKeyW(HKEY_CURRENT_USER, subKey): deletes a key that has no subkeys.
+uint32_t DeleteUserRegistryKey(const wchar_t* subKey);
 // RegSetValueExW.
 uint32_t SetRegistryValue(RegistryKey key, const wchar_t* valueName, uint32_t type, const void* data,
                           uint32_t size);

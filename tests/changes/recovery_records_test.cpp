@@ -143,6 +143,58 @@ TEST_F(RecoveryRecordsTest, AKeyThatCannotBeOpenedWritesNothing) {
     EXPECT_EQ(CallCount("RegSetValueExW Controls"), 0);
 }
 
+// A volatile key, or one below a volatile key, is gone at the next restart with
+// every record in it: no record goes there.
+TEST_F(RecoveryRecordsTest, AVolatileKeyTakesNoRecord) {
+    for (const std::wstring& volatileKey : {kKey, std::wstring(L"Software\\Quillmarsh")}) {
+        SCOPED_TRACE(std::string(volatileKey.begin(), volatileKey.end()));
+        machine().registry.clear();
+        machine().volatileKeys.clear();
+        machine().calls.clear();
+        sim::PutVolatileRegistryKey(volatileKey);
+        EXPECT_EQ(WriteRecoveryRecord(1, L"on"), RecordKeyVolatile);
+        EXPECT_FALSE(WriteRecoveryValue(1, L"on"));
+        EXPECT_EQ(sim::FindRegistryValue(kKey, L"Controls"), nullptr);
+        EXPECT_EQ(CallCount("RegSetValueExW Controls"), 0);
+        EXPECT_EQ(machine().openRegistryKeys, 0);
+    }
+}
+
+bool HasSubkeyBelow(const std::wstring& key) {
+    for (const auto& entry : sim::machine().registry) {
+        if (entry.first.size() > key.size() && entry.first.compare(0, key.size() + 1, key + L"\\") == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The check that the key lasts leaves nothing behind, and a probe that an
+// interrupted run left is no obstacle.
+TEST_F(RecoveryRecordsTest, TheCheckThatTheKeyLastsLeavesNothingBehind) {
+    EXPECT_EQ(WriteRecoveryRecord(1, L"on"), RecordWritten);
+    EXPECT_FALSE(HasSubkeyBelow(kKey));
+    sim::machine().registry[kKey + L"\\DurabilityCheck"];
+    EXPECT_EQ(WriteRecoveryRecord(2, L"on"), RecordWritten);
+    EXPECT_FALSE(HasSubkeyBelow(kKey));
+    EXPECT_EQ(sim::RegistryString(kKey, L"Windows"), L"on");
+}
+
+// When the check cannot be made, whether the key lasts is unknown: no record.
+TEST_F(RecoveryRecordsTest, AKeyWhoseLastingCannotBeCheckedTakesNoRecord) {
+    machine().BeforeCall(sim::Call::RegDeleteKeyW,
+                         [] { sim::machine().Fail(sim::Call::RegCreateKeyExW, os::kErrorAccessDenied); });
+    EXPECT_EQ(WriteRecoveryRecord(1, L"on"), RecordNotWritten);
+    EXPECT_EQ(sim::FindRegistryValue(kKey, L"Controls"), nullptr);
+    EXPECT_EQ(machine().openRegistryKeys, 0);
+    machine().StopFailing(sim::Call::RegCreateKeyExW);
+
+    // A probe that cannot be deleted first is not one made now.
+    sim::machine().registry[kKey + L"\\DurabilityCheck\\Below"];
+    EXPECT_EQ(WriteRecoveryRecord(1, L"on"), RecordNotWritten);
+    EXPECT_EQ(sim::FindRegistryValue(kKey, L"Controls"), nullptr);
+}
+
 TEST_F(RecoveryRecordsTest, AFailedSetStillClosesTheKey) {
     machine().Fail(sim::Call::RegSetValueExW, os::kErrorAccessDenied);
     EXPECT_FALSE(WriteRecoveryValue(1, L"on"));

@@ -54,6 +54,38 @@ TEST_F(SimRegistryTest, NotExpandedAnExpandableStringIsNotAString) {
     EXPECT_STREQ(text, L"%QMSTATE%"); // a REG_SZ value is never expanded
 }
 
+// Windows opens an existing volatile key as if it were a lasting one, but
+// refuses a new lasting key below it; tests/win32/registry_test.cpp holds Wine
+// to the same.
+TEST_F(SimRegistryTest, BelowAVolatileKeyNoNewLastingKeyIsMade) {
+    sim::PutVolatileRegistryKey(kSubKey);
+    os::RegistryKey key = nullptr;
+    ASSERT_EQ(os::CreateUserRegistryKey(kSubKey, &key), 0u);
+    os::CloseRegistryKey(key);
+    const std::wstring child = std::wstring(kSubKey) + L"\\Child";
+    EXPECT_EQ(os::CreateUserRegistryKey(child.c_str(), &key), os::kErrorChildMustBeVolatile);
+    EXPECT_EQ(key, nullptr);
+    bool created = true;
+    EXPECT_EQ(os::MakeUserRegistryKey((child + L"\\Grandchild").c_str(), &created),
+              os::kErrorChildMustBeVolatile);
+    EXPECT_FALSE(created);
+    EXPECT_FALSE(sim::RegistryKeyExists(child));
+}
+
+TEST_F(SimRegistryTest, AKeyIsMadeOnceAndDeletedOnlyWithoutSubkeys) {
+    const std::wstring child = std::wstring(kSubKey) + L"\\Child";
+    bool created = false;
+    ASSERT_EQ(os::MakeUserRegistryKey(child.c_str(), &created), 0u);
+    EXPECT_TRUE(created);
+    ASSERT_EQ(os::MakeUserRegistryKey(child.c_str(), &created), 0u);
+    EXPECT_FALSE(created);
+    EXPECT_EQ(os::DeleteUserRegistryKey(kSubKey), os::kErrorAccessDenied); // it has a subkey
+    EXPECT_TRUE(sim::RegistryKeyExists(kSubKey));
+    EXPECT_EQ(os::DeleteUserRegistryKey(child.c_str()), 0u);
+    EXPECT_FALSE(sim::RegistryKeyExists(child));
+    EXPECT_EQ(os::DeleteUserRegistryKey(child.c_str()), os::kErrorFileNotFound);
+}
+
 TEST_F(SimRegistryTest, AnExpandableStringIsNotBinary) {
     PutText(L"Controls", os::kRegExpandSz, L"on");
     uint8_t data[16];

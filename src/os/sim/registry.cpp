@@ -74,6 +74,21 @@ sim::RegistryValues* ValuesOf(RegistryKey key) {
     return &sim::machine().registry[handle->subKey];
 }
 
+// What RegCreateKeyExW with REG_OPTION_NON_VOLATILE answers before it makes
+// subKey: an existing key opens whatever it is, a new one is refused below a
+// volatile key. Zero when the key may be opened or made.
+uint32_t NonVolatileCreation(const std::wstring& subKey) {
+    if (sim::RegistryKeyExists(subKey)) {
+        return 0;
+    }
+    for (size_t end = subKey.find(L'\\'); end != std::wstring::npos; end = subKey.find(L'\\', end + 1)) {
+        if (sim::machine().volatileKeys.count(subKey.substr(0, end)) != 0) {
+            return kErrorChildMustBeVolatile;
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 uint32_t GetUserRegistryValue(const wchar_t* subKey, const wchar_t* valueName, uint32_t restrictFlags,
@@ -115,11 +130,47 @@ uint32_t CreateUserRegistryKey(const wchar_t* subKey, RegistryKey* key) {
     if (const uint32_t failure = sim::EnterCall(sim::Call::RegCreateKeyExW, subKey)) {
         return failure;
     }
+    *key = nullptr;
+    if (const uint32_t refused = NonVolatileCreation(subKey)) {
+        return refused;
+    }
     sim::Machine& m = sim::machine();
     m.registry[subKey]; // created when missing
     m.registryHandles.push_back(sim::RegistryHandle{subKey, true});
     ++m.openRegistryKeys;
     *key = reinterpret_cast<RegistryKey>(static_cast<uintptr_t>(m.registryHandles.size()));
+    return 0;
+}
+
+uint32_t MakeUserRegistryKey(const wchar_t* subKey, bool* createdNew) {
+    *createdNew = false;
+    if (const uint32_t failure = sim::EnterCall(sim::Call::RegCreateKeyExW, subKey)) {
+        return failure;
+    }
+    if (const uint32_t refused = NonVolatileCreation(subKey)) {
+        return refused;
+    }
+    *createdNew = !sim::RegistryKeyExists(subKey);
+    sim::machine().registry[subKey];
+    return 0;
+}
+
+uint32_t DeleteUserRegistryKey(const wchar_t* subKey) {
+    if (const uint32_t failure = sim::EnterCall(sim::Call::RegDeleteKeyW, subKey)) {
+        return failure;
+    }
+    sim::Machine& m = sim::machine();
+    const auto key = m.registry.find(subKey);
+    if (key == m.registry.end()) {
+        return sim::RegistryKeyExists(subKey) ? os::kErrorAccessDenied : kErrorFileNotFound;
+    }
+    sim::RegistryValues values = std::move(key->second);
+    m.registry.erase(key);
+    if (sim::RegistryKeyExists(subKey)) { // it has subkeys: RegDeleteKeyW refuses
+        m.registry[subKey] = std::move(values);
+        return os::kErrorAccessDenied;
+    }
+    m.volatileKeys.erase(subKey);
     return 0;
 }
 
