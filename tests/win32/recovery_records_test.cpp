@@ -91,6 +91,12 @@ TEST_F(Win32RecoveryRecords, AVolatileKeyTakesNoRecord) {
     for (const wchar_t* volatileKey : {kRecoverySubkey, L"Software\\Quillmarsh"}) {
         RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Quillmarsh");
         HKEY made = nullptr;
+        if (volatileKey == kRecoverySubkey) { // the key above it a lasting one
+            ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Quillmarsh", 0, nullptr, 0, KEY_WRITE,
+                                      nullptr, &made, nullptr),
+                      ERROR_SUCCESS);
+            RegCloseKey(made);
+        }
         ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, volatileKey, 0, nullptr, REG_OPTION_VOLATILE, KEY_WRITE,
                                   nullptr, &made, nullptr),
                   ERROR_SUCCESS);
