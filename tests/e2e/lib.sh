@@ -243,6 +243,18 @@ clear_recovery_records() {
     run_wine reg delete "$RECOVERY_KEY" /f >/dev/null 2>&1 || true
 }
 
+# The X3D desktop profile whose removals wait until the file HOLD_FILE (the
+# prefix's C:\quillmarsh-standins\removal-held) is deleted, installed afresh.
+HOLD_FILE=$WINEPREFIX/drive_c/quillmarsh-standins/removal-held
+use_held_removal_profile() {
+    local profile=$E2E_OUT/x3d-desktop-held-removal.profile
+    sed 's/^\[packages\]$/[packages]\n*hold-removal C:\\quillmarsh-standins\\removal-held/' \
+        "$E2E_ROOT/tools/standins/profiles/x3d-desktop.profile" >"$profile"
+    grep -qxF '*hold-removal C:\quillmarsh-standins\removal-held' "$profile" || fail "the held profile was not made"
+    use_profile "$profile"
+    rm -f "$HOLD_FILE"
+}
+
 # The state word (installed or removed) of the package FULLNAME in the stand-in's profile.
 package_state() {
     awk -v name="$1" '$1 == name { print $2; exit }' "$STANDIN_PROFILE"

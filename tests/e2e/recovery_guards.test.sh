@@ -13,15 +13,7 @@ HIGH_PERFORMANCE=8c5e7fda-e8bf-4a96-9a85-a6e23a8c635c
 NEWS=Microsoft.BingNews_4.55.62231.0_x64__8wekyb3d8bbwe
 LIVE_SUBTITLE="Live usage and your latest hardware scan. Select Next for the full specifications."
 VOLATILE_TEXT="Not changed: the recovery key is volatile, so its record would be lost at restart."
-HOLD_FILE=$WINEPREFIX/drive_c/quillmarsh-standins/removal-held
-
-# The X3D profile whose removals wait for the hold file to be deleted.
-profile=$E2E_OUT/x3d-desktop-held-removal.profile
-sed 's/^\[packages\]$/[packages]\n*hold-removal C:\\quillmarsh-standins\\removal-held/' \
-    "$E2E_ROOT/tools/standins/profiles/x3d-desktop.profile" >"$profile"
-grep -qxF '*hold-removal C:\quillmarsh-standins\removal-held' "$profile" || fail "the held profile was not made"
-use_profile "$profile"
-rm -f "$HOLD_FILE"
+use_held_removal_profile # removals wait until HOLD_FILE is deleted
 
 # Ticks the rows at the given LAYOUT names on the page open, reviews and confirms
 # with the button CONFIRM, up to the change report.

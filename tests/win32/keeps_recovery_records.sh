@@ -9,31 +9,7 @@ source "$root/tools/wine/env.sh"
 "$root/tools/wine/prepare-prefix.sh"
 out=$build/keeps-recovery-records
 mkdir -p "$out"
-key='HKCU\Software\Quillmarsh'
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-export_key() {
-    rm -f "$1"
-    run_wine reg export "$key" "$1" /y >/dev/null 2>&1 || fail "could not export $key"
-    iconv -f UTF-16 -t UTF-8 "$1" | tr -d '\r' >"$1.txt"
-}
-
-# Puts back what the prefix held before this test.
-had_key=0
-if run_wine reg query "$key" >/dev/null 2>&1; then
-    export_key "$out/prefix.reg"
-    had_key=1
-fi
-put_back() {
-    run_wine reg delete "$key" /f >/dev/null 2>&1 || true
-    if [ $had_key = 1 ]; then
-        run_wine reg import "$out/prefix.reg" >/dev/null 2>&1 || echo "warning: could not put back $key" >&2
-    fi
-}
-trap put_back EXIT
+source "$root/tests/win32/program_key_lib.sh" "$out" # key, fail, export_key, put back at the end
 
 run_wine reg delete "$key" /f >/dev/null 2>&1 || true
 seed() {
