@@ -284,4 +284,21 @@ click_until_drawn() {
     wait_for_drawn "$log" "$text" $((before + 1)) "$seconds"
     move_pointer ${AWAY:-460 580}
 }
+# Ticks the rows at the given LAYOUT names (row0, ...) on the page open in the
+# program traced into $trace, reviews them and presses CONFIRM ("confirm", or
+# "confirm-with-apps" after the acknowledgement); does not wait for the report.
+tick_review_and_confirm() {
+    local confirm=$1
+    shift
+    local count=0 row
+    for row in "$@"; do
+        count=$((count + 1))
+        click_until_drawn "$trace" ${LAYOUT[$row]} "$count selected    /    Review before applying"
+    done
+    click_until_drawn "$trace" ${LAYOUT[apply]} "Review your changes"
+    if [ "$confirm" = confirm-with-apps ]; then
+        click_until_drawn "$trace" ${LAYOUT[acknowledge]} "Confirmed   /   Local app data may be lost"
+    fi
+    click_at ${LAYOUT[$confirm]}
+}
 # --- end of the change list journeys' helpers ---

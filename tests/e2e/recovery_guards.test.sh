@@ -15,23 +15,6 @@ LIVE_SUBTITLE="Live usage and your latest hardware scan. Select Next for the ful
 VOLATILE_TEXT="Not changed: the recovery key is volatile, so its record would be lost at restart."
 use_held_removal_profile # removals wait until HOLD_FILE is deleted
 
-# Ticks the rows at the given LAYOUT names on the page open, reviews and confirms
-# with the button CONFIRM, up to the change report.
-review_and_confirm() {
-    local confirm=$1
-    shift
-    local count=0 row
-    for row in "$@"; do
-        count=$((count + 1))
-        click_until_drawn "$trace" ${LAYOUT[$row]} "$count selected    /    Review before applying"
-    done
-    click_until_drawn "$trace" ${LAYOUT[apply]} "Review your changes"
-    if [ "$confirm" = confirm-with-apps ]; then
-        click_until_drawn "$trace" ${LAYOUT[acknowledge]} "Confirmed   /   Local app data may be lost"
-    fi
-    click_at ${LAYOUT[$confirm]}
-}
-
 done_and_rescan() {
     click_until_drawn "$trace" ${LAYOUT[report-done]} "$LIVE_SUBTITLE"
 }
@@ -51,7 +34,7 @@ wait_for_drawn "$trace" "$LIVE_SUBTITLE" 1 60
 
 echo "Performance: the Balanced switch is refused, the user told why"
 click_until_drawn "$trace" $PERFORMANCE_TAB "Gaming setup"
-review_and_confirm confirm row0
+tick_review_and_confirm confirm row0
 wait_for_drawn "$trace" "0 verified     0 already set     1 skipped     0 to check" 1 90
 wait_for_drawn "$trace" "$VOLATILE_TEXT" 1 5
 seen=$(status_label_of_row "$trace" 0)
@@ -64,7 +47,7 @@ done_and_rescan
 echo "Apps: removing News is refused, the user told why"
 click_until_drawn "$trace" $APPS_TAB "Remove unused apps"
 told=$(drawn_count "$trace" "$VOLATILE_TEXT")
-review_and_confirm confirm-with-apps row0
+tick_review_and_confirm confirm-with-apps row0
 wait_for_drawn "$trace" "0 verified     0 already set     0 skipped     1 to check" 1 90
 wait_for_drawn "$trace" "$VOLATILE_TEXT" $((told + 1)) 5
 seen=$(status_label_of_row "$trace" 0)
@@ -78,7 +61,7 @@ done_and_rescan
 echo "a lasting key; News removed by someone else while its removal waits, a warning before the answer"
 clear_recovery_records
 click_until_drawn "$trace" $APPS_TAB "Remove unused apps"
-review_and_confirm confirm-with-apps row0
+tick_review_and_confirm confirm-with-apps row0
 waited=0
 while [ ! -s "$HOLD_FILE" ]; do
     [ $waited -lt 900 ] || fail "the removal never started"
