@@ -19,7 +19,8 @@ constexpr wchar_t kDurabilityProbeSubkey[] = L"Software\\Quillmarsh\\Recovery\\D
 // one, and a volatile key is gone, records and all, at the next restart. Below a
 // volatile key it refuses a new lasting key, so a probe made and deleted again
 // tells which kind the recovery key is. A probe that an interrupted run left
-// behind is deleted first: only one made now tells.
+// behind is deleted first: only one made now tells. RecordWritten: the key lasts
+// and the record may go in.
 RecordWrite CheckRecoveryKeyLasts() {
     os::DeleteUserRegistryKey(kDurabilityProbeSubkey);
     bool created = false;
