@@ -45,5 +45,8 @@ source tools/wine/env.sh
 start_private_xvfb
 trap stop_private_xvfb EXIT
 tools/wine/prepare-prefix.sh
+# One server for the programs the Windows tests start one after another; each
+# journey ends it and starts a session of its own.
+start_wine_session
 ctest --preset windows
 echo "== all suites passed"

@@ -40,8 +40,10 @@ os::WindowEventResult OnDestroy() {
 }
 
 os::WindowEventResult OnEndSession(bool sessionEnds) {
-    // During Restoring the worker ends the gaming session itself.
-    if (sessionEnds && appState.busyPhase != Restoring && appState.gaming.trackedCount > 0) {
+    // While the recovery scan reads the gaming session and while Revert all ends
+    // it itself, the worker has it: the interface thread leaves it alone.
+    const bool workerHasSession = appState.busyPhase == CheckingRecords || appState.busyPhase == Restoring;
+    if (sessionEnds && !workerHasSession && appState.gaming.trackedCount > 0) {
         EndGamingSession();
     }
     return kHandled;

@@ -19,6 +19,24 @@ bool OutputIsExactly(const char* word) {
     return std::strcmp(end, "\r\n") == 0 || std::strcmp(end, "\n") == 0;
 }
 
+// How many lines of the output hold word alone. A line ends with LF (CR LF
+// counts as one end); the text after the last LF is a line too.
+int LinesThatAreExactly(const char* word) {
+    const size_t length = std::strlen(word);
+    int count = 0;
+    for (const char* line = PowerShellOutput; *line != '\0';) {
+        const char* end = std::strchr(line, '\n');
+        const char* next = end ? end + 1 : line + std::strlen(line);
+        if (end && end > line && end[-1] == '\r') {
+            --end; // CR LF
+        }
+        const size_t lineLength = static_cast<size_t>((end ? end : next) - line);
+        count += lineLength == length && std::strncmp(line, word, length) == 0;
+        line = next;
+    }
+    return count;
+}
+
 } // namespace
 
 bool FillAppRegisterScript(int item, bool registerApp, wchar_t* script) {
@@ -61,5 +79,12 @@ AppRemoveResult RemoveApp(int item, const wchar_t* fullName) {
     if (!FillAppRemoveScript(item, fullName, script) || !RunPowerShell(script)) {
         return AppRemoveFailed;
     }
-    return std::strncmp(PowerShellOutput, "ALREADY_ABSENT", 14) == 0 ? AppAlreadyAbsent : AppRemoved;
+    // The console host writes warnings to standard output too, as lines of their
+    // own: the answer is the one line that holds the word alone. A removal
+    // answers nothing; any other output leaves what happened unknown.
+    const int answers = LinesThatAreExactly("ALREADY_ABSENT");
+    if (answers == 1) {
+        return AppAlreadyAbsent;
+    }
+    return answers == 0 && PowerShellOutput[0] == '\0' ? AppRemoved : AppRemoveFailed;
 }

@@ -35,7 +35,9 @@ bool FillAppRemoveScript(int item, const wchar_t* fullName, wchar_t* script);
 // family again when no main package of the name is installed.
 AppCheckResult CheckOrRegisterApp(int item, bool registerApp);
 
-// Runs the removal script for exactly fullName: AppAlreadyAbsent when the output
-// starts with "ALREADY_ABSENT", AppRemoved for any other successful run,
-// AppRemoveFailed for a failed run or a script that could not be filled.
+// Runs the removal script for exactly fullName. A successful run is
+// AppAlreadyAbsent when exactly one line of its output is "ALREADY_ABSENT" alone
+// (warning lines may stand before or after it) and AppRemoved when it printed
+// nothing; any other output, a failed run or a script that could not be filled
+// is AppRemoveFailed.
 AppRemoveResult RemoveApp(int item, const wchar_t* fullName);

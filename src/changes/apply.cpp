@@ -17,6 +17,14 @@ bool Same(const wchar_t* left, const wchar_t* right) {
     return std::wcscmp(left, right) == 0;
 }
 
+// Writes the item's record before its change; a refusal for a volatile key is
+// kept for the report.
+bool WriteRecordBeforeChange(int item, const wchar_t* text) {
+    const RecordWrite written = WriteRecoveryRecord(item, text);
+    appState.recordKeyVolatile[item] = written == RecordKeyVolatile;
+    return written == RecordWritten;
+}
+
 bool PassesGate(int item, PlanDirection direction) {
     const ScanResult& scan = appState.scan;
     if (!scan.eligible) {
@@ -54,7 +62,7 @@ ItemStatus ApplyPlan(PlanDirection direction) {
     if (!Same(current, expectedStart) || !SchemeExists(activate)) {
         return Skipped;
     }
-    if (setup && !WriteRecoveryValue(kPlanItem, scan.activeScheme)) {
+    if (setup && !WriteRecordBeforeChange(kPlanItem, scan.activeScheme)) {
         return Skipped; // nothing was changed
     }
     wchar_t after[kSchemeStringUnits];
@@ -77,7 +85,7 @@ ItemStatus ApplyAnimation(int item, PlanDirection direction) {
     if (state != 1 - wanted) {
         return Skipped; // not reported, or neither state
     }
-    if (setup && !WriteRecoveryValue(item, kAnimationRecord)) {
+    if (setup && !WriteRecordBeforeChange(item, kAnimationRecord)) {
         return Skipped; // nothing was changed
     }
     if (SetAnimationState(item, wanted == 1) && GetAnimationState(item) == wanted) {
@@ -99,7 +107,7 @@ bool VerifiedAppRecord(int item, const wchar_t* fullName, bool* written) {
     if (read == 1) {
         return Same(saved, fullName); // an earlier removal of the same package
     }
-    if (read != 0 || !WriteRecoveryValue(item, fullName)) {
+    if (read != 0 || !WriteRecordBeforeChange(item, fullName)) {
         return false; // unusable, or not written
     }
     *written = true;
@@ -163,6 +171,9 @@ ItemStatus ApplyItem(int item, PlanDirection direction) {
 }
 
 void RunApplyTask() {
+    for (int32_t& refused : appState.recordKeyVolatile) {
+        refused = 0;
+    }
     PlanChanges(true);
     if (appState.readyCount == 0) {
         return; // the report shows the statuses of the new plan

@@ -136,9 +136,18 @@ StatusLook ConfirmedLook(int item) {
     return {L"Verified", palette::Accent, text};
 }
 
+// The record could not be kept because the recovery key is volatile: the user is
+// told why nothing changed.
+constexpr wchar_t kVolatileKeyText[] =
+    L"Not changed: the recovery key is volatile, so its record would be lost at restart.";
+
 // The label, its colour and the text that replaces the row's, by status.
 StatusLook LookOfStatus(int item) {
-    switch (appState.itemStatus[item]) {
+    const ItemStatus status = appState.itemStatus[item];
+    if ((status == Skipped || status == RecordUnverified) && appState.recordKeyVolatile[item]) {
+        return {status == Skipped ? L"Skipped" : L"Check", palette::Warning, kVolatileKeyText};
+    }
+    switch (status) {
     case Ready:
         return ReadyLook(item);
     case AlreadySet:

@@ -12,6 +12,28 @@ const wchar_t* const kRecoveryStateLabels[8] = {
 
 namespace {
 
+// Made and deleted again by every write; never holds anything.
+constexpr wchar_t kDurabilityProbeSubkey[] = L"Software\\Quillmarsh\\Recovery\\DurabilityCheck";
+
+// Windows opens an existing volatile key without a word when asked for a lasting
+// one, and a volatile key is gone, records and all, at the next restart. Below a
+// volatile key it refuses a new lasting key, so a probe made and deleted again
+// tells which kind the recovery key is. A probe that an interrupted run left
+// behind is deleted first: only one made now tells. RecordWritten: the key lasts
+// and the record may go in.
+RecordWrite CheckRecoveryKeyLasts() {
+    os::DeleteUserRegistryKey(kDurabilityProbeSubkey);
+    bool created = false;
+    const uint32_t result = os::MakeUserRegistryKey(kDurabilityProbeSubkey, &created);
+    if (result == os::kErrorChildMustBeVolatile) {
+        return RecordKeyVolatile;
+    }
+    if (result == 0) {
+        os::DeleteUserRegistryKey(kDurabilityProbeSubkey);
+    }
+    return result == 0 && created ? RecordWritten : RecordNotWritten;
+}
+
 bool AcceptsText(int item, const wchar_t* text) {
     if (IsAppItem(item)) {
         return IsValidPackageFullName(text, catalogue[item].packageName, catalogue[item].publisherId);
@@ -35,8 +57,10 @@ int ReadRecoveryValue(int item, wchar_t* output) {
     // stored without its terminator, and the length below must not run past it.
     std::wmemset(output, L'\0', kRecoveryValueUnits);
     uint32_t size = kRecoveryValueUnits * sizeof(wchar_t);
-    const uint32_t result =
-        os::GetUserRegistryValue(kRecoverySubkey, RecoveryValueName(item), os::kRestrictToSz, output, &size);
+    // Not expanded: a REG_EXPAND_SZ value stays itself and is refused, so what a
+    // record means never depends on an environment variable.
+    const uint32_t result = os::GetUserRegistryValue(kRecoverySubkey, RecoveryValueName(item),
+                                                     os::kRestrictToSz | os::kNoExpand, output, &size);
     if (result == os::kErrorFileNotFound || result == os::kErrorPathNotFound) {
         output[0] = L'\0'; // whatever the call left there is not a record
         return 0;
@@ -53,17 +77,31 @@ int ReadRecoveryValue(int item, wchar_t* output) {
     return 1;
 }
 
+RecordWrite WriteRecoveryRecord(int item, const wchar_t* text) {
+    os::ScopedRegistryKey key;
+    const uint32_t opened = os::CreateUserRegistryKey(kRecoverySubkey, key.Out());
+    if (opened != 0) {
+        return opened == os::kErrorChildMustBeVolatile ? RecordKeyVolatile : RecordNotWritten;
+    }
+    const RecordWrite lasts = CheckRecoveryKeyLasts();
+    if (lasts != RecordWritten) {
+        return lasts;
+    }
+    const uint32_t bytes = static_cast<uint32_t>((std::wcslen(text) + 1) * sizeof(wchar_t));
+    return os::SetRegistryValue(key.Get(), RecoveryValueName(item), os::kRegSz, text, bytes) == 0
+               ? RecordWritten
+               : RecordNotWritten;
+}
+
 bool WriteRecoveryValue(int item, const wchar_t* text) {
+    if (text != nullptr) {
+        return WriteRecoveryRecord(item, text) == RecordWritten;
+    }
     os::ScopedRegistryKey key;
     if (os::CreateUserRegistryKey(kRecoverySubkey, key.Out()) != 0) {
         return false;
     }
-    const wchar_t* name = RecoveryValueName(item);
-    if (text == nullptr) {
-        return os::DeleteRegistryValue(key.Get(), name) == 0;
-    }
-    return os::SetRegistryValue(key.Get(), name, os::kRegSz, text,
-                                static_cast<uint32_t>((std::wcslen(text) + 1) * sizeof(wchar_t))) == 0;
+    return os::DeleteRegistryValue(key.Get(), RecoveryValueName(item)) == 0;
 }
 
 bool RecoveryValueMatchesEntry(int item) {

@@ -13,13 +13,23 @@ constexpr int kRecoveryValueUnits = kPackageNameUnits; // values are read into 2
 const wchar_t* RecoveryValueName(int item);
 
 // 1: a valid record, its text in output (kRecoveryValueUnits). 0: no record (no
-// value, or no key yet). -1: a record exists but cannot be used (another type, too
-// long, empty, an embedded NUL, or a text the item does not accept). output is
-// empty unless the result is 1.
+// value, or no key yet). -1: a record exists but cannot be used (any type but
+// REG_SZ, REG_EXPAND_SZ included; too long, empty, an embedded NUL, or a text the
+// item does not accept). output is empty unless the result is 1.
 int ReadRecoveryValue(int item, wchar_t* output);
 
-// Writes text as the item's value, creating the key when needed; with a null text,
-// deletes the value (which reports failure when there is none).
+enum RecordWrite : int32_t {
+    RecordWritten = 0,
+    RecordNotWritten = 1,
+    RecordKeyVolatile = 2, // the key, or one above it, is volatile: gone at the next restart
+};
+
+// Writes text as the item's value, creating the key when needed, but only into a
+// key that survives a restart.
+RecordWrite WriteRecoveryRecord(int item, const wchar_t* text);
+
+// With a text, WriteRecoveryRecord gave RecordWritten; with a null text, deletes
+// the value (which reports failure when there is none).
 bool WriteRecoveryValue(int item, const wchar_t* text);
 
 // The record is valid and still holds the entry's savedValue exactly.

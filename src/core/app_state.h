@@ -243,6 +243,9 @@ struct AppState {
     int32_t entryCount;
     int32_t actionableCount;
     int32_t readyCount;
+    // Set by Apply for an item whose record was refused because the recovery key
+    // is volatile (it would be gone at the next restart); the report says so.
+    int32_t recordKeyVolatile[kCatalogueItemCount];
     bool appsSelected;
     bool dataLossAcknowledged;
     ReviewSnapshot reviewSnapshot;

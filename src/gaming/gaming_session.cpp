@@ -315,6 +315,9 @@ void GamingSessionTick() {
     if (os::TickCount() >= session.deadlineTick ||
         (session.linkedWindow != nullptr && owner != session.linkedProcessId)) {
         EndGamingSession();
+        if (!GamingRecoveryPending()) {
+            EnumerateBrowsers(); // the page returns to the list, with the browsers running now
+        }
         return;
     }
     if (session.linkCountdown > 0 && --session.linkCountdown == 0) {

@@ -28,6 +28,7 @@ void EndGamingSession();
 void ReviewLeftoverSession();
 
 // The timer's session work: the deadline, the linked window, the link countdown.
+// A session that ends here with everything settled refreshes the browser list.
 void GamingSessionTick();
 
 // "Link window" / "Unlink window" (CommandId 61), only while a session runs.

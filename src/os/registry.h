@@ -15,20 +15,32 @@ constexpr uint32_t kRegBinary = 3;                 // REG_BINARY
 constexpr uint32_t kRegDword = 4;                  // REG_DWORD
 constexpr uint32_t kRestrictToSz = 0x00000002;     // RRF_RT_REG_SZ
 constexpr uint32_t kRestrictToBinary = 0x00000008; // RRF_RT_REG_BINARY
+constexpr uint32_t kNoExpand = 0x10000000;         // RRF_NOEXPAND
+constexpr uint32_t kErrorUnsupportedType = 1630;
 
 constexpr uint32_t kErrorFileNotFound = 2;
 constexpr uint32_t kErrorPathNotFound = 3;
 constexpr uint32_t kErrorAccessDenied = 5;
 constexpr uint32_t kErrorMoreData = 234;
+constexpr uint32_t kErrorChildMustBeVolatile = 1021;
 
 // RegGetValueW(HKEY_CURRENT_USER, subKey, valueName, restrictFlags, no type, data, size).
 // size is the buffer size in bytes on entry and the value's size on return. A
-// REG_EXPAND_SZ value comes back expanded, as REG_SZ, and so passes kRestrictToSz.
+// REG_EXPAND_SZ value comes back expanded, as REG_SZ, and so passes kRestrictToSz;
+// with kNoExpand it stays REG_EXPAND_SZ and kRestrictToSz refuses it
+// (kErrorUnsupportedType).
 uint32_t GetUserRegistryValue(const wchar_t* subKey, const wchar_t* valueName, uint32_t restrictFlags,
                               void* data, uint32_t* size);
 
 // RegCreateKeyExW(HKEY_CURRENT_USER, subKey, no class, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, no security).
 uint32_t CreateUserRegistryKey(const wchar_t* subKey, RegistryKey* key);
+// RegCreateKeyExW(HKEY_CURRENT_USER, subKey, no class, REG_OPTION_NON_VOLATILE, KEY_READ,
+// no security) and RegCloseKey: makes the key, or finds it, without keeping it open.
+// *createdNew says whether this call made it (REG_CREATED_NEW_KEY). Under a volatile
+// key Windows refuses a new non-volatile one with kErrorChildMustBeVolatile.
+uint32_t MakeUserRegistryKey(const wchar_t* subKey, bool* createdNew);
+// RegDeleteKeyW(HKEY_CURRENT_USER, subKey): deletes a key that has no subkeys.
+uint32_t DeleteUserRegistryKey(const wchar_t* subKey);
 // RegSetValueExW.
 uint32_t SetRegistryValue(RegistryKey key, const wchar_t* valueName, uint32_t type, const void* data,
                           uint32_t size);

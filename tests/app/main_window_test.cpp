@@ -1,9 +1,11 @@
 #include "app/main_window.h"
 
 #include "app/startup.h"
+#include "core/commands.h"
 #include "gaming/gaming_fixture.h"
 #include "os/process.h"
 #include "support/sim_test.h"
+#include "ui/dispatch.h"
 
 namespace {
 
@@ -145,10 +147,26 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, EndSessionWithBrowsersTest,
     ::testing::Values(EndSessionCase{"LogOff", 1, Idle, true},
                       EndSessionCase{"LogOffWhileScanning", 1, Scanning, true},
-                      EndSessionCase{"LogOffWhileCheckingRecords", 1, CheckingRecords, true},
+                      // The recovery scan's worker reads the tracked records meanwhile.
+                      EndSessionCase{"LogOffWhileCheckingRecords", 1, CheckingRecords, false},
                       EndSessionCase{"LogOffCancelled", 0, Idle, false},
                       EndSessionCase{"LogOffDuringRevertAll", 1, Restoring, false}),
     [](const ::testing::TestParamInfo<EndSessionCase>& test) { return test.param.name; });
+
+// A log-off that arrives while the recovery scan runs leaves the session to the
+// worker, which lists it whole.
+TEST_F(SessionAtWindowEndTest, ALogOffDuringTheRecoveryScanLeavesTheSessionToTheWorker) {
+    appState.viewMode = Pages;
+    Dispatch(cmd::RevertAll);
+    ASSERT_EQ(appState.busyPhase, CheckingRecords);
+    sim::Deliver(os::WindowEventKind::EndSession, 1); // before the worker has read the session
+    EXPECT_EQ(CallCount("SetPriorityClass"), 0);
+    sim::RunPendingThreads();
+    sim::PumpPostedMessages();
+    EXPECT_EQ(appState.viewMode, RecoveryReview);
+    EXPECT_EQ(appState.recoveryEntries[kRecoveryEntryCount - 1].state, Restorable);
+    EXPECT_EQ(appState.gaming.trackedCount, 2);
+}
 
 TEST_F(MainWindowTest, WithNothingTrackedTheEndTouchesNeitherProcessesNorTheRecord) {
     machine().calls.clear();

@@ -129,7 +129,7 @@ struct RemoveOutputCase {
 
 class RemoveOutputTest : public AppScriptsTest, public ::testing::WithParamInterface<RemoveOutputCase> {};
 
-TEST_P(RemoveOutputTest, ReadsTheFirstFourteenBytesAndTheExitCode) {
+TEST_P(RemoveOutputTest, ReadsTheLineThatHoldsTheWordAloneAndTheExitCode) {
     const RemoveOutputCase& c = GetParam();
     host().outputReplaced = true;
     host().replacementOutput = c.output;
@@ -140,15 +140,26 @@ TEST_P(RemoveOutputTest, ReadsTheFirstFourteenBytesAndTheExitCode) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RemoveOutputTest,
-    ::testing::Values(RemoveOutputCase{"AlreadyAbsent", "ALREADY_ABSENT\r\n", 0, AppAlreadyAbsent},
-                      RemoveOutputCase{"AlreadyAbsentAndMore", "ALREADY_ABSENT and more", 0,
-                                       AppAlreadyAbsent},
-                      RemoveOutputCase{"AlreadyAbsentWithoutLineEnd", "ALREADY_ABSENT", 0, AppAlreadyAbsent},
-                      RemoveOutputCase{"Removed", "", 0, AppRemoved},
-                      RemoveOutputCase{"ShortOfTheWord", "ALREADY_ABSEN\r\n", 0, AppRemoved},
-                      RemoveOutputCase{"Exit2", "", 2, AppRemoveFailed},
-                      RemoveOutputCase{"Exit3", "", 3, AppRemoveFailed},
-                      RemoveOutputCase{"AlreadyAbsentButExit1", "ALREADY_ABSENT\r\n", 1, AppRemoveFailed}),
+    ::testing::Values(
+        RemoveOutputCase{"AlreadyAbsent", "ALREADY_ABSENT\r\n", 0, AppAlreadyAbsent},
+        RemoveOutputCase{"AlreadyAbsentLf", "ALREADY_ABSENT\n", 0, AppAlreadyAbsent},
+        RemoveOutputCase{"AlreadyAbsentWithoutLineEnd", "ALREADY_ABSENT", 0, AppAlreadyAbsent},
+        // The console host writes a cmdlet's warning to standard output, as a
+        // line of its own, before or after the answer.
+        RemoveOutputCase{"WarningBeforeAlreadyAbsent",
+                         "WARNING: The package is being serviced.\r\nALREADY_ABSENT\r\n", 0,
+                         AppAlreadyAbsent},
+        RemoveOutputCase{"WarningsAroundAlreadyAbsent", "WARNING: one\nALREADY_ABSENT\nWARNING: two\n", 0,
+                         AppAlreadyAbsent},
+        RemoveOutputCase{"TwoAnswers", "ALREADY_ABSENT\r\nALREADY_ABSENT\r\n", 0, AppRemoveFailed},
+        RemoveOutputCase{"TheWordWithinALine", "WARNING: ALREADY_ABSENT\r\n", 0, AppRemoveFailed},
+        RemoveOutputCase{"AlreadyAbsentAndMore", "ALREADY_ABSENT and more", 0, AppRemoveFailed},
+        RemoveOutputCase{"AWarningAndNoAnswer", "WARNING: The package is being serviced.\r\n", 0,
+                         AppRemoveFailed},
+        RemoveOutputCase{"Removed", "", 0, AppRemoved},
+        RemoveOutputCase{"ShortOfTheWord", "ALREADY_ABSEN\r\n", 0, AppRemoveFailed},
+        RemoveOutputCase{"Exit2", "", 2, AppRemoveFailed}, RemoveOutputCase{"Exit3", "", 3, AppRemoveFailed},
+        RemoveOutputCase{"AlreadyAbsentButExit1", "ALREADY_ABSENT\r\n", 1, AppRemoveFailed}),
     [](const ::testing::TestParamInfo<RemoveOutputCase>& test) { return std::string(test.param.name); });
 
 TEST_F(AppScriptsTest, ARunThatStartsNoProcessFailsBothScripts) {

@@ -49,6 +49,23 @@ void RemoveNews() {
                    packages.end());
 }
 
+// The console host writes a cmdlet's warning to standard output, before the
+// script's own answer; here at the removal's run only.
+void WarnAtTheRemoval(sim::Machine& m, bool goneMeanwhile) {
+    static bool gone = false;
+    gone = goneMeanwhile;
+    m.beforeCall = [](sim::Call call) {
+        if (call != sim::Call::CreateProcessW_PowerShell) {
+            return;
+        }
+        const bool removal = PowerShellRuns() == kFirstRunAfterPlanning;
+        if (removal && gone) {
+            RemoveNews();
+        }
+        sim::machine().powerShell.warningLine = removal ? "WARNING: The package is being serviced.\r\n" : "";
+    };
+}
+
 // --- the failure table, row by row ------------------------------------------------
 
 using Arrange = void (*)(sim::Machine& m);
@@ -367,6 +384,24 @@ INSTANTIATE_TEST_SUITE_P(
                    3,
                    AlreadySet,
                    kNewsFullName},
+        FailureRow{"AppGoneWithAWarningBeforeTheAnswer",
+                   PageRemoveApps,
+                   {3},
+                   Nothing,
+                   [](sim::Machine& m) { WarnAtTheRemoval(m, true); },
+                   3,
+                   AlreadySet,
+                   std::nullopt},
+        // A warning and no answer: whether the removal happened is not known, so
+        // the record stays and nothing is reported as verified.
+        FailureRow{"AppRemovalAnsweredOnlyWithAWarning",
+                   PageRemoveApps,
+                   {3},
+                   Nothing,
+                   [](sim::Machine& m) { WarnAtTheRemoval(m, false); },
+                   3,
+                   Unconfirmed,
+                   kNewsFullName},
         FailureRow{"AppGoneButItsNewRecordNotRemoved",
                    PageRemoveApps,
                    {3},
@@ -481,6 +516,39 @@ TEST_F(ChangeEngineTest, AnAppIsRemovedOnlyWithAVerifiedRecordNamingIt) {
     EXPECT_NE(std::find(written, calls.end(), "RegGetValueW Microsoft.BingNews"), calls.end());
     EXPECT_EQ(appState.itemStatus[3], Confirmed);
     EXPECT_EQ(appState.itemStatus[4], Confirmed);
+}
+
+// Windows opens an existing volatile key as if it were a lasting one; its records
+// would be gone at the next restart, with the changes still made.
+TEST_F(ChangeEngineTest, AVolatileRecoveryKeyChangesNothing) {
+    UseX3dDesktopOnHighPerformance();
+    sim::PutVolatileRegistryKey(kRecoverySubkey);
+    LookAt(PageGamingSetup, {0, 1});
+    PressApply();
+    ASSERT_EQ(appState.itemStatus[0], Ready);
+    ASSERT_EQ(appState.itemStatus[1], Ready);
+    PressConfirm();
+    EXPECT_EQ(appState.itemStatus[0], Skipped);
+    EXPECT_EQ(appState.itemStatus[1], Skipped);
+    EXPECT_TRUE(os::SameGuid(machine().activeScheme, os::kHighPerformanceSchemeGuid));
+    EXPECT_EQ(machine().clientAreaAnimation, 1);
+    EXPECT_FALSE(HasRecord(0));
+    EXPECT_FALSE(HasRecord(1));
+    EXPECT_EQ(appState.recordKeyVolatile[0], 1); // the report says why
+    EXPECT_EQ(appState.recordKeyVolatile[1], 1);
+
+    Dispatch(cmd::Rescan);
+    RunTask();
+    LookAt(PageRemoveApps, {3});
+    PressApply();
+    PressConfirm();
+    EXPECT_EQ(appState.itemStatus[3], RecordUnverified);
+    EXPECT_EQ(appState.recordKeyVolatile[3], 1);
+    EXPECT_EQ(appState.recordKeyVolatile[0], 0); // from this Apply only
+    EXPECT_NE(Package(L"Microsoft.BingNews"), nullptr);
+    EXPECT_FALSE(HasRecord(3));
+    EXPECT_EQ(std::count(machine().calls.begin(), machine().calls.end(), "RegSetValueExW Microsoft.BingNews"),
+              0);
 }
 
 TEST_F(ChangeEngineTest, AnAppWithAnUnusableRecordIsNeverHandedToTheScript) {

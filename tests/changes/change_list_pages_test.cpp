@@ -35,6 +35,8 @@ constexpr wchar_t kUnconfirmedText[] =
     L"Windows did not confirm the requested state. Allow time for completion, then rescan.";
 constexpr wchar_t kRecordUnverifiedText[] =
     L"App kept. Recovery history could not be verified. Check Recovery before retrying.";
+constexpr wchar_t kVolatileKeyText[] =
+    L"Not changed: the recovery key is volatile, so its record would be lost at restart.";
 
 // An idle X3D desktop on High performance whose scan offers every change and found
 // the package list, showing Gaming setup.
@@ -638,6 +640,7 @@ struct StatusCase {
     uint32_t colour;
     const wchar_t* text;
     uint32_t fill;
+    bool recordKeyVolatile = false; // Apply found the recovery key volatile for this item
 };
 
 class StatusTest : public ChangeListTest, public ::testing::WithParamInterface<StatusCase> {};
@@ -646,6 +649,7 @@ TEST_P(StatusTest, EachStatusHasItsLabelColourAndText) {
     const StatusCase& c = GetParam();
     appState.pageId = c.page;
     ShowReview({c.item}, c.status);
+    appState.recordKeyVolatile[c.item] = c.recordKeyVolatile;
     if (c.page == PageRestoreSettings) {
         std::wcscpy(appState.reviewSnapshot.reviewedScheme, kBalancedScheme);
         std::wcscpy(appState.reviewSnapshot.targetScheme, kHighPerformanceScheme);
@@ -696,7 +700,14 @@ INSTANTIATE_TEST_SUITE_P(
         StatusCase{"Unconfirmed", 0, PageGamingSetup, Unconfirmed, L"Check", palette::Warning,
                    kUnconfirmedText, palette::PanelFill},
         StatusCase{"RecordUnverified", 4, PageRemoveApps, RecordUnverified, L"Check", palette::Warning,
-                   kRecordUnverifiedText, palette::PanelFill}),
+                   kRecordUnverifiedText, palette::PanelFill},
+        // The record was refused because the recovery key is volatile: the row says why.
+        StatusCase{"SkippedForAVolatileKey", 0, PageGamingSetup, Skipped, L"Skipped", palette::Warning,
+                   kVolatileKeyText, palette::PanelFill, true},
+        StatusCase{"RecordUnverifiedForAVolatileKey", 4, PageRemoveApps, RecordUnverified, L"Check",
+                   palette::Warning, kVolatileKeyText, palette::PanelFill, true},
+        StatusCase{"AlreadySetWhateverTheKey", 2, PageGamingSetup, AlreadySet, L"Already set",
+                   palette::Accent, L"Already off. No change needed.", palette::PanelFill, true}),
     [](const ::testing::TestParamInfo<StatusCase>& test) { return test.param.name; });
 
 // --- change report -----------------------------------------------------------------------------

@@ -49,6 +49,7 @@ class ReadRecoveryValueTest : public RecoveryRecordsTest, public ::testing::With
 
 TEST_P(ReadRecoveryValueTest, AcceptsOnlyWhatTheItemWrites) {
     const ReadCase& c = GetParam();
+    machine().environment[L"QMPLAN"] = kHighPerformanceScheme; // a valid plan record once expanded
     const std::wstring name = RecoveryValueName(c.item);
     if (c.stored == Stored::Text) {
         sim::PutRegistryString(kKey, name, c.text);
@@ -81,9 +82,11 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"ControlsEmbeddedNul", 1, Stored::Text, std::wstring(L"on\0x", 4), -1},
                       ReadCase{"ControlsEmpty", 1, Stored::Text, L"", -1},
                       ReadCase{"ControlsAsDword", 1, Stored::Dword, L"", -1},
-                      // RegGetValueW reads REG_EXPAND_SZ as REG_SZ, so Windows hands these over.
-                      ReadCase{"ControlsOnExpandable", 1, Stored::ExpandableText, L"on", 1},
-                      ReadCase{"PlanPowerSaverExpandable", 0, Stored::ExpandableText, kPowerSaverScheme, 1},
+                      // Records are REG_SZ: what a REG_EXPAND_SZ value means can depend on the
+                      // environment, so even one that needs no expansion is no record.
+                      ReadCase{"ControlsOnExpandable", 1, Stored::ExpandableText, L"on", -1},
+                      ReadCase{"PlanPowerSaverExpandable", 0, Stored::ExpandableText, kPowerSaverScheme, -1},
+                      ReadCase{"PlanFromTheEnvironment", 0, Stored::ExpandableText, L"%QMPLAN%", -1},
                       ReadCase{"WindowsOn", 2, Stored::Text, L"on", 1},
                       ReadCase{"WindowsOff", 2, Stored::Text, L"off", -1},
                       ReadCase{"AppFullName", 3, Stored::Text, kNewsFullName, 1},
@@ -138,6 +141,58 @@ TEST_F(RecoveryRecordsTest, AKeyThatCannotBeOpenedWritesNothing) {
     EXPECT_FALSE(WriteRecoveryValue(1, L"on"));
     EXPECT_EQ(sim::FindRegistryValue(kKey, L"Controls"), nullptr);
     EXPECT_EQ(CallCount("RegSetValueExW Controls"), 0);
+}
+
+// A volatile key, or one below a volatile key, is gone at the next restart with
+// every record in it: no record goes there.
+TEST_F(RecoveryRecordsTest, AVolatileKeyTakesNoRecord) {
+    for (const std::wstring& volatileKey : {kKey, std::wstring(L"Software\\Quillmarsh")}) {
+        SCOPED_TRACE(std::string(volatileKey.begin(), volatileKey.end()));
+        machine().registry.clear();
+        machine().volatileKeys.clear();
+        machine().calls.clear();
+        sim::PutVolatileRegistryKey(volatileKey);
+        EXPECT_EQ(WriteRecoveryRecord(1, L"on"), RecordKeyVolatile);
+        EXPECT_FALSE(WriteRecoveryValue(1, L"on"));
+        EXPECT_EQ(sim::FindRegistryValue(kKey, L"Controls"), nullptr);
+        EXPECT_EQ(CallCount("RegSetValueExW Controls"), 0);
+        EXPECT_EQ(machine().openRegistryKeys, 0);
+    }
+}
+
+bool HasSubkeyBelow(const std::wstring& key) {
+    for (const auto& entry : sim::machine().registry) {
+        if (entry.first.size() > key.size() && entry.first.compare(0, key.size() + 1, key + L"\\") == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The check that the key lasts leaves nothing behind, and a probe that an
+// interrupted run left is no obstacle.
+TEST_F(RecoveryRecordsTest, TheCheckThatTheKeyLastsLeavesNothingBehind) {
+    EXPECT_EQ(WriteRecoveryRecord(1, L"on"), RecordWritten);
+    EXPECT_FALSE(HasSubkeyBelow(kKey));
+    sim::machine().registry[kKey + L"\\DurabilityCheck"];
+    EXPECT_EQ(WriteRecoveryRecord(2, L"on"), RecordWritten);
+    EXPECT_FALSE(HasSubkeyBelow(kKey));
+    EXPECT_EQ(sim::RegistryString(kKey, L"Windows"), L"on");
+}
+
+// When the check cannot be made, whether the key lasts is unknown: no record.
+TEST_F(RecoveryRecordsTest, AKeyWhoseLastingCannotBeCheckedTakesNoRecord) {
+    machine().BeforeCall(sim::Call::RegDeleteKeyW,
+                         [] { sim::machine().Fail(sim::Call::RegCreateKeyExW, os::kErrorAccessDenied); });
+    EXPECT_EQ(WriteRecoveryRecord(1, L"on"), RecordNotWritten);
+    EXPECT_EQ(sim::FindRegistryValue(kKey, L"Controls"), nullptr);
+    EXPECT_EQ(machine().openRegistryKeys, 0);
+    machine().StopFailing(sim::Call::RegCreateKeyExW);
+
+    // A probe that cannot be deleted first is not one made now.
+    sim::machine().registry[kKey + L"\\DurabilityCheck\\Below"];
+    EXPECT_EQ(WriteRecoveryRecord(1, L"on"), RecordNotWritten);
+    EXPECT_EQ(sim::FindRegistryValue(kKey, L"Controls"), nullptr);
 }
 
 TEST_F(RecoveryRecordsTest, AFailedSetStillClosesTheKey) {

@@ -7,7 +7,7 @@ BROWSERS_DIR=$E2E_OUT/test-browsers
 RECOVERY_KEY='HKCU\Software\Quillmarsh\Recovery'
 
 gaming_probe() {
-    wine "$E2E_BIN/quillmarsh_gaming_probe.exe" "$@" | tr -d '\r'
+    run_wine "$E2E_BIN/quillmarsh_gaming_probe.exe" "$@" | tr -d '\r'
 }
 
 # The canvas centre "X Y" of a control of the Gaming Mode page, as the page lays it out.
@@ -23,7 +23,7 @@ start_test_browsers() {
     mkdir -p "$BROWSERS_DIR"
     cp "$E2E_BIN/quillmarsh_gaming_probe.exe" "$BROWSERS_DIR/$name"
     for ((i = 0; i < count; i++)); do
-        wine "$BROWSERS_DIR/$name" linger >/dev/null 2>&1 &
+        run_wine_logging "$E2E_OUT/test-browser-$i.stderr" "$BROWSERS_DIR/$name" linger >/dev/null &
         TEST_BROWSER_PIDS+=($!)
     done
 }
@@ -53,7 +53,7 @@ expect_session_bytes() {
 }
 
 remove_session_value() {
-    wine reg delete "$RECOVERY_KEY" /v BrowserSession /f >/dev/null 2>&1 || true
+    run_wine reg delete "$RECOVERY_KEY" /v BrowserSession /f >/dev/null 2>&1 || true
 }
 
 # Waits for a visible top-level window titled TITLE and prints its X id.

@@ -29,7 +29,7 @@ expect_session_bytes 32
 echo "Link window, then a game window in front within the eight seconds"
 click_at $(control link)
 wait_for_drawn "$trace" "$COUNTDOWN_START" 1 5
-wine "$E2E_BIN/quillmarsh_gaming_probe.exe" game-window "$GAME_TITLE" >/dev/null 2>&1 &
+run_wine_logging "$E2E_OUT/game-window.stderr" "$E2E_BIN/quillmarsh_gaming_probe.exe" game-window "$GAME_TITLE" >/dev/null &
 GAME_PID=$!
 game=$(wait_for_dialog "$GAME_TITLE")
 xdotool windowactivate --sync "$game" 2>/dev/null || xdotool windowfocus --sync "$game" 2>/dev/null || true

@@ -24,7 +24,10 @@ if [ -z "${DISPLAY:-}" ]; then
     E2E_OWN_DISPLAY=1
 fi
 "$E2E_ROOT/tools/wine/prepare-prefix.sh" || refuse_other_prefix
-wine reg query "$QUILLMARSH_PRIVATE_PREFIX_KEY" /v PrivatePrefix 2>/dev/null | grep -q 'REG_DWORD[[:space:]]*0x1' ||
+# A session of the journey's own, with a server that stays until the journey
+# ends it: no program of the journey starts while a server is shutting down.
+start_wine_session
+run_wine reg query "$QUILLMARSH_PRIVATE_PREFIX_KEY" /v PrivatePrefix 2>/dev/null | grep -q 'REG_DWORD[[:space:]]*0x1' ||
     refuse_other_prefix
 APP_PID=
 
@@ -45,30 +48,39 @@ fail() {
 }
 
 # Starts Quillmarsh.exe in the background; its exit code is collected by app_exit_code.
+# Wine programs of the journeys start through run_wine and run_wine_logging
+# (tools/wine/env.sh), which try a start again when Wine refuses it.
 start_app() {
-    wine "$E2E_BIN/Quillmarsh.exe" >/dev/null 2>&1 &
+    run_wine_logging "$E2E_OUT/app.stderr" "$E2E_BIN/Quillmarsh.exe" >/dev/null &
     APP_PID=$!
+}
+
+# Waits up to SECONDS for the background job PID to end; sets EXIT_STATUS to its
+# exit code (124 when it did not end in time).
+wait_job_exit() {
+    local pid=$1 seconds=${2:-20} waited=0
+    while kill -0 "$pid" 2>/dev/null && [ $waited -lt $((seconds * 10)) ]; do
+        sleep 0.1
+        waited=$((waited + 1))
+    done
+    if kill -0 "$pid" 2>/dev/null; then
+        EXIT_STATUS=124
+        return
+    fi
+    EXIT_STATUS=0
+    wait "$pid" || EXIT_STATUS=$?
 }
 
 # Waits up to SECONDS for the program started by start_app to end; sets APP_STATUS
 # to its exit code (124 when it did not end in time).
 wait_app_exit() {
-    local seconds=${1:-20} waited=0
-    while kill -0 "$APP_PID" 2>/dev/null && [ $waited -lt $((seconds * 10)) ]; do
-        sleep 0.1
-        waited=$((waited + 1))
-    done
-    if kill -0 "$APP_PID" 2>/dev/null; then
-        APP_STATUS=124
-        return
-    fi
-    APP_STATUS=0
-    wait "$APP_PID" || APP_STATUS=$?
-    APP_PID=
+    wait_job_exit "$APP_PID" "${1:-20}"
+    APP_STATUS=$EXIT_STATUS
+    [ "$APP_STATUS" = 124 ] || APP_PID=
 }
 
 probe() {
-    wine "$E2E_BIN/quillmarsh_probe.exe" "$@" | tr -d '\r'
+    run_wine "$E2E_BIN/quillmarsh_probe.exe" "$@" | tr -d '\r'
 }
 
 # Waits for the main window; sets WINDOW_CLIENT ("W H"), WINDOW_ORIGIN ("X Y") and WINDOW_TITLE.
@@ -107,7 +119,7 @@ expect_pixel() {
 # Like start_app, with Wine's DrawText trace in LOG: one line for every label a
 # paint draws, so a frame that is on screen only briefly is still seen.
 start_app_tracing_text() {
-    WINEDEBUG=-all,+text wine "$E2E_BIN/Quillmarsh.exe" >/dev/null 2>"$1" &
+    WINEDEBUG=-all,+text run_wine_logging "$1" "$E2E_BIN/Quillmarsh.exe" >/dev/null &
     APP_PID=$!
 }
 
@@ -222,13 +234,25 @@ RECOVERY_KEY='HKCU\Software\Quillmarsh\Recovery'
 # Prints the REG_SZ data of the recovery value NAME, read from the prefix's
 # registry; prints nothing and fails when there is no such value.
 recovery_value() {
-    wine reg query "$RECOVERY_KEY" /v "$1" 2>/dev/null | tr -d '\r' |
+    run_wine reg query "$RECOVERY_KEY" /v "$1" 2>/dev/null | tr -d '\r' |
         awk -v name="$1" '$1 == name && $2 == "REG_SZ" { print $3; found = 1 } END { exit !found }'
 }
 
 # Removes every recovery record, so a journey starts from none.
 clear_recovery_records() {
-    wine reg delete "$RECOVERY_KEY" /f >/dev/null 2>&1 || true
+    run_wine reg delete "$RECOVERY_KEY" /f >/dev/null 2>&1 || true
+}
+
+# The X3D desktop profile whose removals wait until the file HOLD_FILE (the
+# prefix's C:\quillmarsh-standins\removal-held) is deleted, installed afresh.
+HOLD_FILE=$WINEPREFIX/drive_c/quillmarsh-standins/removal-held
+use_held_removal_profile() {
+    local profile=$E2E_OUT/x3d-desktop-held-removal.profile
+    sed 's/^\[packages\]$/[packages]\n*hold-removal C:\\quillmarsh-standins\\removal-held/' \
+        "$E2E_ROOT/tools/standins/profiles/x3d-desktop.profile" >"$profile"
+    grep -qxF '*hold-removal C:\quillmarsh-standins\removal-held' "$profile" || fail "the held profile was not made"
+    use_profile "$profile"
+    rm -f "$HOLD_FILE"
 }
 
 # The state word (installed or removed) of the package FULLNAME in the stand-in's profile.
@@ -259,5 +283,22 @@ click_until_drawn() {
     click_at "$x" "$y"
     wait_for_drawn "$log" "$text" $((before + 1)) "$seconds"
     move_pointer ${AWAY:-460 580}
+}
+# Ticks the rows at the given LAYOUT names (row0, ...) on the page open in the
+# program traced into $trace, reviews them and presses CONFIRM ("confirm", or
+# "confirm-with-apps" after the acknowledgement); does not wait for the report.
+tick_review_and_confirm() {
+    local confirm=$1
+    shift
+    local count=0 row
+    for row in "$@"; do
+        count=$((count + 1))
+        click_until_drawn "$trace" ${LAYOUT[$row]} "$count selected    /    Review before applying"
+    done
+    click_until_drawn "$trace" ${LAYOUT[apply]} "Review your changes"
+    if [ "$confirm" = confirm-with-apps ]; then
+        click_until_drawn "$trace" ${LAYOUT[acknowledge]} "Confirmed   /   Local app data may be lost"
+    fi
+    click_at ${LAYOUT[$confirm]}
 }
 # --- end of the change list journeys' helpers ---

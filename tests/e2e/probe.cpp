@@ -22,6 +22,8 @@
 //                               process, as a screen reader does: one line a child,
 //                               "CHILD|ROLE|STATE|NAME|DESCRIPTION|ACTION|X Y W H"
 //   probe accessible-do NAME    carry out the default action of the child named NAME
+//   probe volatile-recovery-key make HKCU\Software\Quillmarsh\Recovery afresh as a
+//                               volatile key (gone when the session ends)
 #include <windows.h>
 
 #include <oleacc.h>
@@ -317,6 +319,30 @@ int PrintActiveScheme() {
     return 0;
 }
 
+// The recovery key made afresh with REG_OPTION_VOLATILE, as something else on the
+// PC could have made it; Wine keeps it until the session's server ends.
+int MakeVolatileRecoveryKey() {
+    constexpr wchar_t kRecoveryKey[] = L"Software\\Quillmarsh\\Recovery";
+    const LSTATUS deleted = RegDeleteTreeW(HKEY_CURRENT_USER, kRecoveryKey);
+    if (deleted != ERROR_SUCCESS && deleted != ERROR_FILE_NOT_FOUND) {
+        return 1;
+    }
+    // The key above stays a lasting one: RegCreateKeyExW would make missing keys
+    // on the way volatile too.
+    HKEY key = nullptr;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Quillmarsh", 0, nullptr, REG_OPTION_NON_VOLATILE,
+                        KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS) {
+        return 1;
+    }
+    RegCloseKey(key);
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, kRecoveryKey, 0, nullptr, REG_OPTION_VOLATILE, KEY_WRITE, nullptr,
+                        &key, nullptr) != ERROR_SUCCESS) {
+        return 1;
+    }
+    RegCloseKey(key);
+    return 0;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -360,7 +386,11 @@ int wmain(int argc, wchar_t** argv) {
         CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
         return DoDefaultAction(argv[2]);
     }
+    if (argc >= 2 && std::wcscmp(argv[1], L"volatile-recovery-key") == 0) {
+        return MakeVolatileRecoveryKey();
+    }
     std::fprintf(stderr, "usage: probe wait-window|count-windows|close|wait-gone|wait-edit-focus|layout|"
-                         "live-areas|animations|set-animation|active-scheme|accessible|accessible-do\n");
+                         "live-areas|animations|set-animation|active-scheme|accessible|accessible-do|"
+                         "volatile-recovery-key\n");
     return 2;
 }

@@ -18,8 +18,8 @@ echo "PowerShell $("$PWSH" -NoProfile -NonInteractive -Command '$PSVersionTable.
 # answering from PROFILE; sets STANDIN_STATUS.
 run_standin() {
     STANDIN_STATUS=0
-    QUILLMARSH_STANDIN_PROFILE=$(wine winepath -w "$1" 2>/dev/null | tr -d '\r') \
-        wine "$STANDIN_POWERSHELL" -NoProfile -NonInteractive -Command "$2" </dev/null >"$3" 2>"$3.err" ||
+    QUILLMARSH_STANDIN_PROFILE=$(run_wine winepath -w "$1" 2>/dev/null | tr -d '\r') \
+        run_wine "$STANDIN_POWERSHELL" -NoProfile -NonInteractive -Command "$2" </dev/null >"$3" 2>"$3.err" ||
         STANDIN_STATUS=$?
 }
 

@@ -11,15 +11,7 @@ source "$(dirname "$0")/gaming_lib.sh"
 source "$(dirname "$0")/revert_lib.sh"
 
 AWAY="460 580"
-HOLD_FILE=$WINEPREFIX/drive_c/quillmarsh-standins/removal-held
-
-# The X3D profile whose removals wait for the hold file to be deleted.
-profile=$E2E_OUT/x3d-desktop-held-removal.profile
-sed 's/^\[packages\]$/[packages]\n*hold-removal C:\\quillmarsh-standins\\removal-held/' \
-    "$E2E_ROOT/tools/standins/profiles/x3d-desktop.profile" >"$profile"
-grep -qxF '*hold-removal C:\quillmarsh-standins\removal-held' "$profile" || fail "the held profile was not made"
-use_profile "$profile"
-rm -f "$HOLD_FILE"
+use_held_removal_profile # removals wait until HOLD_FILE is deleted
 
 # Waits until the package FULLNAME has the state word WANT in the stand-in's profile.
 wait_for_package_state() {

@@ -15,19 +15,11 @@ AWAY="460 580"
 # Ticks the rows at the given LAYOUT names on the page open, reviews and confirms
 # with the button CONFIRM; waits for the change report and goes back.
 apply_rows() {
-    local confirm=$1
-    shift
-    local count=0 row
-    for row in "$@"; do
-        count=$((count + 1))
-        click_until_drawn "$trace" ${LAYOUT[$row]} "$count selected    /    Review before applying"
-    done
-    click_until_drawn "$trace" ${LAYOUT[apply]} "Review your changes"
-    if [ "$confirm" = confirm-with-apps ]; then
-        click_until_drawn "$trace" ${LAYOUT[acknowledge]} "Confirmed   /   Local app data may be lost"
-    fi
-    click_until_drawn "$trace" ${LAYOUT[$confirm]} "Change report" 90
-    wait_for_drawn "$trace" "$count verified     0 already set     0 skipped     0 to check" 1 5
+    local reports
+    reports=$(drawn_count "$trace" "Change report")
+    tick_review_and_confirm "$@"
+    wait_for_drawn "$trace" "Change report" $((reports + 1)) 90
+    wait_for_drawn "$trace" "$(($# - 1)) verified     0 already set     0 skipped     0 to check" 1 5
     click_until_drawn "$trace" ${LAYOUT[report-done]} "$LIVE_SUBTITLE"
 }
 

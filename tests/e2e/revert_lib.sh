@@ -30,7 +30,7 @@ expect_recovery_labels() {
 # Prints the names of the values under the recovery key, one a line (none when
 # the key or its values are gone).
 recovery_value_names() {
-    wine reg query "$RECOVERY_KEY" 2>/dev/null | tr -d '\r' | awk '$2 ~ /^REG_/ { print $1 }'
+    run_wine reg query "$RECOVERY_KEY" 2>/dev/null | tr -d '\r' | awk '$2 ~ /^REG_/ { print $1 }'
 }
 
 expect_no_recovery_values() {

@@ -17,7 +17,7 @@ use_profile "$profile"
 
 echo "the prefix before: Balanced active, a Plan record of Power saver"
 clear_recovery_records
-wine reg add "$RECOVERY_KEY" /v Plan /t REG_SZ /d $POWER_SAVER /f >/dev/null || fail "could not write the Plan record"
+run_wine reg add "$RECOVERY_KEY" /v Plan /t REG_SZ /d $POWER_SAVER /f >/dev/null || fail "could not write the Plan record"
 [ "$(recovery_value Plan)" = $POWER_SAVER ] || fail "the Plan record reads \"$(recovery_value Plan)\""
 [ "$(probe active-scheme)" = $BALANCED ] || fail "the profile does not start on Balanced"
 

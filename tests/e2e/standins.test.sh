@@ -16,7 +16,7 @@ catalogue_apps="Microsoft.BingNews Microsoft.BingWeather Microsoft.MicrosoftSoli
 # sets PS_OUT (bytes as written, CR LF kept, CR shown as \r) and PS_STATUS.
 powershell() {
     PS_STATUS=0
-    wine "$STANDIN_POWERSHELL" -NoProfile -NonInteractive -Command "$1" </dev/null >"$E2E_OUT/ps.out" \
+    run_wine "$STANDIN_POWERSHELL" -NoProfile -NonInteractive -Command "$1" </dev/null >"$E2E_OUT/ps.out" \
         2>"$E2E_OUT/ps.err" || PS_STATUS=$?
     PS_OUT=$(sed 's/\r$/\\r/' "$E2E_OUT/ps.out")
 }

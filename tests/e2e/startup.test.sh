@@ -3,13 +3,13 @@
 source "$(dirname "$0")/lib.sh" "$1"
 
 set_dpi() {
-    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
-    end_wine_session
+    run_wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+    start_wine_session # the new DPI holds from the next session on
 }
 
 # The prefix runs at 96 DPI (prepare-prefix.sh); this journey puts that back however
 # it ends, so a failure at 144 DPI does not carry over into the next journey.
-found_dpi=$(wine reg query 'HKCU\Control Panel\Desktop' /v LogPixels 2>/dev/null | tr -d '\r' |
+found_dpi=$(run_wine reg query 'HKCU\Control Panel\Desktop' /v LogPixels 2>/dev/null | tr -d '\r' |
     awk '$1 == "LogPixels" { print $3 }')
 dpi_changed=0
 restore_dpi() {
@@ -35,9 +35,11 @@ echo "screenshot: $shot"
 expect_pixel "$shot" 900 20 "#0A0E16" # the header band
 
 echo "a second copy exits at once with code 0 and shows nothing"
-status=0
-timeout 20 wine "$E2E_BIN/Quillmarsh.exe" >/dev/null 2>&1 || status=$?
-[ "$status" = 0 ] || fail "second copy exited with $status"
+run_wine_logging "$E2E_OUT/second-copy.stderr" "$E2E_BIN/Quillmarsh.exe" >/dev/null &
+second_copy=$!
+wait_job_exit $second_copy 20
+[ "$EXIT_STATUS" != 124 ] || kill $second_copy 2>/dev/null || true
+[ "$EXIT_STATUS" = 0 ] || fail "second copy exited with $EXIT_STATUS"
 [ "$(probe count-windows)" = 1 ] || fail "a second window appeared"
 
 echo "closing ends the program with code 0"

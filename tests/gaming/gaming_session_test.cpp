@@ -592,6 +592,45 @@ TEST_F(SessionTest, ALinkedWindowThatNowBelongsToAnotherProcessEndsTheSession) {
     EXPECT_EQ(StateNow(), State::Idle);
 }
 
+// A session that ends on its own returns to a list of the browsers running now,
+// not the one from its start.
+enum class OwnEnd { Deadline, LinkedWindowClosed };
+
+class SessionEndingOnItsOwnTest : public SessionTest, public ::testing::WithParamInterface<OwnEnd> {};
+
+TEST_P(SessionEndingOnItsOwnTest, ReturnsToARefreshedBrowserList) {
+    StartRunning();
+    const os::WindowHandle gameWindow = sim::OpenOtherWindow(900);
+    machine().foregroundWindow = sim::TokenOf(gameWindow);
+    LinkOrUnlinkWindow();
+    appState.gaming.linkCountdown = 1;
+    GamingSessionTick();
+    ASSERT_EQ(appState.gaming.linkedWindow, gameWindow);
+    sim::EndProcess(104);
+    Browser(112, L"chrome.exe");
+    if (GetParam() == OwnEnd::Deadline) {
+        machine().tickCount = appState.gaming.deadlineTick;
+    } else {
+        sim::CloseOtherWindow(gameWindow);
+    }
+    GamingSessionTick();
+    ASSERT_EQ(StateNow(), State::Idle);
+    std::vector<uint32_t> listed;
+    for (int i = 0; i < appState.eligibleBrowsers.count; ++i) {
+        if (appState.eligibleBrowsers.records[i].kind == kChrome) {
+            listed.push_back(appState.eligibleBrowsers.records[i].processId);
+        }
+    }
+    EXPECT_EQ(listed, (std::vector<uint32_t>{100, 112}));
+    EXPECT_EQ(appState.eligibleBrowsers.processCount[kChrome], 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, SessionEndingOnItsOwnTest,
+                         ::testing::Values(OwnEnd::Deadline, OwnEnd::LinkedWindowClosed),
+                         [](const ::testing::TestParamInfo<OwnEnd>& test) {
+                             return test.param == OwnEnd::Deadline ? "Deadline" : "LinkedWindowClosed";
+                         });
+
 TEST_F(SessionTest, PressingLinkAgainWhileCountingStartsTheEightSecondsAgain) {
     StartRunning();
     LinkOrUnlinkWindow();

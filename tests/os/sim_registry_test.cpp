@@ -20,10 +20,12 @@ class SimRegistryTest : public SimTest {
     }
 };
 
-// RegGetValueW expands a REG_EXPAND_SZ value and from then on treats it as
-// REG_SZ. This machine has no environment: the text comes back as stored.
-TEST_F(SimRegistryTest, TheStringRestrictionAcceptsAnExpandableStringReadAsAString) {
-    PutText(L"Controls", os::kRegExpandSz, L"on");
+// RegGetValueW expands a REG_EXPAND_SZ value from the environment and from then
+// on treats it as REG_SZ; a name that is not set stays as written.
+TEST_F(SimRegistryTest, TheStringRestrictionAcceptsAnExpandableStringReadExpandedAsAString) {
+    machine().environment[L"qmstate"] = L"on";
+    PutText(L"Controls", os::kRegExpandSz, L"%QMSTATE%");
+    PutText(L"Windows", os::kRegExpandSz, L"%QMUNSET%-%QMSTATE%");
     uint32_t needed = 0;
     EXPECT_EQ(os::GetUserRegistryValue(kSubKey, L"Controls", os::kRestrictToSz, nullptr, &needed), 0u);
     EXPECT_EQ(needed, 3 * sizeof(wchar_t));
@@ -32,6 +34,56 @@ TEST_F(SimRegistryTest, TheStringRestrictionAcceptsAnExpandableStringReadAsAStri
     ASSERT_EQ(os::GetUserRegistryValue(kSubKey, L"Controls", os::kRestrictToSz, text, &size), 0u);
     EXPECT_EQ(size, 3 * sizeof(wchar_t));
     EXPECT_STREQ(text, L"on");
+    size = sizeof text;
+    ASSERT_EQ(os::GetUserRegistryValue(kSubKey, L"Windows", os::kRestrictToSz, text, &size), 0u);
+    EXPECT_STREQ(text, L"%QMUNSET%-on");
+}
+
+// Not expanded, it is REG_EXPAND_SZ, which the string restriction refuses.
+TEST_F(SimRegistryTest, NotExpandedAnExpandableStringIsNotAString) {
+    machine().environment[L"QMSTATE"] = L"on";
+    PutText(L"Controls", os::kRegExpandSz, L"%QMSTATE%");
+    PutText(L"Windows", os::kRegSz, L"%QMSTATE%");
+    wchar_t text[240];
+    uint32_t size = sizeof text;
+    EXPECT_EQ(os::GetUserRegistryValue(kSubKey, L"Controls", os::kRestrictToSz | os::kNoExpand, text, &size),
+              os::kErrorUnsupportedType);
+    size = sizeof text;
+    ASSERT_EQ(os::GetUserRegistryValue(kSubKey, L"Windows", os::kRestrictToSz | os::kNoExpand, text, &size),
+              0u);
+    EXPECT_STREQ(text, L"%QMSTATE%"); // a REG_SZ value is never expanded
+}
+
+// Windows opens an existing volatile key as if it were a lasting one, but
+// refuses a new lasting key below it; tests/win32/registry_test.cpp holds Wine
+// to the same.
+TEST_F(SimRegistryTest, BelowAVolatileKeyNoNewLastingKeyIsMade) {
+    sim::PutVolatileRegistryKey(kSubKey);
+    os::RegistryKey key = nullptr;
+    ASSERT_EQ(os::CreateUserRegistryKey(kSubKey, &key), 0u);
+    os::CloseRegistryKey(key);
+    const std::wstring child = std::wstring(kSubKey) + L"\\Child";
+    EXPECT_EQ(os::CreateUserRegistryKey(child.c_str(), &key), os::kErrorChildMustBeVolatile);
+    EXPECT_EQ(key, nullptr);
+    bool created = true;
+    EXPECT_EQ(os::MakeUserRegistryKey((child + L"\\Grandchild").c_str(), &created),
+              os::kErrorChildMustBeVolatile);
+    EXPECT_FALSE(created);
+    EXPECT_FALSE(sim::RegistryKeyExists(child));
+}
+
+TEST_F(SimRegistryTest, AKeyIsMadeOnceAndDeletedOnlyWithoutSubkeys) {
+    const std::wstring child = std::wstring(kSubKey) + L"\\Child";
+    bool created = false;
+    ASSERT_EQ(os::MakeUserRegistryKey(child.c_str(), &created), 0u);
+    EXPECT_TRUE(created);
+    ASSERT_EQ(os::MakeUserRegistryKey(child.c_str(), &created), 0u);
+    EXPECT_FALSE(created);
+    EXPECT_EQ(os::DeleteUserRegistryKey(kSubKey), os::kErrorAccessDenied); // it has a subkey
+    EXPECT_TRUE(sim::RegistryKeyExists(kSubKey));
+    EXPECT_EQ(os::DeleteUserRegistryKey(child.c_str()), 0u);
+    EXPECT_FALSE(sim::RegistryKeyExists(child));
+    EXPECT_EQ(os::DeleteUserRegistryKey(child.c_str()), os::kErrorFileNotFound);
 }
 
 TEST_F(SimRegistryTest, AnExpandableStringIsNotBinary) {
@@ -39,7 +91,7 @@ TEST_F(SimRegistryTest, AnExpandableStringIsNotBinary) {
     uint8_t data[16];
     uint32_t size = sizeof data;
     EXPECT_EQ(os::GetUserRegistryValue(kSubKey, L"Controls", os::kRestrictToBinary, data, &size),
-              1630u); // ERROR_UNSUPPORTED_TYPE
+              os::kErrorUnsupportedType);
 }
 
 TEST_F(SimRegistryTest, ABufferTooSmallGetsTheSizeNeeded) {

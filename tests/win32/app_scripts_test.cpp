@@ -121,6 +121,14 @@ INSTANTIATE_TEST_SUITE_P(
                    Lines(Line(kNews, "removed copy"), "*after and some more text"), AppAlreadyAbsent, ""},
         ScriptCase{"AlreadyAbsentWithoutALineBreak", Script::Remove,
                    Lines(Line(kNews, "removed copy"), "*line-end none"), AppAlreadyAbsent, ""},
+        ScriptCase{"AWarningBeforeAlreadyAbsent", Script::Remove,
+                   Lines(Line(kNews, "removed copy"), "*warning The package is being serviced."),
+                   AppAlreadyAbsent, ""},
+        // Removed, but the output is a warning and no answer: what happened is not
+        // taken on trust.
+        ScriptCase{"AWarningAndARemoval", Script::Remove,
+                   Lines(Line(kNews, "installed copy"), "*warning The package is being serviced."),
+                   AppRemoveFailed, Line(kNews, "removed copy")},
         ScriptCase{"TwoMainPackagesOfTheNameExit2", Script::Remove,
                    Lines(Line(kNews, "installed"), Line(kNewsUpdated, "installed")), AppRemoveFailed,
                    Line(kNews, "installed")},

@@ -9,35 +9,11 @@ source "$root/tools/wine/env.sh"
 "$root/tools/wine/prepare-prefix.sh"
 out=$build/keeps-recovery-records
 mkdir -p "$out"
-key='HKCU\Software\Quillmarsh'
+source "$root/tests/win32/program_key_lib.sh" "$out" # key, fail, export_key, put back at the end
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-export_key() {
-    rm -f "$1"
-    wine reg export "$key" "$1" /y >/dev/null 2>&1 || fail "could not export $key"
-    iconv -f UTF-16 -t UTF-8 "$1" | tr -d '\r' >"$1.txt"
-}
-
-# Puts back what the prefix held before this test.
-had_key=0
-if wine reg query "$key" >/dev/null 2>&1; then
-    export_key "$out/prefix.reg"
-    had_key=1
-fi
-put_back() {
-    wine reg delete "$key" /f >/dev/null 2>&1 || true
-    if [ $had_key = 1 ]; then
-        wine reg import "$out/prefix.reg" >/dev/null 2>&1 || echo "warning: could not put back $key" >&2
-    fi
-}
-trap put_back EXIT
-
-wine reg delete "$key" /f >/dev/null 2>&1 || true
+run_wine reg delete "$key" /f >/dev/null 2>&1 || true
 seed() {
-    wine reg add "$key\\Recovery" /v "$1" /t "$2" /d "$3" /f >/dev/null 2>&1 || fail "could not seed $1"
+    run_wine reg add "$key\\Recovery" /v "$1" /t "$2" /d "$3" /f >/dev/null 2>&1 || fail "could not seed $1"
 }
 seed Plan REG_SZ 381b4222-f694-41f0-9685-ff5bb260df2e
 seed Controls REG_SZ on
@@ -52,7 +28,7 @@ suite_status=0
 tail -n 3 "$out/suite.log"
 [ $suite_status = 0 ] || fail "the suite exited with $suite_status (see $out/suite.log)"
 
-wine reg query "$key\\Recovery" >/dev/null 2>&1 || fail "the suite deleted $key\\Recovery"
+run_wine reg query "$key\\Recovery" >/dev/null 2>&1 || fail "the suite deleted $key\\Recovery"
 export_key "$out/after.reg"
 if ! cmp -s "$out/before.reg" "$out/after.reg"; then
     diff "$out/before.reg.txt" "$out/after.reg.txt" >&2 || true

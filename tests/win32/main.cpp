@@ -51,6 +51,9 @@ int main(int argc, char** argv) {
                "each test's changes are then undone after it.\n";
         return kRefused;
     }
+    if (!win32_suite::RestoreLeftUserState()) {
+        return kNotRestored;
+    }
     auto* guard = new win32_suite::UserStateGuard;
     testing::UnitTest::GetInstance()->listeners().Append(guard); // the listener list owns it
     const int result = RUN_ALL_TESTS();

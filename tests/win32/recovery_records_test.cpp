@@ -85,6 +85,53 @@ TEST_F(Win32RecoveryRecords, OnlyStringValuesOfTheRightShapeAreRecords) {
     EXPECT_EQ(std::wstring(text), longName);
 }
 
+// A volatile recovery key, or one below a volatile key, is gone at the next
+// restart: no record is written there.
+TEST_F(Win32RecoveryRecords, AVolatileKeyTakesNoRecord) {
+    for (const wchar_t* volatileKey : {kRecoverySubkey, L"Software\\Quillmarsh"}) {
+        RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Quillmarsh");
+        HKEY made = nullptr;
+        if (volatileKey == kRecoverySubkey) { // the key above it a lasting one
+            ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Quillmarsh", 0, nullptr, 0, KEY_WRITE,
+                                      nullptr, &made, nullptr),
+                      ERROR_SUCCESS);
+            RegCloseKey(made);
+        }
+        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, volatileKey, 0, nullptr, REG_OPTION_VOLATILE, KEY_WRITE,
+                                  nullptr, &made, nullptr),
+                  ERROR_SUCCESS);
+        RegCloseKey(made);
+        EXPECT_EQ(WriteRecoveryRecord(kControls, L"on"), RecordKeyVolatile);
+        wchar_t text[kRecoveryValueUnits];
+        EXPECT_EQ(ReadRecoveryValue(kControls, text), 0);
+    }
+}
+
+TEST_F(Win32RecoveryRecords, AWriteLeavesNoSubkeyBehind) {
+    ASSERT_EQ(WriteRecoveryRecord(kControls, L"on"), RecordWritten);
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, kRecoverySubkey, 0, KEY_READ, &key), ERROR_SUCCESS);
+    DWORD subkeys = 1;
+    EXPECT_EQ(RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, nullptr, nullptr,
+                               nullptr, nullptr, nullptr),
+              ERROR_SUCCESS);
+    RegCloseKey(key);
+    EXPECT_EQ(subkeys, 0u);
+}
+
+// A REG_EXPAND_SZ value is no record, however it would expand.
+TEST_F(Win32RecoveryRecords, AnExpandableStringIsNoRecord) {
+    ASSERT_TRUE(SetEnvironmentVariableW(L"QMPLAN", L"8c5e7fda-e8bf-4a96-9a85-a6e23a8c635c"));
+    const wchar_t plan[] = L"%QMPLAN%";
+    RawWrite(L"Plan", REG_EXPAND_SZ, plan, sizeof plan);
+    RawWrite(L"Controls", REG_EXPAND_SZ, L"on", 6);
+    wchar_t text[kRecoveryValueUnits];
+    EXPECT_EQ(ReadRecoveryValue(kPlan, text), -1);
+    EXPECT_EQ(ReadRecoveryValue(kControls, text), -1);
+    EXPECT_FALSE(DeleteRecoveryValueIfEquals(kPlan, L"8c5e7fda-e8bf-4a96-9a85-a6e23a8c635c"));
+    SetEnvironmentVariableW(L"QMPLAN", nullptr);
+}
+
 // The scan reads its offers through ReadRecoveryValue too, so both see these alike.
 TEST_F(Win32RecoveryRecords, AStringStoredWithoutItsTerminatorIsReadWithinTheBuffer) {
     RawWrite(L"Controls", REG_SZ, L"on", 4); // no terminator stored

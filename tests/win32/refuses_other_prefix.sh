@@ -17,15 +17,16 @@ fail() {
     exit 1
 }
 
-# Someone's own prefix, with a recovery record in it.
+# Someone's own prefix, with a recovery record in it (env.sh for run_wine only).
+source "$root/tools/wine/env.sh"
 export WINEPREFIX=$out/someones-prefix WINEDEBUG=-all WINEARCH=win64 WINEDLLOVERRIDES="mscoree,mshtml="
 unset QUILLMARSH_TESTS_ON_THIS_PC
 trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
-wineboot -i >/dev/null 2>&1
-wine reg add "$key\\Recovery" /v Plan /t REG_SZ /d 381b4222-f694-41f0-9685-ff5bb260df2e /f >/dev/null 2>&1
+run_wine wineboot -i >/dev/null 2>&1
+run_wine reg add "$key\\Recovery" /v Plan /t REG_SZ /d 381b4222-f694-41f0-9685-ff5bb260df2e /f >/dev/null 2>&1
 record() {
     rm -f "$out/record.reg"
-    wine reg export "$key" "$out/record.reg" /y >/dev/null 2>&1 || fail "the recovery record is gone"
+    run_wine reg export "$key" "$out/record.reg" /y >/dev/null 2>&1 || fail "the recovery record is gone"
     sha256sum <"$out/record.reg"
 }
 before=$(record)
@@ -40,7 +41,7 @@ grep -q 'did not make' "$out/prepare.log" || fail "no reason given"
 
 echo "the Windows suite refuses to run"
 status=0
-wine "$suite" >"$out/suite.log" 2>&1 || status=$?
+run_wine "$suite" >"$out/suite.log" 2>&1 || status=$?
 cat "$out/suite.log"
 [ $status = 2 ] || fail "the suite exited with $status, expected 2"
 grep -q 'refusing to run' "$out/suite.log" || fail "no reason given"
@@ -58,7 +59,7 @@ grep -q 'private Wine prefix' "$out/journey.log" || fail "no reason given"
 
 echo "told to run here, the suite's registry tests put back the record they delete"
 status=0
-QUILLMARSH_TESTS_ON_THIS_PC=1 wine "$suite" --gtest_filter='Win32RecoveryRecords.*:Win32Registry.*' \
+QUILLMARSH_TESTS_ON_THIS_PC=1 run_wine "$suite" --gtest_filter='Win32RecoveryRecords.*:Win32Registry.*' \
     >"$out/suite-here.log" 2>&1 || status=$?
 tail -n 3 "$out/suite-here.log"
 [ $status = 0 ] || fail "the suite exited with $status (see $out/suite-here.log)"

@@ -117,6 +117,59 @@ TEST_F(Win32Registry, TheStringRestrictionAcceptsAnExpandableStringReadAsAString
     EXPECT_STREQ(text, L"on");
 }
 
+// Windows expands from the environment; told not to, the value stays
+// REG_EXPAND_SZ, which the string restriction refuses. The simulated registry
+// answers the same (tests/os/sim_registry_test.cpp).
+TEST_F(Win32Registry, NotExpandedAnExpandableStringIsNotAString) {
+    ASSERT_TRUE(SetEnvironmentVariableW(L"QMSTATE", L"on"));
+    const wchar_t reference[] = L"%QMSTATE%";
+    ASSERT_EQ(Write(L"Controls", os::kRegExpandSz, reference, sizeof reference), 0u);
+    ASSERT_EQ(Write(L"Windows", os::kRegSz, reference, sizeof reference), 0u);
+    wchar_t text[240];
+    uint32_t size = sizeof text;
+    ASSERT_EQ(os::GetUserRegistryValue(kTestKey, L"Controls", os::kRestrictToSz, text, &size), 0u);
+    EXPECT_STREQ(text, L"on");
+    size = sizeof text;
+    EXPECT_EQ(os::GetUserRegistryValue(kTestKey, L"Controls", os::kRestrictToSz | os::kNoExpand, text, &size),
+              os::kErrorUnsupportedType);
+    size = sizeof text;
+    ASSERT_EQ(os::GetUserRegistryValue(kTestKey, L"Windows", os::kRestrictToSz | os::kNoExpand, text, &size),
+              0u);
+    EXPECT_STREQ(text, reference);
+    SetEnvironmentVariableW(L"QMSTATE", nullptr);
+}
+
+// An existing volatile key opens as if it were a lasting one; below it no new
+// lasting key is made. The simulated registry does the same.
+TEST_F(Win32Registry, BelowAVolatileKeyNoNewLastingKeyIsMade) {
+    HKEY made = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kTestKey, 0, nullptr, REG_OPTION_VOLATILE, KEY_WRITE,
+                              nullptr, &made, nullptr),
+              ERROR_SUCCESS);
+    RegCloseKey(made);
+    os::RegistryKey key = nullptr;
+    ASSERT_EQ(os::CreateUserRegistryKey(kTestKey, &key), 0u);
+    os::CloseRegistryKey(key);
+    const std::wstring child = std::wstring(kTestKey) + L"\\Child";
+    bool created = true;
+    EXPECT_EQ(os::MakeUserRegistryKey(child.c_str(), &created), os::kErrorChildMustBeVolatile);
+    EXPECT_FALSE(created);
+    EXPECT_EQ(os::CreateUserRegistryKey(child.c_str(), &key), os::kErrorChildMustBeVolatile);
+    EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, child.c_str(), 0, KEY_READ, &made), ERROR_FILE_NOT_FOUND);
+}
+
+TEST_F(Win32Registry, AKeyIsMadeOnceAndDeletedOnlyWithoutSubkeys) {
+    const std::wstring child = std::wstring(kTestKey) + L"\\Child";
+    bool created = false;
+    ASSERT_EQ(os::MakeUserRegistryKey(child.c_str(), &created), 0u);
+    EXPECT_TRUE(created);
+    ASSERT_EQ(os::MakeUserRegistryKey(child.c_str(), &created), 0u);
+    EXPECT_FALSE(created);
+    EXPECT_EQ(os::DeleteUserRegistryKey(kTestKey), os::kErrorAccessDenied); // it has a subkey
+    EXPECT_EQ(os::DeleteUserRegistryKey(child.c_str()), 0u);
+    EXPECT_EQ(os::DeleteUserRegistryKey(child.c_str()), os::kErrorFileNotFound);
+}
+
 TEST_F(Win32Registry, ReportsTheFullSizeOfLongValuesAndEmbeddedNuls) {
     wchar_t longText[301];
     wmemset(longText, L'a', 300);

@@ -142,11 +142,209 @@ void RestoreAnimations(const UserState& state, std::vector<std::string>* problem
     }
 }
 
+// --- the copy on disk: counts and sizes as 32-bit values, texts as UTF-16 units ---
+
+std::wstring CopyFolder() {
+    wchar_t folder[MAX_PATH];
+    const DWORD units = GetEnvironmentVariableW(L"LOCALAPPDATA", folder, MAX_PATH);
+    if (units == 0 || units >= MAX_PATH) {
+        GetTempPathW(MAX_PATH, folder);
+    }
+    return std::wstring(folder) + L"\\QuillmarshTests";
+}
+
+std::wstring CopyPath() {
+    return CopyFolder() + L"\\user-state.bin";
+}
+
+constexpr char kCopyMagic[8] = {'Q', 'M', 'U', 'S', 'T', 'A', 'T', '1'};
+
+void PutNumber(std::string* out, uint32_t number) {
+    out->append(reinterpret_cast<const char*>(&number), sizeof number);
+}
+
+void PutBytes(std::string* out, const void* data, size_t size) {
+    PutNumber(out, static_cast<uint32_t>(size));
+    out->append(static_cast<const char*>(data), size);
+}
+
+void PutText(std::string* out, const std::wstring& text) {
+    PutBytes(out, text.data(), text.size() * sizeof(wchar_t));
+}
+
+void PutTree(std::string* out, const RegistryTree& tree) {
+    PutText(out, tree.name);
+    PutNumber(out, static_cast<uint32_t>(tree.values.size()));
+    for (const RegistryValue& value : tree.values) {
+        PutText(out, value.name);
+        PutNumber(out, static_cast<uint32_t>(value.type));
+        PutBytes(out, value.data.data(), value.data.size());
+    }
+    PutNumber(out, static_cast<uint32_t>(tree.subkeys.size()));
+    for (const RegistryTree& subkey : tree.subkeys) {
+        PutTree(out, subkey);
+    }
+}
+
+// Reads what the Put functions wrote; every read fails once the bytes run out.
+class CopyReader {
+  public:
+    explicit CopyReader(const std::string& bytes) : bytes_(bytes) {}
+    bool Number(uint32_t* number) { return Raw(number, sizeof *number); }
+    bool Bytes(std::vector<BYTE>* data) {
+        uint32_t size = 0;
+        if (!Number(&size) || size > bytes_.size() - at_) {
+            return false;
+        }
+        data->assign(bytes_.begin() + static_cast<std::ptrdiff_t>(at_),
+                     bytes_.begin() + static_cast<std::ptrdiff_t>(at_ + size));
+        at_ += size;
+        return true;
+    }
+    bool Text(std::wstring* text) {
+        std::vector<BYTE> data;
+        if (!Bytes(&data) || data.size() % sizeof(wchar_t) != 0) {
+            return false;
+        }
+        text->assign(data.size() / sizeof(wchar_t), L'\0');
+        if (!data.empty()) {
+            std::memcpy(&(*text)[0], data.data(), data.size());
+        }
+        return true;
+    }
+    bool Tree(RegistryTree* tree, int depth = 0) {
+        uint32_t count = 0;
+        if (depth > 32 || !Text(&tree->name) || !Number(&count)) {
+            return false;
+        }
+        for (uint32_t i = 0; i < count; ++i) {
+            RegistryValue value;
+            uint32_t type = 0;
+            if (!Text(&value.name) || !Number(&type) || !Bytes(&value.data)) {
+                return false;
+            }
+            value.type = type;
+            tree->values.push_back(std::move(value));
+        }
+        if (!Number(&count)) {
+            return false;
+        }
+        for (uint32_t i = 0; i < count; ++i) {
+            tree->subkeys.emplace_back();
+            if (!Tree(&tree->subkeys.back(), depth + 1)) {
+                return false;
+            }
+        }
+        return true;
+    }
+    bool Raw(void* data, size_t size) {
+        if (size > bytes_.size() - at_) {
+            return false;
+        }
+        std::memcpy(data, bytes_.data() + at_, size);
+        at_ += size;
+        return true;
+    }
+    bool AtEnd() const { return at_ == bytes_.size(); }
+
+  private:
+    const std::string& bytes_;
+    size_t at_ = 0;
+};
+
 std::string TestName(const testing::TestInfo& test) {
     return std::string(test.test_suite_name()) + "." + test.name();
 }
 
 } // namespace
+
+bool SaveUserStateCopy(const UserState& state) {
+    std::string bytes(kCopyMagic, sizeof kCopyMagic);
+    PutNumber(&bytes, state.programKeyExists ? 1 : 0);
+    PutTree(&bytes, state.programKey);
+    PutNumber(&bytes, state.hasPowerScheme ? 1 : 0);
+    bytes.append(reinterpret_cast<const char*>(&state.powerScheme), sizeof state.powerScheme);
+    PutNumber(&bytes, state.hasClientAreaAnimation ? 1 : 0);
+    PutNumber(&bytes, static_cast<uint32_t>(state.clientAreaAnimation));
+    PutNumber(&bytes, state.hasMinimizeAnimation ? 1 : 0);
+    PutNumber(&bytes, static_cast<uint32_t>(state.minimizeAnimation));
+
+    CreateDirectoryW(CopyFolder().c_str(), nullptr); // there already, or made now
+    const std::wstring path = CopyPath();
+    const std::wstring fresh = path + L".new";
+    {
+        const os::win32::ScopedHandle file(CreateFileW(fresh.c_str(), GENERIC_WRITE, 0, nullptr,
+                                                       CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        DWORD written = 0;
+        if (!file.Valid() ||
+            !WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
+            written != bytes.size() || !FlushFileBuffers(file.Get())) {
+            return false;
+        }
+    }
+    return MoveFileExW(fresh.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+bool LoadUserStateCopy(UserState* state) {
+    *state = UserState{};
+    const os::win32::ScopedHandle file(
+        CreateFileW(CopyPath().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    if (!file.Valid()) {
+        return false;
+    }
+    std::string bytes;
+    char buffer[4096];
+    DWORD read = 0;
+    while (ReadFile(file.Get(), buffer, sizeof buffer, &read, nullptr) && read > 0) {
+        bytes.append(buffer, read);
+    }
+    CopyReader reader(bytes);
+    char magic[sizeof kCopyMagic] = {};
+    uint32_t exists = 0, hasScheme = 0, hasClientArea = 0, clientArea = 0, hasMinimize = 0, minimize = 0;
+    const bool whole = reader.Raw(magic, sizeof magic) && std::memcmp(magic, kCopyMagic, sizeof magic) == 0 &&
+                       reader.Number(&exists) && reader.Tree(&state->programKey) &&
+                       reader.Number(&hasScheme) &&
+                       reader.Raw(&state->powerScheme, sizeof state->powerScheme) &&
+                       reader.Number(&hasClientArea) && reader.Number(&clientArea) &&
+                       reader.Number(&hasMinimize) && reader.Number(&minimize) && reader.AtEnd();
+    state->programKeyExists = exists != 0;
+    state->hasPowerScheme = hasScheme != 0;
+    state->hasClientAreaAnimation = hasClientArea != 0;
+    state->clientAreaAnimation = static_cast<int32_t>(clientArea);
+    state->hasMinimizeAnimation = hasMinimize != 0;
+    state->minimizeAnimation = static_cast<int32_t>(minimize);
+    return whole;
+}
+
+void DeleteUserStateCopy() {
+    DeleteFileW(CopyPath().c_str());
+}
+
+bool RestoreLeftUserState() {
+    if (GetFileAttributesW(CopyPath().c_str()) == INVALID_FILE_ATTRIBUTES) {
+        return true; // the last run put everything back
+    }
+    UserState left;
+    if (!LoadUserStateCopy(&left)) {
+        std::cerr
+            << "error: a copy of the user's state that an earlier run left cannot be read; it stays for a "
+               "look (%LOCALAPPDATA%\\QuillmarshTests\\user-state.bin)\n";
+        return false;
+    }
+    std::vector<std::string> problems;
+    RestoreUserState(left, &problems);
+    for (const std::string& problem : problems) {
+        std::cerr << "error: putting back what an earlier run left: " << problem << "\n";
+    }
+    if (!problems.empty()) {
+        return false;
+    }
+    std::cerr
+        << "quillmarsh_win32_tests: an earlier run ended in the middle of a test; what it changed of the "
+           "user's state is put back\n";
+    DeleteUserStateCopy();
+    return true;
+}
 
 bool ReadUserState(UserState* state) {
     *state = UserState{};
@@ -170,6 +368,11 @@ void UserStateGuard::OnTestStart(const testing::TestInfo& test) {
                   << TestName(test) << "; stopping so that nothing is changed without a copy to restore\n";
         std::exit(3);
     }
+    if (!SaveUserStateCopy(saved_)) {
+        std::cerr << "error: the user's state could not be saved on disk before " << TestName(test)
+                  << "; stopping so that a crash cannot lose it\n";
+        std::exit(3);
+    }
 }
 
 void UserStateGuard::OnTestEnd(const testing::TestInfo& test) {
@@ -178,6 +381,9 @@ void UserStateGuard::OnTestEnd(const testing::TestInfo& test) {
     for (const std::string& problem : problems) {
         std::cerr << "error: after " << TestName(test) << ": " << problem << "\n";
         allRestored_ = false;
+    }
+    if (problems.empty()) {
+        DeleteUserStateCopy(); // put back: the next run has nothing to restore
     }
 }
 

@@ -9,6 +9,20 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
 
+# Runs one step, "wine ARGS...", with its output kept aside; a step that fails
+# prints what it and Wine said, so a failed preparation never ends in silence.
+prefix_step() {
+    local output status=0
+    output=$(mktemp "${TMPDIR:-/tmp}/quillmarsh-prefix.XXXXXX")
+    run_wine "$@" >"$output" 2>&1 || status=$?
+    if [ $status != 0 ]; then
+        echo "error: preparing $WINEPREFIX: 'wine $*' ended with exit code $status; it printed:" >&2
+        if [ -s "$output" ]; then sed 's/^/    /' "$output" >&2; else echo "    (nothing)" >&2; fi
+    fi
+    rm -f "$output"
+    return $status
+}
+
 mkdir -p "$(dirname "$WINEPREFIX")"
 exec 9>"$WINEPREFIX.lock"
 flock 9
@@ -21,17 +35,21 @@ if [ ! -f "$WINEPREFIX/.quillmarsh-ready" ]; then
     fi
     mkdir -p "$WINEPREFIX"
     touch "$WINEPREFIX/.quillmarsh-making" # a first run cut short is finished by the next
-    wineboot -i >/dev/null 2>&1
-    wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
-    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
-    wine reg add "$QUILLMARSH_PRIVATE_PREFIX_KEY" /v PrivatePrefix /t REG_DWORD /d 1 /f >/dev/null 2>&1
-    wineserver -w
+    # A session of an earlier run may still be ending; the boot then runs alone
+    # and is over, with every process it started, before the settings go in.
+    wait_for_wine_server_end
+    prefix_step wineboot -i
+    wait_for_wine_server_end
+    prefix_step reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f
+    prefix_step reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f
+    prefix_step reg add "$QUILLMARSH_PRIVATE_PREFIX_KEY" /v PrivatePrefix /t REG_DWORD /d 1 /f
+    wait_for_wine_server_end
     touch "$WINEPREFIX/.quillmarsh-ready"
     rm -f "$WINEPREFIX/.quillmarsh-making"
 fi
 # Prefixes made before the marker get it too.
 if ! grep -qF '[Software\\QuillmarshTests]' "$WINEPREFIX/system.reg"; then
-    wine reg add "$QUILLMARSH_PRIVATE_PREFIX_KEY" /v PrivatePrefix /t REG_DWORD /d 1 /f >/dev/null 2>&1
+    prefix_step reg add "$QUILLMARSH_PRIVATE_PREFIX_KEY" /v PrivatePrefix /t REG_DWORD /d 1 /f
 fi
 
 # --- Wine stand-ins (tools/standins), refreshed on every run ---

@@ -35,6 +35,8 @@ const char* CallName(Call call) {
         return "RegSetValueExW";
     case Call::RegDeleteValueW:
         return "RegDeleteValueW";
+    case Call::RegDeleteKeyW:
+        return "RegDeleteKeyW";
     case Call::PowerGetActiveScheme:
         return "PowerGetActiveScheme";
     case Call::PowerReadFriendlyName:

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -147,9 +148,12 @@ struct InventoryFacts {
 };
 
 struct PowerShellHost {
-    bool installed = true;       // false: no process starts
-    uint32_t exitCode = 0;       // what every run ends with
-    std::string appendedOutput;  // raw bytes written after the answer
+    bool installed = true;      // false: no process starts
+    uint32_t exitCode = 0;      // what every run ends with
+    std::string appendedOutput; // raw bytes written after the answer
+    // A line the console host writes first, as it writes a cmdlet's warning to
+    // standard output ("WARNING: ..." and CR LF); empty for none.
+    std::string warningLine;
     bool outputReplaced = false; // write replacementOutput instead of answering
     std::string replacementOutput;
     std::vector<std::wstring> commands; // every command text that started a process, in order
@@ -243,6 +247,7 @@ enum class Call {
     RegCreateKeyExW,
     RegSetValueExW,
     RegDeleteValueW,
+    RegDeleteKeyW,
     PowerGetActiveScheme,
     PowerReadFriendlyName,
     PowerSetActiveScheme,
@@ -379,6 +384,12 @@ struct Machine {
     // --- end of message boxes, cursor, shell execution and the Shift key -----
     // --- system settings: registry, power, animation, display modes, PowerShell --
     std::map<std::wstring, RegistryValues, RegistryNameLess> registry; // HKCU subkey -> values
+    // Keys made with REG_OPTION_VOLATILE: Windows keeps them in memory only, and
+    // refuses a new non-volatile key below one.
+    std::set<std::wstring, RegistryNameLess> volatileKeys;
+    // The process environment, which RegGetValueW expands REG_EXPAND_SZ values
+    // from (names without regard to ASCII case, as Windows compares them).
+    std::map<std::wstring, std::wstring, RegistryNameLess> environment;
     std::vector<RegistryHandle> registryHandles; // every key handed out; the token is the index + 1
     int openRegistryKeys = 0;
 
@@ -488,6 +499,10 @@ void PutRegistryValue(const std::wstring& subKey, const std::wstring& name, uint
                       std::vector<uint8_t> data);
 void PutRegistryString(const std::wstring& subKey, const std::wstring& name, const std::wstring& text);
 void PutRegistryDword(const std::wstring& subKey, const std::wstring& name, uint32_t value);
+// Makes subKey (empty, or keeping its values) a volatile key, as REG_OPTION_VOLATILE would.
+void PutVolatileRegistryKey(const std::wstring& subKey);
+// The key exists: it was made, or a key below it was.
+bool RegistryKeyExists(const std::wstring& subKey);
 // Null when the value does not exist.
 const RegistryValue* FindRegistryValue(const std::wstring& subKey, const std::wstring& name);
 // The REG_SZ text up to its first NUL; empty when absent or of another type.

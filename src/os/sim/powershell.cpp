@@ -55,6 +55,9 @@ bool RunPowerShellCommand(const wchar_t* commandText, char* output, size_t capac
             exitCode = scriptExit;
         }
     }
+    if (!host.outputReplaced && !host.warningLine.empty()) {
+        answer = host.warningLine + answer;
+    }
     answer += host.appendedOutput;
 
     // Output that does not fit with its terminator fails the run; what is kept is

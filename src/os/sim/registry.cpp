@@ -9,15 +9,44 @@ namespace os {
 namespace {
 
 constexpr uint32_t kErrorInvalidHandle = 6;
-constexpr uint32_t kErrorUnsupportedType = 1630;
 constexpr uint32_t kRestrictToDword = 0x00000010; // RRF_RT_REG_DWORD
-constexpr uint32_t kNoExpand = 0x10000000;        // RRF_NOEXPAND
 
 // RegGetValueW expands a REG_EXPAND_SZ value unless told not to, and from then
-// on it is a REG_SZ value, for the type restriction too. This machine has no
-// environment to expand from: the text comes back as it is stored.
+// on it is a REG_SZ value, for the type restriction too.
 uint32_t TypeAsRead(uint32_t storedType, uint32_t restrictFlags) {
     return storedType == kRegExpandSz && (restrictFlags & kNoExpand) == 0 ? kRegSz : storedType;
+}
+
+// The stored text up to its first NUL.
+std::wstring StoredText(const std::vector<uint8_t>& data) {
+    std::wstring text(data.size() / sizeof(wchar_t), L'\0');
+    if (!text.empty()) {
+        std::memcpy(&text[0], data.data(), text.size() * sizeof(wchar_t));
+    }
+    return text.substr(0, text.find(L'\0'));
+}
+
+// %NAME% references replaced from the machine's environment; a name that is
+// not set stays as written, as ExpandEnvironmentStringsW leaves it.
+std::vector<uint8_t> Expanded(const std::vector<uint8_t>& data) {
+    const std::wstring text = StoredText(data);
+    std::wstring result;
+    size_t at = 0;
+    while (at < text.size()) {
+        const size_t open = text.find(L'%', at);
+        const size_t close = open == std::wstring::npos ? open : text.find(L'%', open + 1);
+        if (close == std::wstring::npos) {
+            result += text.substr(at);
+            break;
+        }
+        const auto& environment = sim::machine().environment;
+        const auto variable = environment.find(text.substr(open + 1, close - open - 1));
+        result += text.substr(at, open - at);
+        result += variable != environment.end() ? variable->second : text.substr(open, close - open + 1);
+        at = close + 1;
+    }
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(result.c_str());
+    return std::vector<uint8_t>(bytes, bytes + (result.size() + 1) * sizeof(wchar_t));
 }
 
 bool TypeAllowed(uint32_t type, uint32_t restrictFlags) {
@@ -45,6 +74,21 @@ sim::RegistryValues* ValuesOf(RegistryKey key) {
     return &sim::machine().registry[handle->subKey];
 }
 
+// What RegCreateKeyExW with REG_OPTION_NON_VOLATILE answers before it makes
+// subKey: an existing key opens whatever it is, a new one is refused below a
+// volatile key. Zero when the key may be opened or made.
+uint32_t NonVolatileCreation(const std::wstring& subKey) {
+    if (sim::RegistryKeyExists(subKey)) {
+        return 0;
+    }
+    for (size_t end = subKey.find(L'\\'); end != std::wstring::npos; end = subKey.find(L'\\', end + 1)) {
+        if (sim::machine().volatileKeys.count(subKey.substr(0, end)) != 0) {
+            return kErrorChildMustBeVolatile;
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 uint32_t GetUserRegistryValue(const wchar_t* subKey, const wchar_t* valueName, uint32_t restrictFlags,
@@ -60,7 +104,7 @@ uint32_t GetUserRegistryValue(const wchar_t* subKey, const wchar_t* valueName, u
     if (!TypeAllowed(type, restrictFlags)) {
         return kErrorUnsupportedType;
     }
-    std::vector<uint8_t> bytes = value->data;
+    std::vector<uint8_t> bytes = value->type != type ? Expanded(value->data) : value->data;
     const bool terminated = bytes.size() >= sizeof(wchar_t) &&
                             std::memcmp(&bytes[bytes.size() - sizeof(wchar_t)], L"", sizeof(wchar_t)) == 0;
     if (type == kRegSz && !terminated) {
@@ -86,11 +130,47 @@ uint32_t CreateUserRegistryKey(const wchar_t* subKey, RegistryKey* key) {
     if (const uint32_t failure = sim::EnterCall(sim::Call::RegCreateKeyExW, subKey)) {
         return failure;
     }
+    *key = nullptr;
+    if (const uint32_t refused = NonVolatileCreation(subKey)) {
+        return refused;
+    }
     sim::Machine& m = sim::machine();
     m.registry[subKey]; // created when missing
     m.registryHandles.push_back(sim::RegistryHandle{subKey, true});
     ++m.openRegistryKeys;
     *key = reinterpret_cast<RegistryKey>(static_cast<uintptr_t>(m.registryHandles.size()));
+    return 0;
+}
+
+uint32_t MakeUserRegistryKey(const wchar_t* subKey, bool* createdNew) {
+    *createdNew = false;
+    if (const uint32_t failure = sim::EnterCall(sim::Call::RegCreateKeyExW, subKey)) {
+        return failure;
+    }
+    if (const uint32_t refused = NonVolatileCreation(subKey)) {
+        return refused;
+    }
+    *createdNew = !sim::RegistryKeyExists(subKey);
+    sim::machine().registry[subKey];
+    return 0;
+}
+
+uint32_t DeleteUserRegistryKey(const wchar_t* subKey) {
+    if (const uint32_t failure = sim::EnterCall(sim::Call::RegDeleteKeyW, subKey)) {
+        return failure;
+    }
+    sim::Machine& m = sim::machine();
+    const auto key = m.registry.find(subKey);
+    if (key == m.registry.end()) {
+        return sim::RegistryKeyExists(subKey) ? os::kErrorAccessDenied : kErrorFileNotFound;
+    }
+    sim::RegistryValues values = std::move(key->second);
+    m.registry.erase(key);
+    if (sim::RegistryKeyExists(subKey)) { // it has subkeys: RegDeleteKeyW refuses
+        m.registry[subKey] = std::move(values);
+        return os::kErrorAccessDenied;
+    }
+    m.volatileKeys.erase(subKey);
     return 0;
 }
 

@@ -107,6 +107,24 @@ void PutRegistryDword(const std::wstring& subKey, const std::wstring& name, uint
     PutRegistryValue(subKey, name, os::kRegDword, std::vector<uint8_t>(bytes, bytes + sizeof value));
 }
 
+void PutVolatileRegistryKey(const std::wstring& subKey) {
+    machine().registry[subKey];
+    machine().volatileKeys.insert(subKey);
+}
+
+bool RegistryKeyExists(const std::wstring& subKey) {
+    const RegistryNameLess less;
+    for (const auto& key : machine().registry) {
+        const std::wstring& name = key.first;
+        const bool below = name.size() > subKey.size() && name[subKey.size()] == L'\\';
+        const std::wstring head = below ? name.substr(0, subKey.size()) : name;
+        if ((below || name.size() == subKey.size()) && !less(head, subKey) && !less(subKey, head)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 const RegistryValue* FindRegistryValue(const std::wstring& subKey, const std::wstring& name) {
     const Machine& m = machine();
     const auto key = m.registry.find(subKey);

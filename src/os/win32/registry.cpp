@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "os/win32/handles.h"
+#include "os/win32/scoped.h"
 
 namespace os {
 
@@ -21,6 +22,19 @@ uint32_t CreateUserRegistryKey(const wchar_t* subKey, RegistryKey* key) {
                                            KEY_SET_VALUE, nullptr, &created, nullptr);
     *key = result == ERROR_SUCCESS ? win32::Opaque<RegistryKey>(created) : nullptr;
     return static_cast<uint32_t>(result);
+}
+
+uint32_t MakeUserRegistryKey(const wchar_t* subKey, bool* createdNew) {
+    win32::ScopedRegKey key;
+    DWORD disposition = 0;
+    const LSTATUS result = RegCreateKeyExW(HKEY_CURRENT_USER, subKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                           KEY_READ, nullptr, key.Out(), &disposition);
+    *createdNew = result == ERROR_SUCCESS && disposition == REG_CREATED_NEW_KEY;
+    return static_cast<uint32_t>(result);
+}
+
+uint32_t DeleteUserRegistryKey(const wchar_t* subKey) {
+    return static_cast<uint32_t>(RegDeleteKeyW(HKEY_CURRENT_USER, subKey));
 }
 
 uint32_t SetRegistryValue(RegistryKey key, const wchar_t* valueName, uint32_t type, const void* data,
