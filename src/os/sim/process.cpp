@@ -174,29 +174,29 @@ void CloseProcess(ProcessHandle process) {
     }
 }
 
-bool QueryFullImagePath(ProcessHandle handle, wchar_t* buffer, uint32_t* units) {
+bool QueryFullImagePath(ProcessHandle process, wchar_t* buffer, uint32_t* units) {
     if (sim::EnterCall(sim::Call::QueryFullProcessImageNameW) != 0) {
         return false;
     }
-    const sim::Process* process = ProcessWithAccess(handle, kProcessQueryLimitedInformation);
-    if (process == nullptr || process->imagePath.empty() || process->imagePath.size() + 1 > *units) {
+    const sim::Process* target = ProcessWithAccess(process, kProcessQueryLimitedInformation);
+    if (target == nullptr || target->imagePath.empty() || target->imagePath.size() + 1 > *units) {
         return false;
     }
-    std::wmemcpy(buffer, process->imagePath.c_str(), process->imagePath.size() + 1);
-    *units = static_cast<uint32_t>(process->imagePath.size());
+    std::wmemcpy(buffer, target->imagePath.c_str(), target->imagePath.size() + 1);
+    *units = static_cast<uint32_t>(target->imagePath.size());
     return true;
 }
 
-bool OpenProcessTokenForQuery(ProcessHandle handle, AccessToken* token) {
+bool OpenProcessTokenForQuery(ProcessHandle process, AccessToken* token) {
     *token = nullptr;
     if (sim::EnterCall(sim::Call::OpenProcessToken) != 0) {
         return false;
     }
-    const sim::Process* process = ProcessWithAccess(handle, kProcessQueryLimitedInformation);
-    if (process == nullptr) {
+    const sim::Process* target = ProcessWithAccess(process, kProcessQueryLimitedInformation);
+    if (target == nullptr) {
         return false;
     }
-    *token = Hand<AccessToken>(sim::machine().tokens, sim::TokenRecord{process->user, true});
+    *token = Hand<AccessToken>(sim::machine().tokens, sim::TokenRecord{target->user, true});
     return true;
 }
 
@@ -236,47 +236,47 @@ void CloseAccessToken(AccessToken token) {
     }
 }
 
-bool ReadProcessCreationTime(ProcessHandle handle, uint64_t* creationTime) {
+bool ReadProcessCreationTime(ProcessHandle process, uint64_t* creationTime) {
     if (sim::EnterCall(sim::Call::GetProcessTimes) != 0) {
         return false;
     }
-    const sim::Process* process = ProcessWithAccess(handle, kProcessQueryLimitedInformation);
-    if (process == nullptr) {
+    const sim::Process* target = ProcessWithAccess(process, kProcessQueryLimitedInformation);
+    if (target == nullptr) {
         return false;
     }
-    *creationTime = process->creationTime;
+    *creationTime = target->creationTime;
     return true;
 }
 
-uint32_t ReadPriorityClass(ProcessHandle handle) {
+uint32_t ReadPriorityClass(ProcessHandle process) {
     if (sim::EnterCall(sim::Call::GetPriorityClass) != 0) {
         return 0;
     }
-    const sim::Process* process = ProcessWithAccess(handle, kProcessQueryLimitedInformation);
-    return process == nullptr ? 0 : process->priorityClass;
+    const sim::Process* target = ProcessWithAccess(process, kProcessQueryLimitedInformation);
+    return target == nullptr ? 0 : target->priorityClass;
 }
 
-bool ChangePriorityClass(ProcessHandle handle, uint32_t priorityClass) {
+bool ChangePriorityClass(ProcessHandle process, uint32_t priorityClass) {
     if (sim::EnterCall(sim::Call::SetPriorityClass, std::to_wstring(priorityClass)) != 0) {
         return false;
     }
-    sim::Process* process = ProcessWithAccess(handle, kProcessSetInformation);
-    if (process == nullptr || process->exited) {
+    sim::Process* target = ProcessWithAccess(process, kProcessSetInformation);
+    if (target == nullptr || target->exited) {
         return false;
     }
-    process->priorityClass = process->classAfterChange.value_or(priorityClass);
+    target->priorityClass = target->classAfterChange.value_or(priorityClass);
     return true;
 }
 
-bool ReadWorkingSetSize(ProcessHandle handle, uint64_t* bytes) {
+bool ReadWorkingSetSize(ProcessHandle process, uint64_t* bytes) {
     if (sim::EnterCall(sim::Call::K32GetProcessMemoryInfo) != 0) {
         return false;
     }
-    const sim::Process* process = ProcessWithAccess(handle, kProcessQueryLimitedInformation);
-    if (process == nullptr) {
+    const sim::Process* target = ProcessWithAccess(process, kProcessQueryLimitedInformation);
+    if (target == nullptr) {
         return false;
     }
-    *bytes = process->workingSetBytes;
+    *bytes = target->workingSetBytes;
     return true;
 }
 
