@@ -14,7 +14,6 @@ using recovery_layout::Box;
 
 namespace {
 
-constexpr int kGamingEntry = kRecoveryEntryCount - 1;
 constexpr int kPlanTextUnits = 256;
 
 bool InReport() {

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr int kGamingEntry = kCatalogueItemCount; // entry 10
-
 RecoveryEntry& Entry(int item) {
     return appState.recoveryEntries[item];
 }
@@ -57,9 +55,17 @@ CurrentState AppItemState(int item) {
     }
 }
 
-// CurrentItemState's 1, 2, 3 are Restorable, AlreadyOriginal, Untouched.
+// What the recovery page shows for where the item stands now.
 RecoveryState AsRecoveryState(CurrentState state) {
-    return static_cast<RecoveryState>(state);
+    switch (state) {
+    case StillChanged:
+        return Restorable;
+    case OriginalState:
+        return AlreadyOriginal;
+    case NeitherState:
+        break;
+    }
+    return Untouched;
 }
 
 // The item's state now, or Untouched when its record is no longer the one reviewed.

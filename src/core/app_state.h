@@ -128,7 +128,9 @@ struct ScanResult {
 // --- changes ------------------------------------------------------------------
 
 constexpr int kPackageNameUnits = 240;
-constexpr int kRecoveryEntryCount = 11; // the ten items and the Gaming Mode entry
+// The recovery entries: one for each catalogue item, then the Gaming Mode entry.
+constexpr int kGamingEntry = kCatalogueItemCount;
+constexpr int kRecoveryEntryCount = kGamingEntry + 1;
 
 struct RecoveryEntry {
     RecoveryState state;

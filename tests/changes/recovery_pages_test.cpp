@@ -22,7 +22,6 @@ using recovery_layout::Box;
 constexpr uint32_t kSingleLine = kTextSingleLine | kTextEndEllipsisNoPrefix;
 constexpr uint32_t kCentred = kTextCentred | kTextEndEllipsisNoPrefix;
 constexpr uint32_t kWrapped = kTextWrapped | kTextEndEllipsisNoPrefix;
-constexpr int kGamingEntry = kRecoveryEntryCount - 1;
 
 constexpr wchar_t kSkippedText[] = L"Missing, changed or unreadable state. No changes made to this item.";
 constexpr wchar_t kTrackedText[] =

@@ -20,7 +20,6 @@ namespace {
 constexpr int kControlsItem = 1;
 constexpr int kWindowsItem = 2;
 constexpr int kNewsItem = 3;
-constexpr int kGamingEntry = 10;
 constexpr wchar_t kNews[] = L"Microsoft.BingNews";
 constexpr wchar_t kNewsFullName[] = L"Microsoft.BingNews_4.55.62231.0_x64__8wekyb3d8bbwe";
 constexpr os::Guid kCustomScheme{
