@@ -183,7 +183,7 @@ bool HandleGamingCommand(CommandId id) {
         return true;
     }
     if (id >= cmd::FirstDuration && id < cmd::FirstDuration + gaming_layout::kDurationCount) {
-        appState.gaming.durationMinutes = 30 << (id - cmd::FirstDuration);
+        appState.gaming.durationMinutes = gaming_layout::kDurationMinutes[id - cmd::FirstDuration];
         return true;
     }
     switch (id) {

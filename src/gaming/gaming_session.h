@@ -6,11 +6,15 @@
 
 #include <cstdint>
 
+#include "core/app_state.h"
 #include "core/recovery_key.h"
+#include "gaming/browsers.h"
 
 // The record lives beside the recovery records, in their key.
 constexpr wchar_t kBrowserSessionValue[] = L"BrowserSession";
-constexpr uint32_t kBrowserSessionMaxBytes = 4096; // 256 records of 16 bytes
+// Its largest size: one record for each process a session can track.
+constexpr uint32_t kBrowserSessionMaxBytes =
+    kBrowserRecordBytes * static_cast<uint32_t>(kBrowserRecordCapacity);
 
 // True when the registry now matches trackedRecords: written and read back
 // equal, or deleted and confirmed absent.
