@@ -94,9 +94,10 @@ RecordWrite WriteRecoveryRecord(int item, const wchar_t* text) {
 }
 
 bool WriteRecoveryValue(int item, const wchar_t* text) {
-    if (text != nullptr) {
-        return WriteRecoveryRecord(item, text) == RecordWritten;
-    }
+    return WriteRecoveryRecord(item, text) == RecordWritten;
+}
+
+bool DeleteRecoveryValue(int item) {
     os::ScopedRegistryKey key;
     if (os::CreateUserRegistryKey(kRecoverySubkey, key.Out()) != 0) {
         return false;
@@ -115,7 +116,7 @@ bool DeleteRecoveryValueIfEquals(int item, const wchar_t* text) {
     if (ReadRecoveryValue(item, saved) != 1 || std::wcscmp(saved, text) != 0) {
         return false;
     }
-    return WriteRecoveryValue(item, nullptr);
+    return DeleteRecoveryValue(item);
 }
 
 const wchar_t* RecoveryStateLabel(RecoveryState state) {

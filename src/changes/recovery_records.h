@@ -28,9 +28,11 @@ enum RecordWrite : int32_t {
 // key that survives a restart.
 RecordWrite WriteRecoveryRecord(int item, const wchar_t* text);
 
-// With a text, WriteRecoveryRecord gave RecordWritten; with a null text, deletes
-// the value (which reports failure when there is none).
+// WriteRecoveryRecord gave RecordWritten.
 bool WriteRecoveryValue(int item, const wchar_t* text);
+
+// Deletes the item's value; false when there is none or it could not be deleted.
+bool DeleteRecoveryValue(int item);
 
 // The record is valid and still holds the entry's savedValue exactly.
 bool RecoveryValueMatchesEntry(int item);

@@ -130,9 +130,9 @@ TEST_F(RecoveryRecordsTest, TheFirstWriteCreatesTheKeyWithAStringAndItsTerminato
 
 TEST_F(RecoveryRecordsTest, WritingNothingDeletesAndAMissingValueReportsFailure) {
     sim::PutRegistryString(kKey, L"Windows", L"on");
-    EXPECT_TRUE(WriteRecoveryValue(2, nullptr));
+    EXPECT_TRUE(DeleteRecoveryValue(2));
     EXPECT_EQ(sim::FindRegistryValue(kKey, L"Windows"), nullptr);
-    EXPECT_FALSE(WriteRecoveryValue(2, nullptr));
+    EXPECT_FALSE(DeleteRecoveryValue(2));
     EXPECT_EQ(machine().openRegistryKeys, 0);
 }
 
@@ -248,7 +248,7 @@ TEST_F(RecoveryRecordsTest, TheBrowserSessionValueIsNeverTouched) {
         WriteRecoveryValue(item, L"on");
         RecoveryValueMatchesEntry(item);
         DeleteRecoveryValueIfEquals(item, L"on");
-        WriteRecoveryValue(item, nullptr);
+        DeleteRecoveryValue(item);
     }
     const sim::RegistryValue* value = sim::FindRegistryValue(kKey, L"BrowserSession");
     ASSERT_NE(value, nullptr);

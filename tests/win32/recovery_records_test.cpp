@@ -54,10 +54,10 @@ TEST_F(Win32RecoveryRecords, TheFirstWriteCreatesTheKeyAndEveryReadBeforeIsNoRec
 
 TEST_F(Win32RecoveryRecords, DeletingAMissingValueReportsFailure) {
     ASSERT_TRUE(WriteRecoveryValue(kControls, L"on"));
-    EXPECT_FALSE(WriteRecoveryValue(kPlan, nullptr));
+    EXPECT_FALSE(DeleteRecoveryValue(kPlan));
     EXPECT_FALSE(DeleteRecoveryValueIfEquals(kPlan, L"8c5e7fda-e8bf-4a96-9a85-a6e23a8c635c"));
-    EXPECT_TRUE(WriteRecoveryValue(kControls, nullptr));
-    EXPECT_FALSE(WriteRecoveryValue(kControls, nullptr));
+    EXPECT_TRUE(DeleteRecoveryValue(kControls));
+    EXPECT_FALSE(DeleteRecoveryValue(kControls));
 }
 
 TEST_F(Win32RecoveryRecords, OnlyStringValuesOfTheRightShapeAreRecords) {
@@ -152,7 +152,7 @@ TEST_F(Win32RecoveryRecords, TheGamingSessionValueIsNeverTouched) {
 
     for (int item = 0; item < kCatalogueItemCount; ++item) {
         WriteRecoveryValue(item, item < 3 ? L"on" : L"x");
-        WriteRecoveryValue(item, nullptr);
+        DeleteRecoveryValue(item);
         DeleteRecoveryValueIfEquals(item, L"on");
     }
 
