@@ -103,15 +103,15 @@ ItemStatus ApplyAnimation(int item, PlanDirection direction) {
 bool VerifiedAppRecord(int item, const wchar_t* fullName, bool* written) {
     wchar_t saved[kRecoveryValueUnits];
     *written = false;
-    const int read = ReadRecoveryValue(item, saved);
-    if (read == 1) {
+    const RecordRead read = ReadRecoveryValue(item, saved);
+    if (read == RecordValid) {
         return Same(saved, fullName); // an earlier removal of the same package
     }
-    if (read != 0 || !WriteRecordBeforeChange(item, fullName)) {
+    if (read != RecordAbsent || !WriteRecordBeforeChange(item, fullName)) {
         return false; // unusable, or not written
     }
     *written = true;
-    return ReadRecoveryValue(item, saved) == 1 && Same(saved, fullName);
+    return ReadRecoveryValue(item, saved) == RecordValid && Same(saved, fullName);
 }
 
 ItemStatus ApplyApp(int item) {

@@ -52,7 +52,7 @@ const wchar_t* RecoveryValueName(int item) {
     return item < kSettingsItemCount ? kSettingNames[item] : catalogue[item].packageName;
 }
 
-int ReadRecoveryValue(int item, wchar_t* output) {
+RecordRead ReadRecoveryValue(int item, wchar_t* output) {
     // Zeroed first: Wine and Windows differ in whether they terminate a value
     // stored without its terminator, and the length below must not run past it.
     std::wmemset(output, L'\0', kRecoveryValueUnits);
@@ -63,7 +63,7 @@ int ReadRecoveryValue(int item, wchar_t* output) {
                                                      os::kRestrictToSz | os::kNoExpand, output, &size);
     if (result == os::kErrorFileNotFound || result == os::kErrorPathNotFound) {
         output[0] = L'\0'; // whatever the call left there is not a record
-        return 0;
+        return RecordAbsent;
     }
     // The size must be exactly the text and one terminator: this rejects empty
     // values and values with embedded NULs.
@@ -72,9 +72,9 @@ int ReadRecoveryValue(int item, wchar_t* output) {
                             size == (length + 1) * sizeof(wchar_t);
     if (!wellFormed || !AcceptsText(item, output)) {
         output[0] = L'\0';
-        return -1;
+        return RecordUnusable;
     }
-    return 1;
+    return RecordValid;
 }
 
 RecordWrite WriteRecoveryRecord(int item, const wchar_t* text) {
@@ -107,13 +107,13 @@ bool DeleteRecoveryValue(int item) {
 
 bool RecoveryValueMatchesEntry(int item) {
     wchar_t saved[kRecoveryValueUnits];
-    return ReadRecoveryValue(item, saved) == 1 &&
+    return ReadRecoveryValue(item, saved) == RecordValid &&
            std::wcscmp(saved, appState.recoveryEntries[item].savedValue) == 0;
 }
 
 bool DeleteRecoveryValueIfEquals(int item, const wchar_t* text) {
     wchar_t saved[kRecoveryValueUnits];
-    if (ReadRecoveryValue(item, saved) != 1 || std::wcscmp(saved, text) != 0) {
+    if (ReadRecoveryValue(item, saved) != RecordValid || std::wcscmp(saved, text) != 0) {
         return false;
     }
     return DeleteRecoveryValue(item);

@@ -12,11 +12,16 @@ constexpr int kRecoveryValueUnits = kPackageNameUnits; // values are read into 2
 // "Plan", "Controls", "Windows", or the item's package name.
 const wchar_t* RecoveryValueName(int item);
 
-// 1: a valid record, its text in output (kRecoveryValueUnits). 0: no record (no
-// value, or no key yet). -1: a record exists but cannot be used (any type but
-// REG_SZ, REG_EXPAND_SZ included; too long, empty, an embedded NUL, or a text the
-// item does not accept). output is empty unless the result is 1.
-int ReadRecoveryValue(int item, wchar_t* output);
+enum RecordRead : int {
+    RecordUnusable = -1, // a record exists but cannot be used
+    RecordAbsent = 0,    // no value, or no key yet
+    RecordValid = 1,     // its text is in output
+};
+
+// RecordValid: the text in output (kRecoveryValueUnits). RecordUnusable: any type
+// but REG_SZ, REG_EXPAND_SZ included; too long, empty, an embedded NUL, or a text
+// the item does not accept. output is empty unless the record is valid.
+RecordRead ReadRecoveryValue(int item, wchar_t* output);
 
 enum RecordWrite : int32_t {
     RecordWritten = 0,

@@ -193,11 +193,12 @@ void RunRecoveryScanTask() {
     appState.actionableCount = 0;
     for (int item = 0; item < kCatalogueItemCount; ++item) {
         RecoveryEntry& entry = Entry(item);
-        const int read = ReadRecoveryValue(item, entry.savedValue);
-        if (read == 0) {
+        const RecordRead read = ReadRecoveryValue(item, entry.savedValue);
+        if (read == RecordAbsent) {
             continue;
         }
-        entry.state = read == -1 ? Untouched : AsRecoveryState(CurrentItemState(item, entry.savedValue));
+        entry.state =
+            read == RecordUnusable ? Untouched : AsRecoveryState(CurrentItemState(item, entry.savedValue));
         ++appState.entryCount;
         if (entry.state != Untouched) {
             ++appState.actionableCount;

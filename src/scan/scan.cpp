@@ -107,7 +107,7 @@ bool OffersBalancedSwitch(const ScanResult& scan) {
 // that Apply and Revert all will accept and clear: a value of another type, too
 // long, empty, with an embedded NUL or a text the item does not take is absent.
 bool ReadSettingRecord(int item, wchar_t* text /* kRecoveryValueUnits */) {
-    return ReadRecoveryValue(item, text) == 1;
+    return ReadRecoveryValue(item, text) == RecordValid;
 }
 
 void EvaluateRecoveryValues(ScanResult& scan) {

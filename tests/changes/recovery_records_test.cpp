@@ -42,7 +42,7 @@ struct ReadCase {
     int item;
     Stored stored;
     std::wstring text;
-    int result;
+    RecordRead result;
 };
 
 class ReadRecoveryValueTest : public RecoveryRecordsTest, public ::testing::WithParamInterface<ReadCase> {};
@@ -64,56 +64,57 @@ TEST_P(ReadRecoveryValueTest, AcceptsOnlyWhatTheItemWrites) {
     }
     wchar_t out[kRecoveryValueUnits];
     EXPECT_EQ(ReadRecoveryValue(c.item, out), c.result);
-    EXPECT_EQ(std::wstring(out), c.result == 1 ? c.text : L"");
+    EXPECT_EQ(std::wstring(out), c.result == RecordValid ? c.text : L"");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReadRecoveryValueTest,
-    ::testing::Values(ReadCase{"PlanHighPerformance", 0, Stored::Text, kHighPerformanceScheme, 1},
-                      ReadCase{"PlanPowerSaver", 0, Stored::Text, kPowerSaverScheme, 1},
-                      ReadCase{"PlanBalanced", 0, Stored::Text, kBalancedScheme, -1},
-                      ReadCase{"PlanUpperCase", 0, Stored::Text, L"8C5E7FDA-E8BF-4A96-9A85-A6E23A8C635C", -1},
-                      ReadCase{"PlanBraced", 0, Stored::Text, L"{8c5e7fda-e8bf-4a96-9a85-a6e23a8c635c}", -1},
-                      ReadCase{"PlanCustom", 0, Stored::Text, L"e9a42b02-d5df-448d-aa00-03f14749eb61", -1},
-                      ReadCase{"PlanAsBinary", 0, Stored::Binary, L"", -1},
-                      ReadCase{"ControlsOn", 1, Stored::Text, L"on", 1},
-                      ReadCase{"ControlsOnCapitalised", 1, Stored::Text, L"On", -1},
-                      ReadCase{"ControlsOnWithATrailingBlank", 1, Stored::Text, L"on ", -1},
-                      ReadCase{"ControlsEmbeddedNul", 1, Stored::Text, std::wstring(L"on\0x", 4), -1},
-                      ReadCase{"ControlsEmpty", 1, Stored::Text, L"", -1},
-                      ReadCase{"ControlsAsDword", 1, Stored::Dword, L"", -1},
-                      // Records are REG_SZ: what a REG_EXPAND_SZ value means can depend on the
-                      // environment, so even one that needs no expansion is no record.
-                      ReadCase{"ControlsOnExpandable", 1, Stored::ExpandableText, L"on", -1},
-                      ReadCase{"PlanPowerSaverExpandable", 0, Stored::ExpandableText, kPowerSaverScheme, -1},
-                      ReadCase{"PlanFromTheEnvironment", 0, Stored::ExpandableText, L"%QMPLAN%", -1},
-                      ReadCase{"WindowsOn", 2, Stored::Text, L"on", 1},
-                      ReadCase{"WindowsOff", 2, Stored::Text, L"off", -1},
-                      ReadCase{"AppFullName", 3, Stored::Text, kNewsFullName, 1},
-                      ReadCase{"AppFullNameOf239Units", 3, Stored::Text, NewsFullNameOfLength(239), 1},
-                      ReadCase{"AppFullNameOf240Units", 3, Stored::Text, NewsFullNameOfLength(240), -1},
-                      ReadCase{"AppFullNameOfAnotherApp", 4, Stored::Text, kNewsFullName, -1},
-                      ReadCase{"AppFullNameWithAQuote", 3, Stored::Text,
-                               L"Microsoft.BingNews_1'_x64__8wekyb3d8bbwe", -1},
-                      ReadCase{"AppAsDword", 3, Stored::Dword, L"", -1}),
+    ::testing::Values(
+        ReadCase{"PlanHighPerformance", 0, Stored::Text, kHighPerformanceScheme, RecordValid},
+        ReadCase{"PlanPowerSaver", 0, Stored::Text, kPowerSaverScheme, RecordValid},
+        ReadCase{"PlanBalanced", 0, Stored::Text, kBalancedScheme, RecordUnusable},
+        ReadCase{"PlanUpperCase", 0, Stored::Text, L"8C5E7FDA-E8BF-4A96-9A85-A6E23A8C635C", RecordUnusable},
+        ReadCase{"PlanBraced", 0, Stored::Text, L"{8c5e7fda-e8bf-4a96-9a85-a6e23a8c635c}", RecordUnusable},
+        ReadCase{"PlanCustom", 0, Stored::Text, L"e9a42b02-d5df-448d-aa00-03f14749eb61", RecordUnusable},
+        ReadCase{"PlanAsBinary", 0, Stored::Binary, L"", RecordUnusable},
+        ReadCase{"ControlsOn", 1, Stored::Text, L"on", RecordValid},
+        ReadCase{"ControlsOnCapitalised", 1, Stored::Text, L"On", RecordUnusable},
+        ReadCase{"ControlsOnWithATrailingBlank", 1, Stored::Text, L"on ", RecordUnusable},
+        ReadCase{"ControlsEmbeddedNul", 1, Stored::Text, std::wstring(L"on\0x", 4), RecordUnusable},
+        ReadCase{"ControlsEmpty", 1, Stored::Text, L"", RecordUnusable},
+        ReadCase{"ControlsAsDword", 1, Stored::Dword, L"", RecordUnusable},
+        // Records are REG_SZ: what a REG_EXPAND_SZ value means can depend on the
+        // environment, so even one that needs no expansion is no record.
+        ReadCase{"ControlsOnExpandable", 1, Stored::ExpandableText, L"on", RecordUnusable},
+        ReadCase{"PlanPowerSaverExpandable", 0, Stored::ExpandableText, kPowerSaverScheme, RecordUnusable},
+        ReadCase{"PlanFromTheEnvironment", 0, Stored::ExpandableText, L"%QMPLAN%", RecordUnusable},
+        ReadCase{"WindowsOn", 2, Stored::Text, L"on", RecordValid},
+        ReadCase{"WindowsOff", 2, Stored::Text, L"off", RecordUnusable},
+        ReadCase{"AppFullName", 3, Stored::Text, kNewsFullName, RecordValid},
+        ReadCase{"AppFullNameOf239Units", 3, Stored::Text, NewsFullNameOfLength(239), RecordValid},
+        ReadCase{"AppFullNameOf240Units", 3, Stored::Text, NewsFullNameOfLength(240), RecordUnusable},
+        ReadCase{"AppFullNameOfAnotherApp", 4, Stored::Text, kNewsFullName, RecordUnusable},
+        ReadCase{"AppFullNameWithAQuote", 3, Stored::Text, L"Microsoft.BingNews_1'_x64__8wekyb3d8bbwe",
+                 RecordUnusable},
+        ReadCase{"AppAsDword", 3, Stored::Dword, L"", RecordUnusable}),
     [](const ::testing::TestParamInfo<ReadCase>& test) { return std::string(test.param.name); });
 
 TEST_F(RecoveryRecordsTest, WithoutTheKeyEveryReadFindsNoRecord) {
     wchar_t out[kRecoveryValueUnits];
     for (int item = 0; item < kCatalogueItemCount; ++item) {
-        EXPECT_EQ(ReadRecoveryValue(item, out), 0) << item;
+        EXPECT_EQ(ReadRecoveryValue(item, out), RecordAbsent) << item;
     }
     sim::PutRegistryString(kKey, L"Windows", L"on");
-    EXPECT_EQ(ReadRecoveryValue(1, out), 0); // the key exists, the value does not
+    EXPECT_EQ(ReadRecoveryValue(1, out), RecordAbsent); // the key exists, the value does not
 }
 
 TEST_F(RecoveryRecordsTest, ReadFailuresOtherThanMissingMakeTheRecordUnusable) {
     sim::PutRegistryString(kKey, L"Controls", L"on");
     wchar_t out[kRecoveryValueUnits];
     machine().Fail(sim::Call::RegGetValueW, os::kErrorAccessDenied);
-    EXPECT_EQ(ReadRecoveryValue(1, out), -1);
+    EXPECT_EQ(ReadRecoveryValue(1, out), RecordUnusable);
     machine().Fail(sim::Call::RegGetValueW, os::kErrorPathNotFound);
-    EXPECT_EQ(ReadRecoveryValue(1, out), 0);
+    EXPECT_EQ(ReadRecoveryValue(1, out), RecordAbsent);
 }
 
 TEST_F(RecoveryRecordsTest, TheFirstWriteCreatesTheKeyWithAStringAndItsTerminator) {
@@ -125,7 +126,7 @@ TEST_F(RecoveryRecordsTest, TheFirstWriteCreatesTheKeyWithAStringAndItsTerminato
     EXPECT_EQ(sim::RegistryString(kKey, L"Plan"), kPowerSaverScheme);
     EXPECT_EQ(machine().openRegistryKeys, 0);
     wchar_t out[kRecoveryValueUnits];
-    EXPECT_EQ(ReadRecoveryValue(0, out), 1);
+    EXPECT_EQ(ReadRecoveryValue(0, out), RecordValid);
 }
 
 TEST_F(RecoveryRecordsTest, WritingNothingDeletesAndAMissingValueReportsFailure) {

@@ -553,7 +553,7 @@ TEST_P(MalformedRecordTest, OffersNoRestoreTheRecordFunctionsWouldRefuse) {
     EXPECT_EQ(scan().restoreOffered[c.item], 0);
     EXPECT_EQ(std::wstring(scan().rememberedPlan), L"");
     wchar_t text[kRecoveryValueUnits];
-    EXPECT_EQ(ReadRecoveryValue(c.item, text), -1);
+    EXPECT_EQ(ReadRecoveryValue(c.item, text), RecordUnusable);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -571,7 +571,7 @@ TEST_F(ScanTest, AValidRecordIsOfferedAndReadAlikeByTheRecordFunctions) {
     RunScan();
     EXPECT_EQ(scan().restoreOffered[2], 1);
     wchar_t text[kRecoveryValueUnits];
-    EXPECT_EQ(ReadRecoveryValue(2, text), 1);
+    EXPECT_EQ(ReadRecoveryValue(2, text), RecordValid);
 }
 
 // --- display summary and refresh advice -------------------------------------------

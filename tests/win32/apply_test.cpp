@@ -48,7 +48,7 @@ std::string Profile(const char* newsFlags) {
 
 std::wstring Record(int item) {
     wchar_t text[kRecoveryValueUnits];
-    return ReadRecoveryValue(item, text) == 1 ? std::wstring(text) : std::wstring();
+    return ReadRecoveryValue(item, text) == RecordValid ? std::wstring(text) : std::wstring();
 }
 
 class Win32ApplyTask : public testing::Test {
@@ -133,7 +133,7 @@ TEST_F(Win32ApplyTask, RestoresThePlanFromTheRestorePageAndClearsItsRecord) {
     RunApplyTask();
     EXPECT_EQ(appState.itemStatus[0], Confirmed);
     wchar_t text[kRecoveryValueUnits];
-    EXPECT_EQ(ReadRecoveryValue(0, text), 0);
+    EXPECT_EQ(ReadRecoveryValue(0, text), RecordAbsent);
     EXPECT_NE(ReadFileText(profilePath_).find("\nactive=8c5e7fda-e8bf-4a96-9a85-a6e23a8c635c\n"),
               std::string::npos);
 }
@@ -152,7 +152,7 @@ TEST_F(Win32ApplyTask, RevertAllPutsBackWhatApplyChangedAndClearsEveryRecord) {
     for (int item : {0, 1, 3, 4}) {
         EXPECT_EQ(appState.recoveryEntries[item].state, Restored) << item;
         wchar_t text[kRecoveryValueUnits];
-        EXPECT_EQ(ReadRecoveryValue(item, text), 0) << item;
+        EXPECT_EQ(ReadRecoveryValue(item, text), RecordAbsent) << item;
     }
     const std::string profile = ReadFileText(profilePath_);
     EXPECT_NE(profile.find("\nactive=8c5e7fda-e8bf-4a96-9a85-a6e23a8c635c\n"), std::string::npos) << profile;

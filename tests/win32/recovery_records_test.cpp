@@ -42,13 +42,13 @@ class Win32RecoveryRecords : public testing::Test {
 TEST_F(Win32RecoveryRecords, TheFirstWriteCreatesTheKeyAndEveryReadBeforeIsNoRecord) {
     wchar_t text[kRecoveryValueUnits];
     for (int item = 0; item < kCatalogueItemCount; ++item) {
-        EXPECT_EQ(ReadRecoveryValue(item, text), 0) << item;
+        EXPECT_EQ(ReadRecoveryValue(item, text), RecordAbsent) << item;
     }
     EXPECT_FALSE(KeyExists());
 
     ASSERT_TRUE(WriteRecoveryValue(kControls, L"on"));
     EXPECT_TRUE(KeyExists());
-    ASSERT_EQ(ReadRecoveryValue(kControls, text), 1);
+    ASSERT_EQ(ReadRecoveryValue(kControls, text), RecordValid);
     EXPECT_STREQ(text, L"on");
 }
 
@@ -72,16 +72,16 @@ TEST_F(Win32RecoveryRecords, OnlyStringValuesOfTheRightShapeAreRecords) {
     RawWrite(L"Microsoft.BingNews", REG_SZ, tooLong.c_str(), static_cast<DWORD>(2 * (tooLong.size() + 1)));
 
     wchar_t text[kRecoveryValueUnits];
-    EXPECT_EQ(ReadRecoveryValue(kPlan, text), -1);
-    EXPECT_EQ(ReadRecoveryValue(kControls, text), -1);
-    EXPECT_EQ(ReadRecoveryValue(2, text), -1);
-    EXPECT_EQ(ReadRecoveryValue(kNews, text), -1);
+    EXPECT_EQ(ReadRecoveryValue(kPlan, text), RecordUnusable);
+    EXPECT_EQ(ReadRecoveryValue(kControls, text), RecordUnusable);
+    EXPECT_EQ(ReadRecoveryValue(2, text), RecordUnusable);
+    EXPECT_EQ(ReadRecoveryValue(kNews, text), RecordUnusable);
     // A record the user cannot use is never deleted by a matching delete.
     EXPECT_FALSE(DeleteRecoveryValueIfEquals(kPlan, L"1"));
 
     // 239 units is the longest that fits.
     ASSERT_TRUE(WriteRecoveryValue(kNews, longName.c_str()));
-    ASSERT_EQ(ReadRecoveryValue(kNews, text), 1);
+    ASSERT_EQ(ReadRecoveryValue(kNews, text), RecordValid);
     EXPECT_EQ(std::wstring(text), longName);
 }
 
@@ -103,7 +103,7 @@ TEST_F(Win32RecoveryRecords, AVolatileKeyTakesNoRecord) {
         RegCloseKey(made);
         EXPECT_EQ(WriteRecoveryRecord(kControls, L"on"), RecordKeyVolatile);
         wchar_t text[kRecoveryValueUnits];
-        EXPECT_EQ(ReadRecoveryValue(kControls, text), 0);
+        EXPECT_EQ(ReadRecoveryValue(kControls, text), RecordAbsent);
     }
 }
 
@@ -126,8 +126,8 @@ TEST_F(Win32RecoveryRecords, AnExpandableStringIsNoRecord) {
     RawWrite(L"Plan", REG_EXPAND_SZ, plan, sizeof plan);
     RawWrite(L"Controls", REG_EXPAND_SZ, L"on", 6);
     wchar_t text[kRecoveryValueUnits];
-    EXPECT_EQ(ReadRecoveryValue(kPlan, text), -1);
-    EXPECT_EQ(ReadRecoveryValue(kControls, text), -1);
+    EXPECT_EQ(ReadRecoveryValue(kPlan, text), RecordUnusable);
+    EXPECT_EQ(ReadRecoveryValue(kControls, text), RecordUnusable);
     EXPECT_FALSE(DeleteRecoveryValueIfEquals(kPlan, L"8c5e7fda-e8bf-4a96-9a85-a6e23a8c635c"));
     SetEnvironmentVariableW(L"QMPLAN", nullptr);
 }
@@ -139,10 +139,10 @@ TEST_F(Win32RecoveryRecords, AStringStoredWithoutItsTerminatorIsReadWithinTheBuf
     RawWrite(L"Microsoft.BingNews", REG_SZ, fullName.c_str(), static_cast<DWORD>(2 * fullName.size()));
     wchar_t text[kRecoveryValueUnits];
     wmemset(text, L'x', kRecoveryValueUnits);
-    EXPECT_EQ(ReadRecoveryValue(kControls, text), 1);
+    EXPECT_EQ(ReadRecoveryValue(kControls, text), RecordValid);
     EXPECT_STREQ(text, L"on");
     wmemset(text, L'x', kRecoveryValueUnits);
-    EXPECT_EQ(ReadRecoveryValue(kNews, text), 1);
+    EXPECT_EQ(ReadRecoveryValue(kNews, text), RecordValid);
     EXPECT_EQ(std::wstring(text), fullName);
 }
 
