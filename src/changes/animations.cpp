@@ -3,7 +3,7 @@
 #include "changes/catalogue.h"
 #include "os/animation.h"
 
-int GetAnimationState(int item) {
+AnimationSetting GetAnimationState(int item) {
     int32_t value = 0;
     bool reported = false;
     if (item == kControlsAnimationItem) {
@@ -12,9 +12,9 @@ int GetAnimationState(int item) {
         reported = os::GetMinimizeAnimation(&value);
     }
     if (!reported) {
-        return -1;
+        return AnimationUnreported;
     }
-    return value != 0 ? 1 : 0;
+    return value != 0 ? AnimationOn : AnimationOff;
 }
 
 bool SetAnimationState(int item, bool on) {

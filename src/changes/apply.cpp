@@ -77,22 +77,23 @@ ItemStatus ApplyPlan(PlanDirection direction) {
 
 ItemStatus ApplyAnimation(int item, PlanDirection direction) {
     const bool setup = direction == SetupDirection;
-    const int wanted = setup ? 0 : 1;
-    const int state = GetAnimationState(item);
+    const AnimationSetting wanted = setup ? AnimationOff : AnimationOn;
+    const AnimationSetting changeable = setup ? AnimationOn : AnimationOff;
+    const AnimationSetting state = GetAnimationState(item);
     if (state == wanted) {
         return AlreadySet;
     }
-    if (state != 1 - wanted) {
+    if (state != changeable) {
         return Skipped; // not reported, or neither state
     }
     if (setup && !WriteRecordBeforeChange(item, kAnimationRecord)) {
         return Skipped; // nothing was changed
     }
-    if (SetAnimationState(item, wanted == 1) && GetAnimationState(item) == wanted) {
+    if (SetAnimationState(item, wanted == AnimationOn) && GetAnimationState(item) == wanted) {
         return Confirmed;
     }
     // Still on: the setting was not changed, so the record just written goes again.
-    if (setup && GetAnimationState(item) == 1) {
+    if (setup && GetAnimationState(item) == AnimationOn) {
         DeleteRecoveryValueIfEquals(item, kAnimationRecord);
     }
     return Unconfirmed;

@@ -35,13 +35,14 @@ CurrentState PlanState(const wchar_t* savedValue) {
 
 CurrentState AnimationState(int item) {
     switch (GetAnimationState(item)) {
-    case 1:
+    case AnimationOn:
         return OriginalState;
-    case 0:
+    case AnimationOff:
         return StillChanged;
-    default:
-        return NeitherState;
+    case AnimationUnreported:
+        break;
     }
+    return NeitherState;
 }
 
 CurrentState AppItemState(int item) {

@@ -120,12 +120,12 @@ void EvaluateRecoveryValues(ScanResult& scan) {
     for (int item = kControlsAnimationItem; item <= kWindowAnimationItem; ++item) {
         wchar_t saved[kRecoveryValueUnits];
         const bool present = ReadSettingRecord(item, saved); // valid means exactly "on"
-        const int state = GetAnimationState(item);
+        const AnimationSetting state = GetAnimationState(item);
         scan.animationState[item] = state;
-        if (state == 1) {
+        if (state == AnimationOn) {
             scan.changeOffered[item] = 1;
         }
-        if (present && state == 0) {
+        if (present && state == AnimationOff) {
             scan.restoreOffered[item] = 1;
         }
     }

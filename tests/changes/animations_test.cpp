@@ -18,13 +18,13 @@ class AnimationSettingTest : public AnimationsTest, public ::testing::WithParamI
 TEST_P(AnimationSettingTest, ReportsOnOffAndNotReportedApart) {
     const SettingCase& c = GetParam();
     machine().*c.setting = 1;
-    EXPECT_EQ(GetAnimationState(c.item), 1);
+    EXPECT_EQ(GetAnimationState(c.item), AnimationOn);
     machine().*c.setting = 7; // any value other than 0 is on
-    EXPECT_EQ(GetAnimationState(c.item), 1);
+    EXPECT_EQ(GetAnimationState(c.item), AnimationOn);
     machine().*c.setting = 0;
-    EXPECT_EQ(GetAnimationState(c.item), 0);
+    EXPECT_EQ(GetAnimationState(c.item), AnimationOff);
     machine().Fail(c.getCall, 87);
-    EXPECT_EQ(GetAnimationState(c.item), -1);
+    EXPECT_EQ(GetAnimationState(c.item), AnimationUnreported);
 }
 
 TEST_P(AnimationSettingTest, SetsTheSettingAndReportsWhatWindowsAnswered) {
@@ -48,8 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
                                   &sim::Machine::minimizeAnimation}));
 
 TEST_F(AnimationsTest, OtherItemsHaveNoAnimationState) {
-    EXPECT_EQ(GetAnimationState(0), -1);
-    EXPECT_EQ(GetAnimationState(3), -1);
+    EXPECT_EQ(GetAnimationState(0), AnimationUnreported);
+    EXPECT_EQ(GetAnimationState(3), AnimationUnreported);
     EXPECT_FALSE(SetAnimationState(0, true));
     EXPECT_TRUE(machine().calls.empty());
 }
