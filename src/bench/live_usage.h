@@ -25,7 +25,7 @@ void SampleLiveUsage();
 // CommandIds 63 and 64: target 0 Before, 1 After. The 10-tick countdown, then
 // 30 accumulating ticks; the stored captures change only when it completes.
 void StartUsageCapture(int target);
-// CommandId 67: stops a running capture without storing anything.
+// The CancelSample command: stops a running capture without storing anything.
 void CancelUsageCapture();
 
 // The largest counter array a sample accepts.

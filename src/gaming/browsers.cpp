@@ -86,7 +86,8 @@ void ClearList(EligibleBrowserList& list) {
     }
 }
 
-// Steps 2 to 6 for one snapshot entry: lists the process when it is eligible.
+// Lists one snapshot entry when it is eligible: a browser executable in our own
+// session, opened for query, identified, at normal priority.
 void ConsiderEntry(const os::ProcessEntry& entry, uint32_t ownSession, EligibleBrowserList& list) {
     const BrowserKind kind = MatchBrowserExecutable(entry.executableName);
     if (kind < 0) {

@@ -36,7 +36,7 @@ uint32_t SerialiseTracked(uint8_t* bytes) {
     return kBrowserRecordBytes * static_cast<uint32_t>(session.trackedCount);
 }
 
-// Steps 1 to 3: the write, or the delete when nothing is tracked.
+// Brings the BrowserSession value in line: written, or deleted when nothing is tracked.
 bool WriteOrDeleteRecord(const uint8_t* bytes, uint32_t size) {
     os::ScopedRegistryKey key;
     if (os::CreateUserRegistryKey(kRecoverySubkey, key.Out()) != 0) {

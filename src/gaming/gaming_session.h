@@ -20,7 +20,7 @@ constexpr uint32_t kBrowserSessionMaxBytes =
 // equal, or deleted and confirmed absent.
 bool PersistBrowserSession();
 
-// "Review session" (CommandId 60).
+// "Review session" (the StartSession command).
 void StartGamingSession();
 
 // Restores every tracked record; afterwards only the Unresolved ones are
@@ -35,10 +35,10 @@ void ReviewLeftoverSession();
 // A session that ends here with everything settled refreshes the browser list.
 void GamingSessionTick();
 
-// "Link window" / "Unlink window" (CommandId 61), only while a session runs.
+// "Link window" / "Unlink window" (the LinkWindow command), only while a session runs.
 void LinkOrUnlinkWindow();
 
-// The session panel's main button (CommandId 62): the review while a leftover
+// The session panel's main button (the EndSession command): the review while a leftover
 // record waits, otherwise the end; then a fresh browser list.
 void EndReviewOrRetry();
 

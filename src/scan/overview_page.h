@@ -12,5 +12,5 @@ void PaintOverviewPage();
 constexpr size_t kDetailRowUnits = 400;
 void FormatProcessorRow(wchar_t (&text)[kDetailRowUnits]);
 
-// CommandId 70: opens Taskmgr.exe from the system directory; nothing is reported.
+// The TaskManager command: opens Taskmgr.exe from the system directory; nothing is reported.
 void OpenTaskManager();

@@ -12,7 +12,7 @@ namespace {
 
 constexpr wchar_t kCaption[] = L"Quillmarsh";
 
-// Ids 40 to 46, opened with the shell's "open" verb.
+// The shortcut commands, FirstShortcut to StoreLibrary, opened with the shell's "open" verb.
 const wchar_t* const kShortcutTargets[] = {
     L"ms-settings:gaming-gamemode",  L"ms-settings:gaming-gamedvr",           L"ms-settings:startupapps",
     L"ms-settings:display-advanced", L"ms-settings:display-advancedgraphics", L"ms-settings:storagesense",
@@ -78,7 +78,7 @@ bool SwitchPage(CommandId id) {
     return true;
 }
 
-// Id 10. False when the user declined.
+// The Rescan command. False when the user declined.
 bool Rescan() {
     if (appState.viewMode == Pages && SelectedCount() > 0 &&
         !UserSaysYes(L"Rescanning clears your selection. Continue?", L"Rescan")) {
