@@ -1,22 +1,25 @@
 #!/usr/bin/env bash
-# Quillmarsh.exe beside a bare window of the same style and size (bare_window.exe),
-# under Wine on a private Xvfb and in a private prefix, in one run:
-#   - process start to the first painted pixel, with a fresh wineserver (cold) and
-#     with the server and desktop already running; for Quillmarsh also the first
-#     paint to the System overview;
-#   - CPU time (utime + stime of the Wine process) over 60 s at rest on the live
-#     overview, and private memory (RssAnon) after those 60 s (and after 10 minutes
-#     with --long), with both programs running side by side;
+# Quillmarsh.exe beside a bare window of the same style, size and link options
+# (bare_window.exe), under Wine, each program in a private prefix of its own and
+# on a private Xvfb of its own, so each has its own wineserver and X server:
+#   - process start to the first painted pixel of its own window, with a fresh
+#     wineserver (cold) and with the server and desktop already running; for
+#     Quillmarsh also the first paint to the System overview;
+#   - at rest on the live overview, both running at once: the thread CPU time in
+#     nanoseconds (/proc/PID/task/*/schedstat) over 60 s of the Wine process, its
+#     wineserver and its X server, each and added up, and the private memory
+#     (RssAnon) after those 60 s (and after 10 minutes with --long);
 #   - the size of each executable.
-# Start-up runs are interleaved (bare, Quillmarsh, bare, ...), N rounds (5 unless
-# told); the rest runs at most 3 rounds, one round with --long. Every figure is
-# the median of its rounds.
+# Start-up runs are interleaved, the order alternating from round to round (bare
+# first, then Quillmarsh first, ...), N rounds (5 unless told); the rest runs at
+# most 3 rounds, one round with --long, and starts the two in the same
+# alternating order. Every figure is the median of its rounds.
 #
 #   benchmarks/bare_window/compare.sh [--rounds N] [--long]
 #
-# Needs the windows build (cmake --build --preset windows). The prefix is
-# build/bench-wine-prefix unless QUILLMARSH_WINEPREFIX names another one that
-# tools/wine/prepare-prefix.sh made; never anyone's own prefix.
+# Needs the windows build (cmake --build --preset windows). The prefixes are
+# build/bench-wine-prefix (Quillmarsh) and build/bench-wine-prefix-bare, both
+# made by tools/wine/prepare-prefix.sh; never anyone's own prefix.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 rounds=5
@@ -30,9 +33,9 @@ while [ $# -gt 0 ]; do
 done
 
 BIN=$ROOT/build/windows/bin
-APP=$BIN/Quillmarsh.exe
-BARE=$BIN/bare_window.exe
-for exe in "$APP" "$BARE"; do
+declare -A EXE=([app]=$BIN/Quillmarsh.exe [bare]=$BIN/bare_window.exe)
+declare -A NAME=([app]=Quillmarsh [bare]="bare window")
+for exe in "${EXE[@]}"; do
     [ -f "$exe" ] || { echo "error: $exe is missing; run cmake --build --preset windows" >&2; exit 1; }
 done
 
@@ -43,46 +46,67 @@ if [ ! -x "$POLLER" ] || [ "$ROOT/benchmarks/bare_window/first_pixel.c" -nt "$PO
     mkdir -p "$(dirname "$POLLER")"
     cc -O2 -Wall -Wextra -o "$POLLER" "$ROOT/benchmarks/bare_window/first_pixel.c" -lX11
 fi
-
-export QUILLMARSH_WINEPREFIX=${QUILLMARSH_WINEPREFIX:-$ROOT/build/bench-wine-prefix}
 source "$ROOT/tools/wine/env.sh"
-"$ROOT/tools/wine/prepare-prefix.sh"
 
-# A screen wide enough for both windows side by side: Quillmarsh centred, the
-# bare window at the left edge during the rest phase.
-SCREEN_WIDTH=2880
-SCREEN_HEIGHT=1200
-start_private_xvfb "${SCREEN_WIDTH}x${SCREEN_HEIGHT}x24"
+declare -A PREFIX=([app]=$ROOT/build/bench-wine-prefix [bare]=$ROOT/build/bench-wine-prefix-bare)
+declare -A XDISPLAY=() XPID=()
+SCREEN=1920x1200x24
+
+# The program's own prefix and display for what follows.
+use() {
+    export WINEPREFIX=${PREFIX[$1]}
+    export DISPLAY=${XDISPLAY[$1]:-}
+}
+
 PIDS=()
 cleanup() {
     [ ${#PIDS[@]} -gt 0 ] && kill "${PIDS[@]}" >/dev/null 2>&1 || true
-    stop_private_xvfb
+    for program in app bare; do
+        use "$program"
+        end_wine_session
+        if [ -n "${XPID[$program]:-}" ]; then
+            kill "${XPID[$program]}" >/dev/null 2>&1 || true
+            wait "${XPID[$program]}" 2>/dev/null || true
+        fi
+    done
 }
 trap cleanup EXIT
+
+for program in app bare; do
+    QUILLMARSH_XVFB_PID=
+    start_private_xvfb "$SCREEN"
+    XDISPLAY[$program]=$DISPLAY
+    XPID[$program]=$QUILLMARSH_XVFB_PID
+    use "$program"
+    QUILLMARSH_WINEPREFIX=$WINEPREFIX "$ROOT/tools/wine/prepare-prefix.sh"
+done
+QUILLMARSH_XVFB_PID= # each display is ended by cleanup, not by end_wine_session's caller
 
 # Screen points of a centred 920 x 666 client, at the height of the screen's
 # middle (inside the client whatever the caption's height): 16 units in, the
 # window background in every frame once painted; 40 units in, the System
 # overview's details panel (background on the busy screen before it).
-CLIENT_LEFT=$(((SCREEN_WIDTH - 920) / 2))
-MIDDLE=$((SCREEN_HEIGHT / 2))
+CLIENT_LEFT=$(((1920 - 920) / 2))
+MIDDLE=$((1200 / 2))
 PAINTED="$((CLIENT_LEFT + 16)) $MIDDLE 0D1119"
 OVERVIEW="$((CLIENT_LEFT + 40)) $MIDDLE 19202E"
 TIMEOUT=60
 
-# Starts EXE [ARGUMENT...] and waits for its first painted pixel; sets STARTED_MS
-# and STARTED_PID.
+# Starts PROGRAM (app or bare) in its prefix and waits for the first painted
+# pixel on its own display; sets STARTED_MS and STARTED_PID.
 start_timed() {
     local result
+    use "$1"
     # shellcheck disable=SC2086
-    result=$("$POLLER" $PAINTED $TIMEOUT wine "$@" 2>/dev/null </dev/null) ||
-        { echo "error: $(basename "$1") painted nothing in $TIMEOUT s" >&2; exit 1; }
+    result=$("$POLLER" $PAINTED $TIMEOUT wine "${EXE[$1]}" 2>/dev/null </dev/null) ||
+        { echo "error: ${NAME[$1]} painted nothing in $TIMEOUT s" >&2; exit 1; }
     read -r STARTED_MS STARTED_PID <<<"$result"
     PIDS+=("$STARTED_PID")
 }
 
-# Waits for the System overview; prints the milliseconds waited.
+# Waits for the System overview on Quillmarsh's display; prints the milliseconds waited.
 wait_overview() {
+    use app
     # shellcheck disable=SC2086
     "$POLLER" $OVERVIEW $TIMEOUT || { echo "error: the System overview did not appear" >&2; exit 1; }
 }
@@ -93,9 +117,10 @@ stop_program() {
     PIDS=()
 }
 
-# A console process that keeps the server and the desktop up between the
-# programs of a warm start: cmd waiting on a pipe that nobody writes.
+# A console process that keeps the server and the desktop of PROGRAM's prefix up
+# between the programs of a warm start: cmd waiting on a pipe that nobody writes.
 start_keeper() {
+    use "$1"
     KEEPER_FIFO=$(mktemp -u)
     mkfifo "$KEEPER_FIFO"
     wine cmd.exe /c pause <"$KEEPER_FIFO" >/dev/null 2>&1 &
@@ -111,18 +136,42 @@ stop_keeper() {
 }
 
 cold_server() {
+    use "$1"
     wineserver -k >/dev/null 2>&1 || true
     wineserver -w
 }
 
-# The Wine process's CPU seconds (utime + stime).
-cpu_seconds() {
-    awk -v hz="$(getconf CLK_TCK)" '{ sub(/.*\) /, ""); printf "%.3f\n", ($12 + $13) / hz }' "/proc/$1/stat"
+# The wineserver of PROGRAM's prefix (the process whose environment names it).
+wineserver_pid() {
+    local pid
+    for pid in $(pgrep wineserver || true); do # wineserver or wineserver64
+        if tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -qxF "WINEPREFIX=${PREFIX[$1]}"; then
+            echo "$pid"
+            return
+        fi
+    done
+    echo "error: no wineserver for ${PREFIX[$1]}" >&2
+    exit 1
+}
+
+# "TID NANOSECONDS" for each thread of the process: the time it ran on a CPU.
+thread_times() {
+    local task
+    for task in /proc/"$1"/task/*; do
+        [ -r "$task/schedstat" ] && echo "${task##*/} $(cut -d' ' -f1 "$task/schedstat")"
+    done
+}
+
+# Nanoseconds between two thread_times readings: threads that ran through both,
+# and those started between them in full.
+cpu_delta_ns() {
+    awk 'NR == FNR { before[$1] = $2; next } { total += $2 - ($1 in before ? before[$1] : 0) }
+         END { printf "%d\n", total }' "$1" "$2"
 }
 
 # Its private memory, RssAnon, in MB.
 private_mb() {
-    awk '/^RssAnon:/ { printf "%.1f\n", $2 / 1024 }' "/proc/$1/status"
+    awk '/^RssAnon:/ { printf "%.2f\n", $2 / 1024 }' "/proc/$1/status"
 }
 
 median() {
@@ -133,24 +182,27 @@ declare -A samples=()
 add() { samples[$1]+="$2 "; }
 values() { tr ' ' '\n' <<<"${samples[$1]}" | sed '/^$/d'; }
 
-echo "start-up: $rounds interleaved rounds, cold and with the desktop running"
+# Both orders, alternating with the round.
+order_of_round() {
+    if [ $(($1 % 2)) = 1 ]; then echo "bare app"; else echo "app bare"; fi
+}
+
+echo "start-up: $rounds interleaved rounds (order alternating), cold and with the desktop running"
 for round in $(seq "$rounds"); do
-    for program in bare app; do
-        exe=$BARE
-        [ $program = app ] && exe=$APP
-        cold_server
-        start_timed "$exe"
+    for program in $(order_of_round "$round"); do
+        cold_server "$program"
+        start_timed "$program"
         add "$program.cold" "$STARTED_MS"
-        [ $program = app ] && add app.overview "$(wait_overview)"
-        start_keeper # the desktop and the server stay up for the next start
+        [ "$program" = app ] && add app.overview "$(wait_overview)"
+        start_keeper "$program" # the desktop and the server stay up for the next start
         stop_program "$STARTED_PID"
-        start_timed "$exe"
+        start_timed "$program"
         add "$program.warm" "$STARTED_MS"
-        [ $program = app ] && wait_overview >/dev/null
+        [ "$program" = app ] && wait_overview >/dev/null
         stop_program "$STARTED_PID"
         stop_keeper
     done
-    echo "  round $round: bare $(values bare.cold | tail -1) / $(values bare.warm | tail -1) ms," \
+    echo "  round $round ($(order_of_round "$round")): bare $(values bare.cold | tail -1) / $(values bare.warm | tail -1) ms," \
         "Quillmarsh $(values app.cold | tail -1) / $(values app.warm | tail -1) ms"
 done
 
@@ -158,35 +210,53 @@ rest_seconds=60
 [ $long = 1 ] && rest_seconds=600
 rest_rounds=$((rounds < 3 ? rounds : 3)) # a minute each
 [ $long = 1 ] && rest_rounds=1
-echo "at rest: $rest_rounds round(s) of both side by side, ${rest_seconds} s each"
+PARTS="process wineserver xserver"
+echo "at rest: $rest_rounds round(s) of both at once, each on its own server and display, ${rest_seconds} s each"
+MEASURE=$(mktemp -d)
 for round in $(seq "$rest_rounds"); do
-    cold_server
-    start_timed "$APP"
-    app_pid=$STARTED_PID
-    wait_overview >/dev/null
-    start_timed "$BARE" 0 0
-    bare_pid=$STARTED_PID
-    PIDS=("$app_pid" "$bare_pid")
+    declare -A pid=()
+    for program in $(order_of_round "$round"); do
+        cold_server "$program"
+        start_timed "$program"
+        pid[$program.process]=$STARTED_PID
+        [ "$program" = app ] && wait_overview >/dev/null
+    done
+    PIDS=("${pid[app.process]}" "${pid[bare.process]}")
+    for program in app bare; do
+        pid[$program.wineserver]=$(wineserver_pid "$program")
+        pid[$program.xserver]=${XPID[$program]}
+    done
     sleep 5 # start-up work ends; the rest begins
-    app_cpu=$(cpu_seconds "$app_pid")
-    bare_cpu=$(cpu_seconds "$bare_pid")
+    for key in "${!pid[@]}"; do thread_times "${pid[$key]}" >"$MEASURE/$key.before"; done
     sleep 60
-    add app.cpu "$(awk -v a="$app_cpu" -v b="$(cpu_seconds "$app_pid")" 'BEGIN { printf "%.3f", b - a }')"
-    add bare.cpu "$(awk -v a="$bare_cpu" -v b="$(cpu_seconds "$bare_pid")" 'BEGIN { printf "%.3f", b - a }')"
-    add app.rss60 "$(private_mb "$app_pid")"
-    add bare.rss60 "$(private_mb "$bare_pid")"
+    for key in "${!pid[@]}"; do thread_times "${pid[$key]}" >"$MEASURE/$key.after"; done
+    for program in app bare; do
+        sum=0
+        for part in $PARTS; do
+            ns=$(cpu_delta_ns "$MEASURE/$program.$part.before" "$MEASURE/$program.$part.after")
+            add "$program.cpu.$part" "$((ns / 1000000))"
+            sum=$((sum + ns))
+        done
+        add "$program.cpu.all" "$((sum / 1000000))"
+        add "$program.rss60" "$(private_mb "${pid[$program.process]}")"
+    done
     if [ $long = 1 ]; then
         sleep $((rest_seconds - 60))
-        add app.rss600 "$(private_mb "$app_pid")"
-        add bare.rss600 "$(private_mb "$bare_pid")"
+        add app.rss600 "$(private_mb "${pid[app.process]}")"
+        add bare.rss600 "$(private_mb "${pid[bare.process]}")"
     fi
-    kill -0 "$app_pid" && kill -0 "$bare_pid" || { echo "error: a program ended while at rest" >&2; exit 1; }
-    echo "  round $round: CPU bare $(values bare.cpu | tail -1) s, Quillmarsh $(values app.cpu | tail -1) s;" \
-        "RssAnon bare $(values bare.rss60 | tail -1) MB, Quillmarsh $(values app.rss60 | tail -1) MB"
-    stop_program "$app_pid"
-    stop_program "$bare_pid"
+    kill -0 "${pid[app.process]}" && kill -0 "${pid[bare.process]}" ||
+        { echo "error: a program ended while at rest" >&2; exit 1; }
+    echo "  round $round: CPU ms bare $(values bare.cpu.all | tail -1), Quillmarsh $(values app.cpu.all | tail -1)" \
+        "(process, wineserver, X server added up); RssAnon bare $(values bare.rss60 | tail -1) MB," \
+        "Quillmarsh $(values app.rss60 | tail -1) MB"
+    stop_program "${pid[app.process]}"
+    stop_program "${pid[bare.process]}"
+    unset pid
 done
-cold_server
+rm -rf "$MEASURE"
+cold_server app
+cold_server bare
 
 # figure, unit, bare key, Quillmarsh key
 row() {
@@ -195,20 +265,23 @@ row() {
     app=$(values "$4" | median)
     awk -v name="$1" -v unit="$2" -v b="$bare" -v a="$app" 'BEGIN {
         ratio = b > 0 ? sprintf("%.2fx", a / b) : "-"
-        if (unit == "MB") ratio = ratio sprintf(" (%+.1f MB)", a - b)
-        printf "%-46s %12s %12s   %s\n", name, b " " unit, a " " unit, ratio
+        if (unit == "MB") ratio = ratio sprintf(" (%+.2f MB)", a - b)
+        printf "%-52s %13s %13s   %s\n", name, b " " unit, a " " unit, ratio
     }'
 }
 echo
-printf "%-46s %12s %12s   %s\n" "figure (medians)" "bare window" "Quillmarsh" "ratio"
+printf "%-52s %13s %13s   %s\n" "figure (medians)" "bare window" "Quillmarsh" "ratio"
 row "start to first painted pixel, cold" ms bare.cold app.cold
 row "the same with the desktop running" ms bare.warm app.warm
-printf "%-46s %12s %12s\n" "first paint to the System overview" "-" "$(values app.overview | median) ms"
-row "CPU over 60 s at rest (1 Hz full repaint)" s bare.cpu app.cpu
+printf "%-52s %13s %13s\n" "first paint to the System overview" "-" "$(values app.overview | median) ms"
+row "CPU over 60 s at rest: the process" ms bare.cpu.process app.cpu.process
+row "  its wineserver" ms bare.cpu.wineserver app.cpu.wineserver
+row "  its X server" ms bare.cpu.xserver app.cpu.xserver
+row "  the three added up" ms bare.cpu.all app.cpu.all
 row "private memory (RssAnon) after 60 s" MB bare.rss60 app.rss60
 if [ $long = 1 ]; then
     row "private memory (RssAnon) after 10 minutes" MB bare.rss600 app.rss600
 fi
-add bare.size "$(($(stat -c %s "$BARE") / 1024))"
-add app.size "$(($(stat -c %s "$APP") / 1024))"
-row "exe size" KB bare.size app.size
+add bare.size "$(($(stat -c %s "${EXE[bare]}") / 1024))"
+add app.size "$(($(stat -c %s "${EXE[app]}") / 1024))"
+row "exe size (the same link options)" KB bare.size app.size

@@ -45,12 +45,13 @@ void ReleaseCanvas();
 // CreateFontW with the face "Segoe UI": character height in canvas units, weight.
 FontHandle CreateUiFont(int height, int weight);
 
-// The primitives skip a shape that lies wholly outside the paint's clip.
+// The primitives skip a shape that lies wholly outside the paint's clip, and set
+// the DC's brush colour, font and text colour only when they change.
 
-// RoundRect with a solid brush of the colour and the null pen.
+// RoundRect with the DC brush of the colour and the null pen.
 void FillRoundRect(DeviceContext dc, int x, int y, int width, int height, int diameter, uint32_t colour);
 
-// FillRect with a solid brush of the colour: exactly the rectangle, where
+// A PatBlt of the DC brush of the colour (what FillRect does): exactly the rectangle, where
 // RoundRect with the null pen leaves the right and bottom device pixel unfilled.
 void FillRectangle(DeviceContext dc, int x, int y, int width, int height, uint32_t colour);
 

@@ -86,7 +86,8 @@ void ParseInventoryOutput(PackageLineHandler packageLine) {
     // terminator from reading past it.
     const char* bytes = PowerShellOutput;
     const size_t total = strnlen(bytes, kPowerShellOutputBytes);
-    wchar_t token[kTokenUnits];
+    // Off the worker's small stack; one parse at a time, as the output it reads.
+    static wchar_t token[kTokenUnits];
     for (size_t start = 0; start < total;) {
         if (IsLineBreak(bytes[start])) {
             ++start; // a run of separators counts as one, so blank lines vanish

@@ -10,6 +10,23 @@ namespace os {
 
 namespace win32 {
 
+namespace {
+
+// The canvas that began the latest frame; its DC's selection is known.
+const OffscreenCanvas* currentCanvas = nullptr;
+
+// A region's data as GetRegionData writes it, for up to count rectangles.
+template <int count> struct RegionRects {
+    RGNDATAHEADER header;
+    RECT rects[count];
+};
+
+} // namespace
+
+const OffscreenCanvas* CanvasOf(HDC hdc) {
+    return currentCanvas && currentCanvas->Memory() == hdc ? currentCanvas : nullptr;
+}
+
 bool OffscreenCanvas::Make(HDC target, int width, int height) {
     Release();
     memory_ = CreateCompatibleDC(target);
@@ -20,6 +37,7 @@ bool OffscreenCanvas::Make(HDC target, int width, int height) {
     }
     previousBitmap_ = SelectObject(memory_, bitmap_);
     SelectObject(memory_, GetStockObject(NULL_PEN)); // no shape is ever outlined
+    SelectObject(memory_, GetStockObject(DC_BRUSH)); // every fill: one colour change at most
     SetBkMode(memory_, TRANSPARENT);
     width_ = width;
     height_ = height;
@@ -28,6 +46,12 @@ bool OffscreenCanvas::Make(HDC target, int width, int height) {
 }
 
 void OffscreenCanvas::Release() {
+    if (currentCanvas == this) {
+        currentCanvas = nullptr;
+    }
+    if (memory_ && previousFont_) {
+        SelectObject(memory_, previousFont_);
+    }
     if (memory_ && previousBitmap_) {
         SelectObject(memory_, previousBitmap_);
     }
@@ -40,6 +64,10 @@ void OffscreenCanvas::Release() {
     memory_ = nullptr;
     bitmap_ = nullptr;
     previousBitmap_ = nullptr;
+    previousFont_ = nullptr;
+    font_ = nullptr;
+    textColour_ = brushColour_ = CLR_INVALID;
+    clipCount_ = -1;
     width_ = height_ = dpi_ = 0;
 }
 
@@ -52,6 +80,59 @@ void OffscreenCanvas::BeginFrame(HRGN clip) const {
     SetMapMode(memory_, MM_ANISOTROPIC);
     SetWindowExtEx(memory_, kCanvasWidth, kCanvasHeight, nullptr);
     SetViewportExtEx(memory_, width_, height_, nullptr);
+    clipCount_ = -1;
+    if (clip) {
+        RegionRects<kClipRects> data{};
+        if (GetRegionData(clip, sizeof data, reinterpret_cast<RGNDATA*>(&data)) != 0 &&
+            data.header.nCount <= static_cast<DWORD>(kClipRects)) {
+            clipCount_ = static_cast<int>(data.header.nCount);
+            for (int i = 0; i < clipCount_; ++i) {
+                clipRects_[i] = data.rects[i];
+            }
+        } else if (GetRgnBox(clip, &clipRects_[0]) != ERROR) {
+            clipCount_ = 1;
+        }
+    }
+    currentCanvas = this;
+}
+
+bool OffscreenCanvas::MeetsClip(const RECT& pixels) const {
+    if (clipCount_ < 0) {
+        return true;
+    }
+    for (int i = 0; i < clipCount_; ++i) {
+        const RECT& clip = clipRects_[i];
+        if (pixels.left < clip.right && clip.left < pixels.right && pixels.top < clip.bottom &&
+            clip.top < pixels.bottom) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void OffscreenCanvas::UseFont(HFONT font) const {
+    if (font == font_) {
+        return;
+    }
+    HGDIOBJ previous = SelectObject(memory_, font);
+    if (!previousFont_) {
+        previousFont_ = previous;
+    }
+    font_ = font;
+}
+
+void OffscreenCanvas::UseTextColour(COLORREF colour) const {
+    if (colour != textColour_) {
+        SetTextColor(memory_, colour);
+        textColour_ = colour;
+    }
+}
+
+void OffscreenCanvas::UseBrushColour(COLORREF colour) const {
+    if (colour != brushColour_) {
+        SetDCBrushColor(memory_, colour);
+        brushColour_ = colour;
+    }
 }
 
 void OffscreenCanvas::CopyTo(HDC target, const RECT& area) const {
@@ -68,8 +149,33 @@ namespace {
 PAINTSTRUCT paintStruct;
 win32::OffscreenCanvas windowCanvas;
 
-bool VisibleOnCanvas(HDC hdc, const RECT& rect) {
-    return RectVisible(hdc, &rect) != FALSE;
+// Whether a shape of canvas units can leave a pixel: false only when the frame's
+// clip is known and the shape's pixels, rounded outward, lie wholly outside it.
+bool Visible(const win32::OffscreenCanvas* canvas, int x, int y, int width, int height) {
+    if (!canvas) {
+        return true;
+    }
+    // GDI draws an inverted rectangle as its normal form.
+    if (width < 0) {
+        x += width;
+        width = -width;
+    }
+    if (height < 0) {
+        y += height;
+        height = -height;
+    }
+    const Rect pixels = CanvasBoxToClient(CanvasBox{x, y, width, height}, canvas->Width(), canvas->Height());
+    return canvas->MeetsClip(RECT{pixels.left, pixels.top, pixels.right, pixels.bottom});
+}
+
+// The DC brush of the colour, selected; only what differs is set on a known canvas.
+void UseBrush(HDC hdc, const win32::OffscreenCanvas* canvas, uint32_t colour) {
+    if (canvas) {
+        canvas->UseBrushColour(colour);
+        return;
+    }
+    SelectObject(hdc, GetStockObject(DC_BRUSH));
+    SetDCBrushColor(hdc, colour);
 }
 
 } // namespace
@@ -117,30 +223,38 @@ FontHandle CreateUiFont(int height, int weight) {
 
 void FillRoundRect(DeviceContext dc, int x, int y, int width, int height, int diameter, uint32_t colour) {
     HDC hdc = win32::Native(dc);
-    if (!VisibleOnCanvas(hdc, RECT{x, y, x + width, y + height})) {
+    const win32::OffscreenCanvas* canvas = win32::CanvasOf(hdc);
+    if (!Visible(canvas, x, y, width, height)) {
         return;
     }
-    win32::ScopedGdiObject brush(CreateSolidBrush(colour));
-    win32::ScopedSelect selected(hdc, brush.Get());
+    UseBrush(hdc, canvas, colour);
     RoundRect(hdc, x, y, x + width, y + height, diameter, diameter);
 }
 
 void FillRectangle(DeviceContext dc, int x, int y, int width, int height, uint32_t colour) {
     HDC hdc = win32::Native(dc);
-    const RECT rect{x, y, x + width, y + height};
-    if (!VisibleOnCanvas(hdc, rect)) {
+    const win32::OffscreenCanvas* canvas = win32::CanvasOf(hdc);
+    if (!Visible(canvas, x, y, width, height)) {
         return;
     }
-    win32::ScopedGdiObject brush(CreateSolidBrush(colour));
-    FillRect(hdc, &rect, static_cast<HBRUSH>(brush.Get()));
+    UseBrush(hdc, canvas, colour);
+    // What FillRect does with the brush selected, without selecting it twice.
+    PatBlt(hdc, x, y, width, height, PATCOPY);
 }
 
 void DrawTextInRect(DeviceContext dc, FontHandle font, uint32_t colour, int x, int y, int width, int height,
                     const wchar_t* text, uint32_t flags) {
     HDC hdc = win32::Native(dc);
+    const win32::OffscreenCanvas* canvas = win32::CanvasOf(hdc);
     RECT rect{x, y, x + width, y + height};
     // Without DT_NOCLIP, DrawTextW draws nothing outside its rectangle.
-    if ((flags & DT_NOCLIP) == 0 && !VisibleOnCanvas(hdc, rect)) {
+    if ((flags & DT_NOCLIP) == 0 && !Visible(canvas, x, y, width, height)) {
+        return;
+    }
+    if (canvas) {
+        canvas->UseFont(win32::Native(font));
+        canvas->UseTextColour(colour);
+        DrawTextW(hdc, text, -1, &rect, flags);
         return;
     }
     win32::ScopedSelect selected(hdc, win32::Native(font));

@@ -22,9 +22,10 @@ class OffscreenCanvas {
     // Whether the kept bitmap serves a target of this size and DPI.
     bool Fits(int width, int height, int dpi) const;
 
-    // One frame's set-up: the 920 x 666 mapping onto the bitmap, null pen,
-    // transparent text, drawing clipped to clip (device pixels; null: nowhere
-    // clipped). GDI copies the region.
+    // One frame's set-up: the 920 x 666 mapping onto the bitmap, drawing clipped
+    // to clip (device pixels; null: nowhere clipped). GDI copies the region, and
+    // the canvas keeps its rectangles to skip shapes outside them. The null pen,
+    // the DC brush and transparent text stay selected from Make on.
     void BeginFrame(HRGN clip) const;
     // Text mapping mode, then one copy of area to the same place in target.
     void CopyTo(HDC target, const RECT& area) const;
@@ -33,6 +34,14 @@ class OffscreenCanvas {
     int Width() const { return width_; }
     int Height() const { return height_; }
 
+    // Whether a rectangle of client pixels meets the frame's clip.
+    bool MeetsClip(const RECT& pixels) const;
+    // What the memory DC has selected, so a primitive sets only what differs:
+    // the font, the text colour and the DC brush's colour.
+    void UseFont(HFONT font) const;
+    void UseTextColour(COLORREF colour) const;
+    void UseBrushColour(COLORREF colour) const;
+
   private:
     HDC memory_ = nullptr;
     HBITMAP bitmap_ = nullptr;
@@ -40,6 +49,20 @@ class OffscreenCanvas {
     int width_ = 0;
     int height_ = 0;
     int dpi_ = 0;
+    mutable HGDIOBJ previousFont_ = nullptr; // the DC's own, put back by Release
+    // Per frame: the clip's rectangles (clipCount_ < 0: nowhere clipped; past
+    // kClipRects the clip's bounding box stands for them).
+    static constexpr int kClipRects = 32;
+    mutable RECT clipRects_[kClipRects] = {};
+    mutable int clipCount_ = -1;
+    // The DC's selection, kept from paint to paint.
+    mutable HFONT font_ = nullptr;
+    mutable COLORREF textColour_ = CLR_INVALID;
+    mutable COLORREF brushColour_ = CLR_INVALID;
 };
+
+// The canvas whose memory DC is hdc when it began the latest frame, else null
+// (the primitives then set everything they use).
+const OffscreenCanvas* CanvasOf(HDC hdc);
 
 } // namespace os::win32

@@ -18,6 +18,15 @@ constexpr int kExecutablePathUnits = 340;
 constexpr int kCommandLineUnits = 16000;
 constexpr DWORD kPollWaitMs = 30;
 
+// The texts of the command being started, off the calling worker's small stack.
+// One command runs at a time: its caller's output buffer is process-wide too.
+struct PowerShellCommandTexts {
+    wchar_t systemDirectory[kSystemDirectoryUnits];
+    wchar_t executablePath[kExecutablePathUnits];
+    wchar_t commandLine[kCommandLineUnits];
+};
+PowerShellCommandTexts commandTexts;
+
 // Bytes waiting in the pipe, or 0 when the query fails.
 DWORD BytesWaiting(HANDLE pipe) {
     DWORD waiting = 0;
@@ -67,20 +76,20 @@ bool RunPowerShellCommandWithin(const wchar_t* commandText, char* output, size_t
     if (capacity == 0) {
         return false; // not even the terminator fits
     }
-    wchar_t systemDirectory[kSystemDirectoryUnits];
+    wchar_t* systemDirectory = commandTexts.systemDirectory;
+    wchar_t* executablePath = commandTexts.executablePath;
+    wchar_t* commandLine = commandTexts.commandLine;
     const UINT directoryLength = GetSystemDirectoryW(systemDirectory, kSystemDirectoryUnits);
     if (directoryLength == 0 || directoryLength >= kSystemDirectoryUnits) {
         return false;
     }
     // Below core/, so plain swprintf: a text that does not fit is -1 or its full
     // length depending on the C library, and both are refused, never run cut short.
-    wchar_t executablePath[kExecutablePathUnits];
     const int pathLength = swprintf(executablePath, kExecutablePathUnits,
                                     L"%ls\\WindowsPowerShell\\v1.0\\powershell.exe", systemDirectory);
     if (pathLength < 0 || pathLength >= kExecutablePathUnits) {
         return false;
     }
-    wchar_t commandLine[kCommandLineUnits];
     const int lineLength =
         swprintf(commandLine, kCommandLineUnits, L"\"%ls\" -NoProfile -NonInteractive -Command \"%ls\"",
                  executablePath, commandText);

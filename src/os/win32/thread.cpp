@@ -12,6 +12,11 @@ namespace {
 // new thread's first read. Every worker runs the same body.
 WorkerBody workerBody = nullptr;
 
+// Reserved, not committed: the tasks keep their large buffers in process-wide
+// state, so a worker touches a few pages of it and the pages Windows (or Wine,
+// which keeps an ended thread's stack for a while) holds stay few.
+constexpr SIZE_T kWorkerStackBytes = 256 * 1024;
+
 DWORD WINAPI WorkerThreadStart(LPVOID parameter) {
     workerBody(static_cast<int>(reinterpret_cast<intptr_t>(parameter)));
     return 0;
@@ -21,8 +26,9 @@ DWORD WINAPI WorkerThreadStart(LPVOID parameter) {
 
 bool StartWorkerThread(WorkerBody body, int task) {
     workerBody = body;
-    HANDLE thread = CreateThread(nullptr, 0, WorkerThreadStart,
-                                 reinterpret_cast<LPVOID>(static_cast<intptr_t>(task)), 0, nullptr);
+    HANDLE thread = CreateThread(nullptr, kWorkerStackBytes, WorkerThreadStart,
+                                 reinterpret_cast<LPVOID>(static_cast<intptr_t>(task)),
+                                 STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
     if (!thread) {
         return false;
     }
