@@ -40,7 +40,7 @@ void RunWorkerTask(int task) {
         RunScan();
         break;
     case PrepareReview:
-        PlanChanges(false);
+        PlanForReview();
         break;
     case RecoveryScan:
         RunRecoveryScanTask();

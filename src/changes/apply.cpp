@@ -175,7 +175,7 @@ void RunApplyTask() {
     for (int32_t& refused : appState.recordKeyVolatile) {
         refused = 0;
     }
-    PlanChanges(true);
+    PlanAgainForApply();
     if (appState.readyCount == 0) {
         return; // the report shows the statuses of the new plan
     }

@@ -101,9 +101,15 @@ ItemStatus ItemAvailability(int item, PlanDirection direction) {
     return AppAvailability(item, direction);
 }
 
-void PlanChanges(bool applying) {
+namespace {
+
+// Which planning pass runs: the review's, or Apply's against the review's
+// snapshot.
+enum class PlanPass { Review, Apply };
+
+void PlanSelectedItems(PlanPass pass) {
     const PlanDirection direction = CurrentPlanDirection();
-    if (!applying) {
+    if (pass == PlanPass::Review) {
         RecordSnapshot(direction); // before the scan, from the scan the user saw
     }
     RunScan();
@@ -115,7 +121,7 @@ void PlanChanges(bool applying) {
         }
         const ItemStatus availability = ItemAvailability(item, direction);
         ItemStatus& status = appState.itemStatus[item];
-        if (applying && status != Ready && availability == Ready) {
+        if (pass == PlanPass::Apply && status != Ready && availability == Ready) {
             status = Skipped; // not possible at the review: never changed at Apply
             continue;
         }
@@ -125,4 +131,14 @@ void PlanChanges(bool applying) {
             appState.appsSelected = appState.appsSelected || IsAppItem(item);
         }
     }
+}
+
+} // namespace
+
+void PlanForReview() {
+    PlanSelectedItems(PlanPass::Review);
+}
+
+void PlanAgainForApply() {
+    PlanSelectedItems(PlanPass::Apply);
 }

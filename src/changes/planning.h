@@ -18,8 +18,9 @@ PlanDirection CurrentPlanDirection();
 // current ScanResult and the ReviewSnapshot; the first rule that matches wins.
 ItemStatus ItemAvailability(int item, PlanDirection direction);
 
-// The PrepareReview task (applying false: snapshot, scan, plan) and the first step
-// of Apply (applying true: scan and plan against the same snapshot; an item that
-// was not Ready at the review never becomes Ready). Sets the statuses of the
-// selected items, readyCount and appsSelected.
-void PlanChanges(bool applying);
+// Both set the statuses of the selected items, readyCount and appsSelected.
+// The PrepareReview task: record the snapshot, scan, plan.
+void PlanForReview();
+// The first step of Apply: scan and plan again against the review's snapshot;
+// an item that was not Ready at the review never becomes Ready.
+void PlanAgainForApply();

@@ -80,7 +80,7 @@ class Win32ApplyTask : public testing::Test {
         for (int item : items) {
             appState.itemSelected[item] = 1;
         }
-        PlanChanges(false);
+        PlanForReview();
         for (int item : items) {
             ASSERT_EQ(appState.itemStatus[item], Ready) << item;
         }
@@ -128,7 +128,7 @@ TEST_F(Win32ApplyTask, RestoresThePlanFromTheRestorePageAndClearsItsRecord) {
     RunScan();
     ASSERT_EQ(appState.scan.restoreOffered[0], 1);
     appState.itemSelected[0] = 1;
-    PlanChanges(false);
+    PlanForReview();
     ASSERT_EQ(appState.itemStatus[0], Ready);
     RunApplyTask();
     EXPECT_EQ(appState.itemStatus[0], Confirmed);
