@@ -13,36 +13,12 @@ mode=$3
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 expected=$here/expected
 python=/usr/bin/python3 # the Debian python3, with numpy and pandas from tools/setup.sh
-failures=0
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-
-# A path as the program under test names it: on drive Z: under Wine.
-native_path() {
-    if [ "$mode" = wine ]; then
-        local path=${1//\//\\}
-        echo "Z:$path"
-    else
-        echo "$1"
-    fi
-}
+source "$here/test_lib.sh"
 
 path_of() {
     native_path "$captures/$1"
-}
-
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
-
-# run ARGUMENTS...: framestats' standard output in $out, standard error in
-# $err (CR removed), its exit code in $status.
-run() {
-    "${command[@]}" "$@" >"$work/out" 2>"$work/err"
-    status=$?
-    out=$(tr -d '\r' <"$work/out")
-    err=$(tr -d '\r' <"$work/err")
 }
 
 # expect NAME EXIT_CODE TEXT...: every TEXT must be a line of the output.

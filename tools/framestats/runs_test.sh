@@ -11,30 +11,9 @@ read -r -a command <<<"$1"
 mode=$2
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 python=/usr/bin/python3
-failures=0
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-
-native_path() {
-    if [ "$mode" = wine ]; then
-        local path=${1//\//\\}
-        echo "Z:$path"
-    else
-        echo "$1"
-    fi
-}
-
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
-
-run() {
-    "${command[@]}" "$@" >"$work/out" 2>"$work/err"
-    status=$?
-    out=$(tr -d '\r' <"$work/out")
-    err=$(tr -d '\r' <"$work/err")
-}
+source "$here/test_lib.sh"
 
 # side K NAME: the three runs of set K's side NAME, as the program names them.
 side() {

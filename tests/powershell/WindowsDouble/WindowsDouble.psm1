@@ -2,8 +2,8 @@
 # program's scripts call, answering from the machine profile that the Wine stand-in
 # powershell.exe answers from (QUILLMARSH_DOUBLE_PROFILE, a Linux path). Its objects
 # carry the property names and .NET types documented for each CIM class and for the
-# Appx package object, every one of them (null where the profile gives no value)
-# and nothing else, so a misspelt property reads as missing under strict mode.
+# Appx package object, every one of them but one video controller property no
+# script reads (null where the profile gives no value) and nothing else, so a misspelt property reads as missing under strict mode.
 #
 # The profile's object-level sections (the stand-in reads none of them):
 #   [machine]               culture=NAME (the display culture the tests run under)
@@ -101,7 +101,7 @@ $script:CimClasses = @{
         MaxMemorySupported:uint32 MaxNumberControlled:uint32 MaxRefreshRate:uint32 MinRefreshRate:uint32
         Monochrome:bool Name:string NumberOfColorPlanes:uint16 NumberOfVideoPages:uint32 PNPDeviceID:string
         PowerManagementCapabilities:uint16[] PowerManagementSupported:bool ProtocolSupported:uint16
-        ReservedSystemPaletteEntries:uint32 SpecificationVersion:uint32 Status:string StatusInfo:uint16
+        ReservedSystemPaletteEntries:uint32 Status:string StatusInfo:uint16
         SystemCreationClassName:string SystemName:string SystemPaletteEntries:uint32 TimeOfLastReset:datetime
         VideoArchitecture:uint16 VideoMemoryType:uint16 VideoMode:uint16 VideoModeDescription:string
         VideoProcessor:string'
