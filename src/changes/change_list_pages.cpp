@@ -2,9 +2,9 @@
 
 #include <cwchar>
 
-#include "changes/catalogue.h"
+#include "catalogue/catalogue.h"
+#include "catalogue/power_schemes.h"
 #include "changes/change_list_layout.h"
-#include "changes/power_schemes.h"
 #include "core/accessible.h"
 #include "core/app_state.h"
 #include "core/canvas.h"

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "changes/catalogue.h"
+#include "catalogue/catalogue.h"
+#include "catalogue/power_schemes.h"
 #include "changes/change_list_layout.h"
-#include "changes/power_schemes.h"
 #include "core/canvas.h"
 #include "core/format.h"
 #include "core/palette.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "changes/power_schemes.h"
+#include "catalogue/power_schemes.h"
 #include "os/registry.h"
 #include "scan/inventory.h"
 #include "scan_fixture.h"
