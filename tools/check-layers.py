@@ -2,11 +2,14 @@
 """Holds the includes to the layers of docs/ARCHITECTURE.md and names every
 include that breaks them as FILE:LINE.
 
-    app -> ui -> scan, changes, gaming, bench -> core -> os (the seam)
+    app -> ui -> changes -> scan -> catalogue -> core -> os (the seam)
+                 changes -> gaming -> core;  ui -> bench -> core
 
-A layer includes its own headers and those of the layers below it. scan and
-changes lean on each other, and changes may include gaming (Revert all ends the
-session); gaming and bench include no other subsystem (ui routes between them).
+A layer includes its own headers and those of the layers below it, so no two
+folders include each other: the table is checked for that before any file.
+changes runs the scan and includes gaming (Revert all ends the session); scan
+and changes both read the catalogue, its probes and the recovery records;
+gaming and bench include no other subsystem (ui routes between them).
 Only os/win32 and os/sim implement the seam: they include the seam and
 themselves, never each other, and no portable code includes them.
 Windows headers belong to os/win32 and the few Windows programs listed below.
@@ -17,15 +20,16 @@ import sys
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 
-SUBSYSTEMS = {"scan", "changes", "gaming", "bench"}
+SUBSYSTEMS = {"scan", "changes", "gaming", "bench", "catalogue"}
 BELOW_SUBSYSTEMS = {"core", "os"}
 
 # What each folder of src/ may include.
 ALLOWED = {
     "app": {"app", "ui"} | SUBSYSTEMS | BELOW_SUBSYSTEMS,
     "ui": {"ui"} | SUBSYSTEMS | BELOW_SUBSYSTEMS,
-    "scan": {"scan", "changes"} | BELOW_SUBSYSTEMS,
-    "changes": {"changes", "scan", "gaming"} | BELOW_SUBSYSTEMS,
+    "changes": {"changes", "scan", "catalogue", "gaming"} | BELOW_SUBSYSTEMS,
+    "scan": {"scan", "catalogue"} | BELOW_SUBSYSTEMS,
+    "catalogue": {"catalogue"} | BELOW_SUBSYSTEMS,
     "gaming": {"gaming"} | BELOW_SUBSYSTEMS,
     "bench": {"bench"} | BELOW_SUBSYSTEMS,
     "core": {"core", "os"},
@@ -92,7 +96,28 @@ def check(path, relative):
     return faults
 
 
+def include_loops():
+    """Every chain of folders in ALLOWED that leads back to where it started."""
+    loops = []
+
+    def walk(chain):
+        for target in sorted(ALLOWED[chain[-1]] - {chain[-1]}):
+            if target == chain[0]:
+                loops.append(" -> ".join(chain + [target]))
+            elif target not in chain and target > chain[0]:
+                walk(chain + [target])
+
+    for start in sorted(ALLOWED):
+        walk([start])
+    return loops
+
+
 def main():
+    loops = include_loops()
+    for loop in loops:
+        print(f"layers: {loop} may include each other", file=sys.stderr)
+    if loops:
+        return 1
     files = sorted(
         path for folder in ("src", "tests", "tools", "benchmarks")
         for path in (ROOT / folder).rglob("*")

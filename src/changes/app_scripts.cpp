@@ -2,8 +2,8 @@
 
 #include <cstring>
 
+#include "catalogue/catalogue.h"
 #include "changes/app_scripts_text.h"
-#include "changes/catalogue.h"
 #include "core/format.h"
 #include "scan/powershell_runner.h"
 

@@ -2,9 +2,9 @@
 
 #include <cwchar>
 
-#include "changes/catalogue.h"
+#include "catalogue/catalogue.h"
+#include "catalogue/power_schemes.h"
 #include "changes/change_list_layout.h"
-#include "changes/power_schemes.h"
 #include "core/accessible.h"
 #include "core/app_state.h"
 #include "core/canvas.h"
@@ -76,7 +76,7 @@ const wchar_t* BaseText(int item) {
 
 const wchar_t* DimmedText(int item) {
     if (IsAnimationItem(item)) {
-        return appState.scan.animationState[item] == 0
+        return appState.scan.animationState[item] == AnimationOff
                    ? L"This animation is already off."
                    : L"Windows could not report this setting. No change offered.";
     }
@@ -206,7 +206,8 @@ const wchar_t* DimmedLabel(int item) {
     if (item == kPlanItem) {
         return L"Kept";
     }
-    return IsAnimationItem(item) && appState.scan.animationState[item] == 0 ? L"Already off" : L"Unavailable";
+    return IsAnimationItem(item) && appState.scan.animationState[item] == AnimationOff ? L"Already off"
+                                                                                       : L"Unavailable";
 }
 
 os::CanvasBox AsCanvasBox(const Box& box) {

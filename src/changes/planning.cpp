@@ -2,8 +2,8 @@
 
 #include <cwchar>
 
-#include "changes/catalogue.h"
-#include "changes/power_schemes.h"
+#include "catalogue/catalogue.h"
+#include "catalogue/power_schemes.h"
 #include "core/text.h"
 #include "scan/inventory.h"
 #include "scan/scan.h"
@@ -49,9 +49,9 @@ ItemStatus PlanAvailability(PlanDirection direction) {
 
 ItemStatus AnimationAvailability(int item, PlanDirection direction) {
     const ScanResult& scan = appState.scan;
-    const int wanted = direction == RestoreDirection ? 1 : 0;
-    const int state = scan.animationState[item];
-    if (state < 0) {
+    const AnimationSetting wanted = direction == RestoreDirection ? AnimationOn : AnimationOff;
+    const AnimationSetting state = scan.animationState[item];
+    if (state == AnimationUnreported) {
         return Skipped; // Windows did not report it
     }
     if (state == wanted) {

@@ -1,9 +1,9 @@
 #include "changes/recovery_pages.h"
 
-#include "changes/catalogue.h"
-#include "changes/power_schemes.h"
+#include "catalogue/catalogue.h"
+#include "catalogue/power_schemes.h"
+#include "catalogue/recovery_records.h"
 #include "changes/recovery_layout.h"
-#include "changes/recovery_records.h"
 #include "core/accessible.h"
 #include "core/app_state.h"
 #include "core/canvas.h"

@@ -2,11 +2,11 @@
 
 #include <cwchar>
 
-#include "changes/animations.h"
+#include "catalogue/animations.h"
+#include "catalogue/catalogue.h"
+#include "catalogue/power_schemes.h"
+#include "catalogue/recovery_records.h"
 #include "changes/app_scripts.h"
-#include "changes/catalogue.h"
-#include "changes/power_schemes.h"
-#include "changes/recovery_records.h"
 #include "core/app_state.h"
 #include "core/format.h"
 #include "core/text.h"

@@ -111,13 +111,20 @@ struct InventoryStore {
     wchar_t values[kInventoryCapacity][kInventoryValueUnits];
 };
 
+// What Windows reports for one of the two animation settings.
+enum AnimationSetting : int32_t {
+    AnimationUnreported = -1, // Windows cannot report it, or the item is not 1 or 2
+    AnimationOff = 0,
+    AnimationOn = 1,
+};
+
 struct ScanResult {
     uint8_t eligible;
     CpuKind cpuKind;
     wchar_t activeScheme[64];
     int32_t maxProcessorStateAc;
     int32_t changeOffered[kCatalogueItemCount];
-    int32_t animationState[3];
+    AnimationSetting animationState[3]; // items 1 and 2
     int32_t restoreOffered[3];
     wchar_t rememberedPlan[64];
     int32_t seenCount[kCatalogueItemCount];

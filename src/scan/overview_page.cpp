@@ -2,8 +2,8 @@
 
 #include <cwchar>
 
-#include "changes/catalogue.h"
-#include "changes/power_schemes.h"
+#include "catalogue/catalogue.h"
+#include "catalogue/power_schemes.h"
 #include "core/accessible.h"
 #include "core/app_state.h"
 #include "core/canvas.h"

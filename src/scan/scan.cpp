@@ -2,10 +2,10 @@
 
 #include <cwchar>
 
-#include "changes/animations.h"
-#include "changes/catalogue.h"
-#include "changes/power_schemes.h"
-#include "changes/recovery_records.h"
+#include "catalogue/animations.h"
+#include "catalogue/catalogue.h"
+#include "catalogue/power_schemes.h"
+#include "catalogue/recovery_records.h"
 #include "core/format.h"
 #include "core/text.h"
 #include "os/display_modes.h"

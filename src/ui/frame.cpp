@@ -1,8 +1,8 @@
 #include "ui/frame.h"
 
 #include "bench/benchmark_page.h"
+#include "catalogue/power_schemes.h"
 #include "changes/change_list_pages.h"
-#include "changes/power_schemes.h"
 #include "changes/recovery_pages.h"
 #include "core/accessible.h"
 #include "core/app_state.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "changes/catalogue.h"
+#include "catalogue/catalogue.h"
 #include "support/system_test.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "app/worker.h"
-#include "changes/catalogue.h"
+#include "catalogue/catalogue.h"
+#include "catalogue/power_schemes.h"
+#include "catalogue/recovery_records.h"
 #include "changes/planning.h"
-#include "changes/power_schemes.h"
-#include "changes/recovery_records.h"
 #include "core/commands.h"
 #include "os/registry.h"
 #include "scan/inventory_script.h"

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "changes/catalogue.h"
+#include "catalogue/catalogue.h"
+#include "catalogue/power_schemes.h"
 #include "changes/change_list_layout.h"
-#include "changes/power_schemes.h"
 #include "core/canvas.h"
 #include "core/format.h"
 #include "core/palette.h"
@@ -53,8 +53,8 @@ class ChangeListTest : public SimTest {
         for (int item = 0; item < kCatalogueItemCount; ++item) {
             scan.changeOffered[item] = 1;
         }
-        scan.animationState[kControlsAnimationItem] = 1;
-        scan.animationState[kWindowAnimationItem] = 1;
+        scan.animationState[kControlsAnimationItem] = AnimationOn;
+        scan.animationState[kWindowAnimationItem] = AnimationOn;
         Put(L"desktop", L"1");
         Put(L"apps", L"1");
     }
@@ -264,7 +264,7 @@ TEST_F(ChangeListTest, TheLaptopsPlanRowCannotBeTickedByAClick) {
 
 struct DimmedAnimationCase {
     const char* name;
-    int32_t state;
+    AnimationSetting state;
     const wchar_t* text;
     const wchar_t* label;
 };
@@ -290,10 +290,10 @@ TEST_P(DimmedAnimationTest, AnAnimationThatCannotChangeSaysWhy) {
 
 INSTANTIATE_TEST_SUITE_P(
     States, DimmedAnimationTest,
-    ::testing::Values(DimmedAnimationCase{"AlreadyOff", 0, L"This animation is already off.", L"Already off"},
-                      DimmedAnimationCase{"NotReported", -1,
-                                          L"Windows could not report this setting. No change offered.",
-                                          L"Unavailable"}),
+    ::testing::Values(
+        DimmedAnimationCase{"AlreadyOff", AnimationOff, L"This animation is already off.", L"Already off"},
+        DimmedAnimationCase{"NotReported", AnimationUnreported,
+                            L"Windows could not report this setting. No change offered.", L"Unavailable"}),
     [](const ::testing::TestParamInfo<DimmedAnimationCase>& test) { return test.param.name; });
 
 TEST_F(ChangeListTest, ATickedRowHasAFilledCheckBoxWithATickAndAnUntickedOneAHollowBox) {

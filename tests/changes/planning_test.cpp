@@ -42,7 +42,7 @@ class ItemAvailabilityTest : public ChangeEngineTest, public ::testing::WithPara
         for (int item = 0; item < 3; ++item) {
             scan.restoreOffered[item] = restore ? 1 : 0;
         }
-        scan.animationState[1] = scan.animationState[2] = restore ? 0 : 1;
+        scan.animationState[1] = scan.animationState[2] = restore ? AnimationOff : AnimationOn;
         scan.seenCount[3] = 1;
         CopyText(catalogue[3].installedFullName, kPackageNameUnits, kNewsFullName);
         CopyText(snapshot.reviewedFullNames[3], kPackageNameUnits, kNewsFullName);
@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AvailabilityCase{"ProcessorChangedBeforeAlreadySet", 1, SetupDirection,
                                        [](ScanResult& s, ReviewSnapshot&) {
                                            s.cpuKind = CpuKind::Amd;
-                                           s.animationState[1] = 0;
+                                           s.animationState[1] = AnimationOff;
                                        },
                                        Skipped},
                       AvailabilityCase{"PlanUnreadable", 0, SetupDirection,
@@ -103,12 +103,13 @@ INSTANTIATE_TEST_SUITE_P(
                                        },
                                        Skipped},
                       AvailabilityCase{"AnimationReady", 1, SetupDirection, Nothing, Ready},
-                      AvailabilityCase{"AnimationNotReported", 2, SetupDirection,
-                                       [](ScanResult& s, ReviewSnapshot&) { s.animationState[2] = -1; },
-                                       Skipped},
+                      AvailabilityCase{
+                          "AnimationNotReported", 2, SetupDirection,
+                          [](ScanResult& s, ReviewSnapshot&) { s.animationState[2] = AnimationUnreported; },
+                          Skipped},
                       AvailabilityCase{"AnimationAlreadyOff", 2, SetupDirection,
                                        [](ScanResult& s, ReviewSnapshot&) {
-                                           s.animationState[2] = 0;
+                                           s.animationState[2] = AnimationOff;
                                            s.changeOffered[2] = 0;
                                        },
                                        AlreadySet},
@@ -122,9 +123,10 @@ INSTANTIATE_TEST_SUITE_P(
                                            s.changeOffered[1] = 1; // the setup flag does not count here
                                        },
                                        Skipped},
-                      AvailabilityCase{"AnimationRestoreAlreadyOn", 2, RestoreDirection,
-                                       [](ScanResult& s, ReviewSnapshot&) { s.animationState[2] = 1; },
-                                       AlreadySet},
+                      AvailabilityCase{
+                          "AnimationRestoreAlreadyOn", 2, RestoreDirection,
+                          [](ScanResult& s, ReviewSnapshot&) { s.animationState[2] = AnimationOn; },
+                          AlreadySet},
                       AvailabilityCase{"AppReady", 3, SetupDirection, Nothing, Ready},
                       AvailabilityCase{"AppListNotReadBeforeNotInstalled", 3, SetupDirection,
                                        [](ScanResult& s, ReviewSnapshot&) {

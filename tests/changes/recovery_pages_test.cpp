@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "changes/catalogue.h"
-#include "changes/power_schemes.h"
+#include "catalogue/catalogue.h"
+#include "catalogue/power_schemes.h"
 #include "changes/recovery_layout.h"
 #include "core/canvas.h"
 #include "core/palette.h"

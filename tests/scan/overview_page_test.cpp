@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "changes/catalogue.h"
+#include "catalogue/catalogue.h"
 #include "core/canvas.h"
 #include "core/format.h"
 #include "core/palette.h"

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "changes/catalogue.h"
-#include "changes/recovery_records.h"
+#include "catalogue/catalogue.h"
+#include "catalogue/recovery_records.h"
 #include "scan/scan.h"
 #include "support/system_test.h"
 

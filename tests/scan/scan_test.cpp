@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "changes/power_schemes.h"
+#include "catalogue/power_schemes.h"
 #include "os/registry.h"
 #include "scan/inventory.h"
 #include "scan_fixture.h"
@@ -144,7 +144,7 @@ class EarlyStopTest : public ScanTest, public ::testing::WithParamInterface<Stop
         }
         for (int i = 0; i < 3; ++i) {
             s.restoreOffered[i] = 1;
-            s.animationState[i] = 0;
+            s.animationState[i] = AnimationOff;
         }
         CopyText(s.rememberedPlan, 64, L"previous plan");
         CopyText(s.displaySummary, 128, L"previous summary");

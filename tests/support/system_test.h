@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "changes/catalogue.h"
+#include "catalogue/catalogue.h"
 #include "core/text.h"
 #include "scan/powershell_runner.h"
 #include "support/sim_test.h"

@@ -30,8 +30,8 @@ class AccessibilityTest : public UiTest {
         for (int item = 0; item < kCatalogueItemCount; ++item) {
             appState.scan.changeOffered[item] = 1;
         }
-        appState.scan.animationState[1] = 1;
-        appState.scan.animationState[2] = 1;
+        appState.scan.animationState[1] = AnimationOn;
+        appState.scan.animationState[2] = AnimationOn;
         PaintFrame();
         machine().accessibleEvents.clear();
     }

@@ -2,7 +2,7 @@
 
 #include <cwchar>
 
-#include "changes/power_schemes.h"
+#include "catalogue/power_schemes.h"
 #include "core/canvas.h"
 #include "core/palette.h"
 #include "core/version.h"

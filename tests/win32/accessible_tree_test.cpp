@@ -236,8 +236,8 @@ class AccessibleTreeTest : public ::testing::Test {
         for (int item = 0; item < kCatalogueItemCount; ++item) {
             appState.scan.changeOffered[item] = 1;
         }
-        appState.scan.animationState[1] = 1;
-        appState.scan.animationState[2] = 1;
+        appState.scan.animationState[1] = AnimationOn;
+        appState.scan.animationState[2] = AnimationOn;
         appState.mainWindow = suiteWindow;
         window = os::win32::Native(suiteWindow);
         SetFocus(window);

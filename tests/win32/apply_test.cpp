@@ -8,11 +8,11 @@
 #include <initializer_list>
 #include <string>
 
+#include "catalogue/catalogue.h"
+#include "catalogue/power_schemes.h"
+#include "catalogue/recovery_records.h"
 #include "changes/apply.h"
-#include "changes/catalogue.h"
 #include "changes/planning.h"
-#include "changes/power_schemes.h"
-#include "changes/recovery_records.h"
 #include "changes/revert.h"
 #include "os/animation.h"
 #include "scan/scan.h"

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "changes/catalogue.h"
-#include "changes/recovery_records.h"
+#include "catalogue/catalogue.h"
+#include "catalogue/recovery_records.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include "catalogue/catalogue.h"
 #include "changes/app_scripts.h"
-#include "changes/catalogue.h"
 
 namespace {
 

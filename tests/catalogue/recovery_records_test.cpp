@@ -1,10 +1,10 @@
-#include "changes/recovery_records.h"
+#include "catalogue/recovery_records.h"
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "changes/power_schemes.h"
+#include "catalogue/power_schemes.h"
 #include "os/registry.h"
 #include "support/system_test.h"
 

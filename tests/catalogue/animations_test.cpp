@@ -1,4 +1,4 @@
-#include "changes/animations.h"
+#include "catalogue/animations.h"
 
 #include "support/system_test.h"
 

@@ -1,9 +1,9 @@
-#include "changes/recovery_records.h"
+#include "catalogue/recovery_records.h"
 
 #include <cwchar>
 
-#include "changes/catalogue.h"
-#include "changes/power_schemes.h"
+#include "catalogue/catalogue.h"
+#include "catalogue/power_schemes.h"
 #include "os/registry.h"
 
 const wchar_t* const kRecoveryStateLabels[8] = {

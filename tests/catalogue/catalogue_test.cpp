@@ -1,4 +1,4 @@
-#include "changes/catalogue.h"
+#include "catalogue/catalogue.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "changes/power_schemes.h"
+#include "catalogue/power_schemes.h"
 
 #include <string>
 

@@ -2,11 +2,7 @@
 // (minimise and restore).
 #pragma once
 
-enum AnimationSetting : int {
-    AnimationUnreported = -1, // Windows cannot report it, or the item is not 1 or 2
-    AnimationOff = 0,
-    AnimationOn = 1,
-};
+#include "core/app_state.h"
 
 AnimationSetting GetAnimationState(int item);
 

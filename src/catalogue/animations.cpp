@@ -1,6 +1,6 @@
-#include "changes/animations.h"
+#include "catalogue/animations.h"
 
-#include "changes/catalogue.h"
+#include "catalogue/catalogue.h"
 #include "os/animation.h"
 
 AnimationSetting GetAnimationState(int item) {
