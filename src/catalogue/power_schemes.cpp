@@ -57,10 +57,9 @@ bool GetActiveSchemeString(wchar_t* output) {
 }
 
 bool SchemeExists(const os::Guid& scheme) {
-    constexpr uint32_t kErrorMoreData = 234;
     uint32_t size = 0;
     const uint32_t result = os::PowerReadFriendlyNameSize(scheme, &size);
-    return (result == 0 || result == kErrorMoreData) && size != 0;
+    return (result == 0 || result == os::kErrorMoreData) && size != 0;
 }
 
 const os::Guid& RestoreSchemeGuid(const wchar_t* schemeString) {

@@ -13,10 +13,9 @@ struct PdhCounterTag;
 using PdhQuery = PdhQueryTag*;
 using PdhCounter = PdhCounterTag*;
 
-constexpr uint32_t kPdhFormatDouble = 0x200;  // PDH_FMT_DOUBLE
-constexpr uint32_t kPdhStatusValidData = 0;   // PDH_CSTATUS_VALID_DATA
-constexpr uint32_t kPdhStatusNewData = 1;     // PDH_CSTATUS_NEW_DATA
-constexpr uint32_t kPdhMoreData = 0x800007D2; // PDH_MORE_DATA
+constexpr uint32_t kPdhFormatDouble = 0x200; // PDH_FMT_DOUBLE
+constexpr uint32_t kPdhStatusValidData = 0;  // PDH_CSTATUS_VALID_DATA
+constexpr uint32_t kPdhStatusNewData = 1;    // PDH_CSTATUS_NEW_DATA
 
 // Laid out as PDH_FMT_COUNTERVALUE_ITEM_W with a double value: the instance name,
 // then the counter status and the value. The array the counter hands back is a

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "os/errors.h"
+
 namespace os {
 
 struct WindowTag;
@@ -21,8 +23,5 @@ struct Rect {
     int right;
     int bottom;
 };
-
-// Win32 error codes the portable code tests for.
-constexpr uint32_t kErrorAlreadyExists = 183;
 
 } // namespace os

@@ -41,8 +41,6 @@ inline constexpr Guid kProcessorSettingsSubgroup{
 inline constexpr Guid kProcessorThrottleMaximum{
     0xbc5038f7, 0x23e0, 0x4960, {0x96, 0xda, 0x33, 0xab, 0xaf, 0x59, 0x35, 0xec}};
 
-constexpr uint32_t kErrorProcNotFound = 127;
-
 // PowerGetActiveScheme(no root key): on success the identifier is copied out and
 // the memory Windows allocated is released with LocalFree.
 uint32_t PowerGetActiveScheme(Guid* scheme);

@@ -33,8 +33,6 @@ constexpr uint32_t kBelowNormalPriorityClass = 0x00004000; // BELOW_NORMAL_PRIOR
 constexpr uint32_t kHighPriorityClass = 0x00000080;        // HIGH_PRIORITY_CLASS
 constexpr uint32_t kIdlePriorityClass = 0x00000040;        // IDLE_PRIORITY_CLASS
 
-constexpr uint32_t kErrorInvalidParameter = 87; // OpenProcess: no process has this id
-
 constexpr int kExecutableNameUnits = 260; // PROCESSENTRY32W::szExeFile
 
 // One entry of the process snapshot: the id and the executable name as the

@@ -16,13 +16,6 @@ constexpr uint32_t kRegDword = 4;                  // REG_DWORD
 constexpr uint32_t kRestrictToSz = 0x00000002;     // RRF_RT_REG_SZ
 constexpr uint32_t kRestrictToBinary = 0x00000008; // RRF_RT_REG_BINARY
 constexpr uint32_t kNoExpand = 0x10000000;         // RRF_NOEXPAND
-constexpr uint32_t kErrorUnsupportedType = 1630;
-
-constexpr uint32_t kErrorFileNotFound = 2;
-constexpr uint32_t kErrorPathNotFound = 3;
-constexpr uint32_t kErrorAccessDenied = 5;
-constexpr uint32_t kErrorMoreData = 234;
-constexpr uint32_t kErrorChildMustBeVolatile = 1021;
 
 // RegGetValueW(HKEY_CURRENT_USER, subKey, valueName, restrictFlags, no type, data, size).
 // size is the buffer size in bytes on entry and the value's size on return. A

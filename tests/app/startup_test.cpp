@@ -96,13 +96,13 @@ TEST_F(StartupTest, ASecondCopyExitsWithZeroAndCreatesNothing) {
 }
 
 TEST_F(StartupTest, AMutexThatCannotBeCreatedExitsWithZero) {
-    machine().mutexCreationFails = true;
+    machine().Fail(sim::Call::CreateMutexW, os::kErrorAccessDenied);
     EXPECT_EQ(RunQuillmarsh(), 0);
     EXPECT_FALSE(machine().window.created);
 }
 
 TEST_F(StartupTest, AWindowThatCannotBeCreatedExitsWithOne) {
-    machine().windowCreationFails = true;
+    machine().Fail(sim::Call::CreateWindowExW, os::kErrorNotEnoughMemory);
     EXPECT_EQ(RunQuillmarsh(), 1);
     EXPECT_EQ(CallIndex(machine().calls, "SetTimer"), -1);
     EXPECT_EQ(CallIndex(machine().calls, "CreateThread"), -1);

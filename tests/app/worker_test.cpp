@@ -115,7 +115,7 @@ TEST_F(WorkerTest, TaskDoneDuringScanningKeepsViewAndPage) {
 }
 
 TEST_F(WorkerTest, ThreadCreationFailureShowsTheLockedScreenAtOnce) {
-    machine().threadCreationFails = true;
+    machine().Fail(sim::Call::CreateThread, os::kErrorNotEnoughMemory);
     appState.scan.eligible = 1; // even after an eligible scan
     appState.viewMode = Review;
     StartTask(PrepareReview);

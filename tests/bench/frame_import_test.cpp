@@ -73,7 +73,7 @@ TEST_F(FrameImportTest, ACancelledDialogChangesNothingNotEvenTheRejectedFlag) {
     const FrameCapture before = Before();
 
     ImportFrameCapture(1); // no choice queued: cancelled
-    machine().Fail(sim::Call::GetOpenFileNameW, 1);
+    machine().Fail(sim::Call::GetOpenFileNameW, os::kErrorInvalidFunction);
     machine().openFileChoices.push_back(L"C:\\caps\\before.csv");
     ImportFrameCapture(0); // the dialog fails
 
@@ -136,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(FrameImportTest, AFileThatCannotBeOpenedOrReadIsRefusedWithTheFormatMessage) {
     machine().openFileChoices.push_back(L"C:\\caps\\gone.csv"); // not on the machine
     ImportFrameCapture(0);
-    machine().Fail(sim::Call::Wfopen, 32); // a sharing violation
+    machine().Fail(sim::Call::Wfopen, os::kErrorSharingViolation);
     Import(0, L"C:\\caps\\locked.csv", GameCapture("game.exe"));
     machine().StopFailing(sim::Call::Wfopen);
     Choose(L"C:\\caps\\broken.csv", GameCapture("game.exe"));

@@ -80,7 +80,7 @@ TEST_F(SamplerTest, NoTimePassedGivesNoFigure) {
 TEST_F(SamplerTest, AFailedReadKeepsTheBaseline) {
     Sample();
     sim::RunProcessors(kSecond, 0);
-    machine().Fail(sim::Call::GetSystemTimes, 1);
+    machine().Fail(sim::Call::GetSystemTimes, os::kErrorInvalidFunction);
     EXPECT_EQ(Sample().cpu, -1);
     machine().StopFailing(sim::Call::GetSystemTimes);
     sim::RunProcessors(0, kSecond);
@@ -108,7 +108,7 @@ TEST_F(SamplerTest, RamIsTheShareOfPhysicalMemoryInUse) {
 }
 
 TEST_F(SamplerTest, RamIsUnavailableWhenTheStatusCannotBeRead) {
-    machine().Fail(sim::Call::GlobalMemoryStatusEx, 1);
+    machine().Fail(sim::Call::GlobalMemoryStatusEx, os::kErrorInvalidFunction);
     EXPECT_EQ(Sample().ram, -1);
     machine().StopFailing(sim::Call::GlobalMemoryStatusEx);
     machine().totalPhysicalMemory = 0; // never a division by zero
@@ -142,7 +142,7 @@ TEST_F(SamplerTest, ACounterThatCannotBeAddedClosesTheQueryAndLeavesNone) {
 }
 
 TEST_F(SamplerTest, AQueryThatCannotBeOpenedIsNotUsed) {
-    machine().Fail(sim::Call::PdhOpenQueryW, 0xC0000BB8);
+    machine().Fail(sim::Call::PdhOpenQueryW, os::kPdhNoObject);
     OpenGpuCounterQuery();
     EXPECT_EQ(appState.gpuQuery, nullptr);
     EXPECT_EQ(CallCount("PdhAddEnglishCounterW"), 0);
@@ -246,7 +246,7 @@ TEST_F(GpuArrayTest, ASizeOfZeroOrOverEightMebibytesGivesNoFigure) {
 }
 
 TEST_F(GpuArrayTest, AFailedCollectionOrFetchGivesNoFigure) {
-    machine().Fail(sim::Call::PdhCollectQueryData, 0xC0000BBC);
+    machine().Fail(sim::Call::PdhCollectQueryData, os::kPdhInvalidHandle);
     EXPECT_EQ(Sample().gpu3d, -1);
     EXPECT_EQ(CallCount("PdhGetFormattedCounterArrayW"), 0);
     machine().StopFailing(sim::Call::PdhCollectQueryData);

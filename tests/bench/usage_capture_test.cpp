@@ -73,7 +73,7 @@ TEST_F(CaptureTest, TheResultIsStoredOnTheFortiethTickWith30SampleTicks) {
 TEST_F(CaptureTest, ACapturedTickWithoutAFigureCountsButAddsNothing) {
     StartUsageCapture(kUsageCaptureAfter);
     Ticks(10);
-    machine().Fail(sim::Call::GlobalMemoryStatusEx, 1);
+    machine().Fail(sim::Call::GlobalMemoryStatusEx, os::kErrorInvalidFunction);
     Ticks(1);
     EXPECT_EQ(appState.captureAccumulator.sampleTicks, 1);
     EXPECT_EQ(appState.captureAccumulator.ramReadings, 0);

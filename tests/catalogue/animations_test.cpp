@@ -23,7 +23,7 @@ TEST_P(AnimationSettingTest, ReportsOnOffAndNotReportedApart) {
     EXPECT_EQ(GetAnimationState(c.item), AnimationOn);
     machine().*c.setting = 0;
     EXPECT_EQ(GetAnimationState(c.item), AnimationOff);
-    machine().Fail(c.getCall, 87);
+    machine().Fail(c.getCall, os::kErrorInvalidParameter);
     EXPECT_EQ(GetAnimationState(c.item), AnimationUnreported);
 }
 
@@ -33,7 +33,7 @@ TEST_P(AnimationSettingTest, SetsTheSettingAndReportsWhatWindowsAnswered) {
     EXPECT_EQ(machine().*c.setting, 0);
     EXPECT_TRUE(SetAnimationState(c.item, true));
     EXPECT_EQ(machine().*c.setting, 1);
-    machine().Fail(c.setCall, 87);
+    machine().Fail(c.setCall, os::kErrorInvalidParameter);
     EXPECT_FALSE(SetAnimationState(c.item, false));
     EXPECT_EQ(machine().*c.setting, 1);
 }

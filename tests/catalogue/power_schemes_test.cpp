@@ -50,7 +50,7 @@ TEST_F(PowerSchemesTest, ActiveSchemeStringIsTheActiveSchemeFormatted) {
 }
 
 TEST_F(PowerSchemesTest, AFailedActiveSchemeReadLeavesAnEmptyString) {
-    machine().Fail(sim::Call::PowerGetActiveScheme, 120); // as Wine answers
+    machine().Fail(sim::Call::PowerGetActiveScheme, os::kErrorCallNotImplemented); // as Wine answers
     wchar_t text[kSchemeStringUnits] = L"stale";
     EXPECT_FALSE(GetActiveSchemeString(text));
     EXPECT_EQ(std::wstring(text), L"");
@@ -81,15 +81,14 @@ TEST_P(SchemeExistsTest, NeedsASuccessfulSizeQueryWithASize) {
     EXPECT_EQ(SchemeExists(os::kBalancedSchemeGuid), c.exists);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SchemeExistsTest,
-                         ::testing::Values(ExistsCase{"SuccessWithASize", 0, 0, 18, true, true},
-                                           ExistsCase{"MoreDataWithASize", 0, 234, 18, true, true},
-                                           ExistsCase{"SuccessWithoutASize", 0, 0, 0, true, false},
-                                           ExistsCase{"NotInstalled", 0, 0, 18, false, false},
-                                           ExistsCase{"NotImplemented", 120, 0, 18, true, false},
-                                           ExistsCase{"FunctionMissing", 127, 0, 18, true, false}),
-                         [](const ::testing::TestParamInfo<ExistsCase>& test) {
-                             return std::string(test.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SchemeExistsTest,
+    ::testing::Values(ExistsCase{"SuccessWithASize", 0, 0, 18, true, true},
+                      ExistsCase{"MoreDataWithASize", 0, os::kErrorMoreData, 18, true, true},
+                      ExistsCase{"SuccessWithoutASize", 0, 0, 0, true, false},
+                      ExistsCase{"NotInstalled", 0, 0, 18, false, false},
+                      ExistsCase{"NotImplemented", os::kErrorCallNotImplemented, 0, 18, true, false},
+                      ExistsCase{"FunctionMissing", os::kErrorProcNotFound, 0, 18, true, false}),
+    [](const ::testing::TestParamInfo<ExistsCase>& test) { return std::string(test.param.name); });
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "changes/apply.h"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -21,18 +22,12 @@ size_t PowerShellRuns() {
     return sim::machine().powerShell.commands.size();
 }
 
-// Runs action as PowerShell run number run (counted from 1) starts: the moment
-// between two steps of the task at which a test changes the machine.
-size_t scheduledRun = 0;
-void (*scheduledAction)() = nullptr;
-void AtPowerShellRun(sim::Machine& m, size_t run, void (*action)()) {
-    scheduledRun = run;
-    scheduledAction = action;
-    m.beforeCall = [](sim::Call call) {
-        if (call == sim::Call::CreateProcessW_PowerShell && PowerShellRuns() == scheduledRun) {
-            scheduledAction();
-        }
-    };
+// Runs action as the PowerShell run that follows run earlier runs starts: the
+// moment between two steps of the task at which a test changes the machine.
+// Each run so far started one process, so that run is this many starts away.
+void AtPowerShellRun(sim::Machine& m, size_t run, std::function<void()> action) {
+    m.BeforeCall(sim::Call::CreateProcessW_PowerShell, std::move(action),
+                 static_cast<int>(run - PowerShellRuns()) + 1);
 }
 
 bool CalledBefore(const std::vector<std::string>& calls, const std::string& first,
@@ -52,18 +47,13 @@ void RemoveNews() {
 // The console host writes a cmdlet's warning to standard output, before the
 // script's own answer; here at the removal's run only.
 void WarnAtTheRemoval(sim::Machine& m, bool goneMeanwhile) {
-    static bool gone = false;
-    gone = goneMeanwhile;
-    m.beforeCall = [](sim::Call call) {
-        if (call != sim::Call::CreateProcessW_PowerShell) {
-            return;
-        }
-        const bool removal = PowerShellRuns() == kFirstRunAfterPlanning;
-        if (removal && gone) {
+    AtPowerShellRun(m, kFirstRunAfterPlanning, [goneMeanwhile] {
+        if (goneMeanwhile) {
             RemoveNews();
         }
-        sim::machine().powerShell.warningLine = removal ? "WARNING: The package is being serviced.\r\n" : "";
-    };
+        sim::machine().powerShell.warningLine = "WARNING: The package is being serviced.\r\n";
+    });
+    AtPowerShellRun(m, kFirstRunAfterPlanning + 1, [] { sim::machine().powerShell.warningLine.clear(); });
 }
 
 // --- the failure table, row by row ------------------------------------------------
@@ -97,7 +87,6 @@ TEST_P(ApplyFailureTableTest, GivesTheRowsStatusAndLeavesItsRecord) {
     ASSERT_EQ(appState.itemStatus[row.item], Ready) << "the row starts from a confirmed review";
     row.afterReview(machine());
     PressConfirm();
-    machine().beforeCall = nullptr;
     EXPECT_EQ(appState.viewMode, ChangeReport);
     EXPECT_EQ(appState.itemStatus[row.item], row.status);
     if (row.recordAfter) {
@@ -163,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
                    PageGamingSetup,
                    {0},
                    Nothing,
-                   [](sim::Machine& m) { m.Fail(sim::Call::RegSetValueExW, 5); },
+                   [](sim::Machine& m) { m.Fail(sim::Call::RegSetValueExW, os::kErrorAccessDenied); },
                    0,
                    Skipped,
                    std::nullopt},
@@ -171,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
                    PageGamingSetup,
                    {1},
                    Nothing,
-                   [](sim::Machine& m) { m.Fail(sim::Call::RegCreateKeyExW, 5); },
+                   [](sim::Machine& m) { m.Fail(sim::Call::RegCreateKeyExW, os::kErrorAccessDenied); },
                    1,
                    Skipped,
                    std::nullopt},
@@ -181,14 +170,11 @@ INSTANTIATE_TEST_SUITE_P(
                    {0},
                    Nothing,
                    [](sim::Machine& m) {
-                       // Three scans asked for Balanced's name; the fourth question is the plan step's.
-                       m.beforeCall = [](sim::Call call) {
-                           const auto& calls = sim::machine().calls;
-                           if (call == sim::Call::PowerReadFriendlyName &&
-                               std::count(calls.begin(), calls.end(), "PowerReadFriendlyName") == 3) {
-                               sim::RemovePowerScheme(os::kBalancedSchemeGuid);
-                           }
-                       };
+                       // The user's scan and the review's asked for Balanced's name; the planning
+                       // scan asks once more, and the question after it is the plan step's.
+                       m.BeforeCall(
+                           sim::Call::PowerReadFriendlyName,
+                           [] { sim::RemovePowerScheme(os::kBalancedSchemeGuid); }, 2);
                    },
                    0,
                    Skipped,
@@ -206,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
                    PageGamingSetup,
                    {0},
                    Nothing,
-                   [](sim::Machine& m) { m.Fail(sim::Call::PowerSetActiveScheme, 5); },
+                   [](sim::Machine& m) { m.Fail(sim::Call::PowerSetActiveScheme, os::kErrorAccessDenied); },
                    0,
                    Unconfirmed,
                    std::nullopt},
@@ -223,26 +209,27 @@ INSTANTIATE_TEST_SUITE_P(
                    {0},
                    Nothing,
                    [](sim::Machine& m) {
-                       m.beforeCall = [](sim::Call call) {
-                           if (call == sim::Call::PowerGetActiveScheme &&
-                               std::count(sim::machine().calls.begin(), sim::machine().calls.end(),
-                                          "PowerSetActiveScheme") == 1) {
+                       // The read-back after the switch finds another scheme.
+                       m.BeforeCall(sim::Call::PowerSetActiveScheme, [] {
+                           sim::machine().BeforeCall(sim::Call::PowerGetActiveScheme, [] {
                                sim::machine().activeScheme = os::kPowerSaverSchemeGuid;
-                           }
-                       };
+                           });
+                       });
                    },
                    0,
                    Unconfirmed,
                    kHighPerformanceScheme},
-        FailureRow{
-            "AnimationSetCallFailed",
-            PageGamingSetup,
-            {1},
-            Nothing,
-            [](sim::Machine& m) { m.Fail(sim::Call::SystemParametersInfoW_SetClientAreaAnimation, 5); },
-            1,
-            Unconfirmed,
-            std::nullopt},
+        FailureRow{"AnimationSetCallFailed",
+                   PageGamingSetup,
+                   {1},
+                   Nothing,
+                   [](sim::Machine& m) {
+                       m.Fail(sim::Call::SystemParametersInfoW_SetClientAreaAnimation,
+                              os::kErrorAccessDenied);
+                   },
+                   1,
+                   Unconfirmed,
+                   std::nullopt},
         FailureRow{"AnimationSetIgnored",
                    PageGamingSetup,
                    {2},
@@ -256,12 +243,10 @@ INSTANTIATE_TEST_SUITE_P(
                    {1},
                    Nothing,
                    [](sim::Machine& m) {
-                       m.beforeCall = [](sim::Call call) {
-                           if (call == sim::Call::SystemParametersInfoW_SetClientAreaAnimation) {
-                               sim::machine().Fail(sim::Call::SystemParametersInfoW_GetClientAreaAnimation,
-                                                   5);
-                           }
-                       };
+                       m.BeforeCall(sim::Call::SystemParametersInfoW_SetClientAreaAnimation, [] {
+                           sim::machine().Fail(sim::Call::SystemParametersInfoW_GetClientAreaAnimation,
+                                               os::kErrorAccessDenied);
+                       });
                    },
                    1,
                    Unconfirmed,
@@ -279,7 +264,9 @@ INSTANTIATE_TEST_SUITE_P(
                    PageRestoreSettings,
                    {2},
                    SavedChanges,
-                   [](sim::Machine& m) { m.Fail(sim::Call::SystemParametersInfoW_SetAnimation, 5); },
+                   [](sim::Machine& m) {
+                       m.Fail(sim::Call::SystemParametersInfoW_SetAnimation, os::kErrorAccessDenied);
+                   },
                    2,
                    Unconfirmed,
                    L"on"},
@@ -288,7 +275,7 @@ INSTANTIATE_TEST_SUITE_P(
                    PageRestoreSettings,
                    {0},
                    SavedChanges,
-                   [](sim::Machine& m) { m.Fail(sim::Call::RegDeleteValueW, 5); },
+                   [](sim::Machine& m) { m.Fail(sim::Call::RegDeleteValueW, os::kErrorAccessDenied); },
                    0,
                    Unconfirmed,
                    kHighPerformanceScheme},
@@ -297,11 +284,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {1},
                    SavedChanges,
                    [](sim::Machine& m) {
-                       m.beforeCall = [](sim::Call call) {
-                           if (call == sim::Call::SystemParametersInfoW_SetClientAreaAnimation) {
-                               sim::PutRegistryString(kRecoverySubkey, L"Controls", L"On");
-                           }
-                       };
+                       m.BeforeCall(sim::Call::SystemParametersInfoW_SetClientAreaAnimation,
+                                    [] { sim::PutRegistryString(kRecoverySubkey, L"Controls", L"On"); });
                    },
                    1,
                    Unconfirmed,
@@ -330,7 +314,7 @@ INSTANTIATE_TEST_SUITE_P(
                    PageRemoveApps,
                    {3},
                    Nothing,
-                   [](sim::Machine& m) { m.Fail(sim::Call::RegSetValueExW, 5); },
+                   [](sim::Machine& m) { m.Fail(sim::Call::RegSetValueExW, os::kErrorAccessDenied); },
                    3,
                    RecordUnverified,
                    std::nullopt},
@@ -339,11 +323,9 @@ INSTANTIATE_TEST_SUITE_P(
                    {3},
                    Nothing,
                    [](sim::Machine& m) {
-                       m.beforeCall = [](sim::Call call) {
-                           if (call == sim::Call::RegSetValueExW) {
-                               sim::machine().Fail(sim::Call::RegGetValueW, 5);
-                           }
-                       };
+                       m.BeforeCall(sim::Call::RegSetValueExW, [] {
+                           sim::machine().Fail(sim::Call::RegGetValueW, os::kErrorAccessDenied);
+                       });
                    },
                    3,
                    RecordUnverified,
@@ -409,7 +391,7 @@ INSTANTIATE_TEST_SUITE_P(
                    [](sim::Machine& m) {
                        AtPowerShellRun(m, kFirstRunAfterPlanning, [] {
                            RemoveNews();
-                           sim::machine().Fail(sim::Call::RegDeleteValueW, 5);
+                           sim::machine().Fail(sim::Call::RegDeleteValueW, os::kErrorAccessDenied);
                        });
                    },
                    3,
@@ -496,18 +478,15 @@ TEST_F(ChangeEngineTest, AnAppIsRemovedOnlyWithAVerifiedRecordNamingIt) {
     LookAt(PageRemoveApps, {3, 4});
     PressApply();
     recordNamedThePackageAtRemoval = true;
-    machine().beforeCall = [](sim::Call call) {
-        if (call != sim::Call::CreateProcessW_PowerShell || PowerShellRuns() < kFirstRunAfterPlanning ||
-            PowerShellRuns() > kFirstRunAfterPlanning + 1) {
-            return;
-        }
-        const int item = PowerShellRuns() == kFirstRunAfterPlanning ? 3 : 4;
-        recordNamedThePackageAtRemoval = recordNamedThePackageAtRemoval &&
-                                         sim::RegistryString(kRecoverySubkey, catalogue[item].packageName) ==
-                                             catalogue[item].installedFullName;
-    };
+    for (const int item : {3, 4}) {
+        AtPowerShellRun(machine(), kFirstRunAfterPlanning + static_cast<size_t>(item - 3), [item] {
+            recordNamedThePackageAtRemoval =
+                recordNamedThePackageAtRemoval &&
+                sim::RegistryString(kRecoverySubkey, catalogue[item].packageName) ==
+                    catalogue[item].installedFullName;
+        });
+    }
     PressConfirm();
-    machine().beforeCall = nullptr;
     EXPECT_TRUE(recordNamedThePackageAtRemoval);
     // Written, then read back before the script ran.
     const std::vector<std::string>& calls = machine().calls;
@@ -577,7 +556,7 @@ TEST_F(ChangeEngineTest, OfThreeSettingsTheSecondFailingLeavesTheOthersAppliedAn
     UseX3dDesktopOnHighPerformance();
     LookAt(PageGamingSetup, {0, 1, 2});
     PressApply();
-    machine().Fail(sim::Call::SystemParametersInfoW_SetClientAreaAnimation, 5);
+    machine().Fail(sim::Call::SystemParametersInfoW_SetClientAreaAnimation, os::kErrorAccessDenied);
     PressConfirm();
     EXPECT_EQ(appState.itemStatus[0], Confirmed);
     EXPECT_EQ(appState.itemStatus[1], Unconfirmed);
@@ -597,7 +576,6 @@ TEST_F(ChangeEngineTest, AnAnimationAlreadyOffAtApplyIsAlreadySetAndSkippedWhenO
     AtPowerShellRun(machine(), kFirstRunAfterPlanning,
                     [] { sim::machine().clientAreaAnimation = 1; }); // and on again before the final scan
     PressConfirm();
-    machine().beforeCall = nullptr;
     EXPECT_EQ(appState.itemStatus[1], Skipped);
     EXPECT_EQ(appState.itemStatus[2], Confirmed);
     EXPECT_FALSE(HasRecord(1));

@@ -242,7 +242,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlanChangedTest,
 
 TEST_F(PlanningTest, AnItemSkippedAtTheReviewStaysSkippedWhenItBecamePossible) {
     LookAt(PageGamingSetup, {1, 2});
-    machine().Fail(sim::Call::SystemParametersInfoW_GetClientAreaAnimation, 5); // not reported at the review
+    machine().Fail(sim::Call::SystemParametersInfoW_GetClientAreaAnimation,
+                   os::kErrorAccessDenied); // not reported at the review
     PressApply();
     ASSERT_EQ(appState.itemStatus[1], Skipped);
     ASSERT_EQ(appState.itemStatus[2], Ready);

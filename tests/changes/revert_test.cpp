@@ -153,15 +153,6 @@ TEST_P(RevertTransitionTest, TakesTheRowsPathAndLeavesItsRecord) {
     EXPECT_TRUE(row.machineAfter());
 }
 
-// Runs action just before the nth call of its kind from now.
-void BeforeNthCall(sim::Call call, int n, std::function<void()> action) {
-    if (n <= 1) {
-        sim::machine().BeforeCall(call, std::move(action));
-        return;
-    }
-    sim::machine().BeforeCall(call, [call, n, action] { BeforeNthCall(call, n - 1, action); });
-}
-
 // The first SchemeExists of the task is pass 1's, once its record check is done.
 void RewritePlanRecordAfterTheRecheck() {
     sim::machine().BeforeCall(sim::Call::PowerReadFriendlyName,
@@ -240,13 +231,14 @@ INSTANTIATE_TEST_SUITE_P(
         TransitionRow{"Pass3AppRegisteredAgain", kNewsItem, [] { NewsRemoved(true); }, Nothing, Restorable,
                       Restored, std::nullopt, NewsBack},
         TransitionRow{"Pass3PlanCallFails", kPlanItem, HighPerformanceLeft,
-                      [] { sim::machine().Fail(sim::Call::PowerSetActiveScheme, 5); }, Restorable, RetryLater,
-                      kHighPerformanceScheme, OnBalanced},
+                      [] { sim::machine().Fail(sim::Call::PowerSetActiveScheme, os::kErrorAccessDenied); },
+                      Restorable, RetryLater, kHighPerformanceScheme, OnBalanced},
         TransitionRow{"Pass3AnimationCallFails", kControlsItem,
                       [] {
                           PutRecord(kControlsItem, L"on");
                           sim::machine().clientAreaAnimation = 0;
-                          sim::machine().Fail(sim::Call::SystemParametersInfoW_SetClientAreaAnimation, 5);
+                          sim::machine().Fail(sim::Call::SystemParametersInfoW_SetClientAreaAnimation,
+                                              os::kErrorAccessDenied);
                       },
                       Nothing, Restorable, RetryLater, L"on", ControlsOff},
         TransitionRow{"Pass3AppWithoutLocalCopy", kNewsItem, [] { NewsRemoved(false); }, Nothing, Restorable,
@@ -259,21 +251,22 @@ INSTANTIATE_TEST_SUITE_P(
                       },
                       Restorable, RecordNotCleared, kPowerSaverScheme, OnHighPerformance},
         TransitionRow{"Pass4RecordNotDeletable", kPlanItem, HighPerformanceLeft,
-                      [] { sim::machine().Fail(sim::Call::RegDeleteValueW, 5); }, Restorable,
-                      RecordNotCleared, kHighPerformanceScheme, OnHighPerformance},
+                      [] { sim::machine().Fail(sim::Call::RegDeleteValueW, os::kErrorAccessDenied); },
+                      Restorable, RecordNotCleared, kHighPerformanceScheme, OnHighPerformance},
         TransitionRow{"Pass4FailedCallButOriginalSeen", kPlanItem, HighPerformanceLeft,
                       [] {
                           sim::machine().BeforeCall(sim::Call::PowerSetActiveScheme, [] {
                               sim::machine().activeScheme = os::kHighPerformanceSchemeGuid;
                           });
-                          sim::machine().Fail(sim::Call::PowerSetActiveScheme, 5);
+                          sim::machine().Fail(sim::Call::PowerSetActiveScheme, os::kErrorAccessDenied);
                       },
                       Restorable, Restored, std::nullopt, OnHighPerformance},
         TransitionRow{"Pass4AlreadyOriginalNotSeen", kWindowsItem, [] { PutRecord(kWindowsItem, L"on"); },
                       [] {
                           // pass 1 reads it on; it is off again when pass 4 reads it
-                          BeforeNthCall(sim::Call::SystemParametersInfoW_GetAnimation, 2,
-                                        [] { sim::machine().minimizeAnimation = 0; });
+                          sim::machine().BeforeCall(
+                              sim::Call::SystemParametersInfoW_GetAnimation,
+                              [] { sim::machine().minimizeAnimation = 0; }, 2);
                       },
                       AlreadyOriginal, Untouched, L"on",
                       [] { return sim::machine().minimizeAnimation == 0; }},
@@ -291,7 +284,8 @@ INSTANTIATE_TEST_SUITE_P(
                       [] {
                           // the checks of passes 1 and 3 and the registration, then gone before pass 4's
                           // check
-                          BeforeNthCall(sim::Call::CreateProcessW_PowerShell, 4, [] { NewsRemoved(true); });
+                          sim::machine().BeforeCall(
+                              sim::Call::CreateProcessW_PowerShell, [] { NewsRemoved(true); }, 4);
                       },
                       Restorable, StoreReinstall, kNewsFullName, NewsStillGone}),
     [](const ::testing::TestParamInfo<TransitionRow>& test) { return std::string(test.param.name); });
@@ -344,7 +338,7 @@ TEST_F(RevertTest, CountsEveryEntryAndActionableOnesApart) {
 
 TEST_F(RevertTest, ARecordThatCannotBeReadIsSkipped) {
     HighPerformanceLeft();
-    machine().Fail(sim::Call::RegGetValueW, 5);
+    machine().Fail(sim::Call::RegGetValueW, os::kErrorAccessDenied);
     PressRevertAll();
     machine().StopFailing(sim::Call::RegGetValueW);
     EXPECT_EQ(StateOf(kPlanItem), Untouched);
@@ -354,8 +348,8 @@ TEST_F(RevertTest, ARecordThatCannotBeReadIsSkipped) {
 TEST_F(RevertTest, AnUnknownActivePlanOrAnimationIsUntouched) {
     HighPerformanceLeft();
     PutRecord(kControlsItem, L"on");
-    machine().Fail(sim::Call::PowerGetActiveScheme, 5);
-    machine().Fail(sim::Call::SystemParametersInfoW_GetClientAreaAnimation, 5);
+    machine().Fail(sim::Call::PowerGetActiveScheme, os::kErrorAccessDenied);
+    machine().Fail(sim::Call::SystemParametersInfoW_GetClientAreaAnimation, os::kErrorAccessDenied);
     PressRevertAll();
     machine().StopFailing(sim::Call::PowerGetActiveScheme);
     machine().StopFailing(sim::Call::SystemParametersInfoW_GetClientAreaAnimation);
@@ -372,7 +366,7 @@ TEST_F(RevertTest, APlanWhoseSchemeIsNoLongerInstalledIsUntouched) {
 
 TEST_F(RevertTest, AnAppCheckThatFailsIsUntouched) {
     NewsRemoved(true);
-    machine().Fail(sim::Call::CreateProcessW_PowerShell, 2);
+    machine().Fail(sim::Call::CreateProcessW_PowerShell, os::kErrorFileNotFound);
     PressRevertAll();
     machine().StopFailing(sim::Call::CreateProcessW_PowerShell);
     EXPECT_EQ(StateOf(kNewsItem), Untouched);
@@ -542,7 +536,7 @@ TEST_F(RevertGamingTest, ASessionThatTimedOutBeforeTheConfirmEndedBeforeConfirma
 TEST_F(RevertGamingTest, RestoredProcessesWhoseRecordCannotBeSavedReadCheckLog) {
     StartSession();
     PressRevertAll();
-    machine().Fail(sim::Call::RegDeleteValueW, 5);
+    machine().Fail(sim::Call::RegDeleteValueW, os::kErrorAccessDenied);
     PressConfirmRevertAll();
     machine().StopFailing(sim::Call::RegDeleteValueW);
     EXPECT_EQ(ClassOf(100), os::kNormalPriorityClass);
@@ -555,7 +549,7 @@ TEST_F(RevertGamingTest, RestoredProcessesWhoseRecordCannotBeSavedReadCheckLog) 
 TEST_F(RevertGamingTest, AProcessThatCannotBeRestoredIsRetriedLater) {
     StartSession();
     PressRevertAll();
-    machine().Fail(sim::Call::SetPriorityClass, 5);
+    machine().Fail(sim::Call::SetPriorityClass, os::kErrorAccessDenied);
     PressConfirmRevertAll();
     machine().StopFailing(sim::Call::SetPriorityClass);
     EXPECT_EQ(StateOf(kGamingEntry), RetryLater);

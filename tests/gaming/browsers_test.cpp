@@ -133,7 +133,7 @@ TEST_F(EnumerateBrowsersTest, ListsTheFirst256EligibleInSnapshotOrder) {
 
 TEST_F(EnumerateBrowsersTest, AFailedMemoryQueryStillListsTheProcessAndAddsNothing) {
     Browser(300, L"firefox.exe");
-    machine().Fail(sim::Call::K32GetProcessMemoryInfo, 5);
+    machine().Fail(sim::Call::K32GetProcessMemoryInfo, os::kErrorAccessDenied);
     EnumerateBrowsers();
     ASSERT_EQ(appState.eligibleBrowsers.count, 1);
     EXPECT_EQ(appState.eligibleBrowsers.processCount[kFirefox], 1);
@@ -151,7 +151,7 @@ TEST_P(EnumerationStopsTest, LeavesTheListEmptyWhenACallFails) {
     Browser(400, L"chrome.exe");
     EnumerateBrowsers();
     ASSERT_EQ(appState.eligibleBrowsers.count, 1); // rebuilt from scratch below
-    machine().Fail(GetParam().failing, 5);
+    machine().Fail(GetParam().failing, os::kErrorAccessDenied);
     EnumerateBrowsers();
     EXPECT_EQ(appState.eligibleBrowsers.count, 0);
     EXPECT_EQ(appState.eligibleBrowsers.processCount[kChrome], 0);
@@ -273,7 +273,8 @@ const PriorityCase kPriorityCases[] = {
      PriorityOutcome::LeftAlone},
     {"AccessDenied", [](BrowserProcessRecord&) { Running(kId).deniedAccess = os::kProcessSetInformation; },
      PriorityOutcome::Unresolved, PriorityOutcome::Unresolved},
-    {"OpenFailsOtherwise", [](BrowserProcessRecord&) { sim::machine().Fail(sim::Call::OpenProcess, 1450); },
+    {"OpenFailsOtherwise",
+     [](BrowserProcessRecord&) { sim::machine().Fail(sim::Call::OpenProcess, os::kErrorNoSystemResources); },
      PriorityOutcome::Unresolved, PriorityOutcome::Unresolved},
     {"IdNowAnotherProgram",
      [](BrowserProcessRecord&) {
@@ -290,13 +291,18 @@ const PriorityCase kPriorityCases[] = {
     {"StoredKindFour", [](BrowserProcessRecord& record) { record.kind = 4; }, PriorityOutcome::Unresolved,
      PriorityOutcome::Unresolved},
     {"ImagePathUnreadable",
-     [](BrowserProcessRecord&) { sim::machine().Fail(sim::Call::QueryFullProcessImageNameW, 5); },
+     [](BrowserProcessRecord&) {
+         sim::machine().Fail(sim::Call::QueryFullProcessImageNameW, os::kErrorAccessDenied);
+     },
      PriorityOutcome::Unresolved, PriorityOutcome::Unresolved},
-    {"TokenUnreadable", [](BrowserProcessRecord&) { sim::machine().Fail(sim::Call::OpenProcessToken, 5); },
+    {"TokenUnreadable",
+     [](BrowserProcessRecord&) { sim::machine().Fail(sim::Call::OpenProcessToken, os::kErrorAccessDenied); },
      PriorityOutcome::Unresolved, PriorityOutcome::Unresolved},
-    {"TimesUnreadable", [](BrowserProcessRecord&) { sim::machine().Fail(sim::Call::GetProcessTimes, 5); },
+    {"TimesUnreadable",
+     [](BrowserProcessRecord&) { sim::machine().Fail(sim::Call::GetProcessTimes, os::kErrorAccessDenied); },
      PriorityOutcome::Unresolved, PriorityOutcome::Unresolved},
-    {"ClassUnreadable", [](BrowserProcessRecord&) { sim::machine().Fail(sim::Call::GetPriorityClass, 5); },
+    {"ClassUnreadable",
+     [](BrowserProcessRecord&) { sim::machine().Fail(sim::Call::GetPriorityClass, os::kErrorAccessDenied); },
      PriorityOutcome::Unresolved, PriorityOutcome::Unresolved},
     {"NewerProcessOfTheSameBrowser",
      [](BrowserProcessRecord&) { sim::ReuseProcessId(kId, CreatedAt(kId) + 5); }, PriorityOutcome::LeftAlone,
@@ -313,7 +319,8 @@ const PriorityCase kPriorityCases[] = {
              kId, now == os::kNormalPriorityClass ? os::kBelowNormalPriorityClass : os::kNormalPriorityClass);
      },
      PriorityOutcome::LeftAlone, PriorityOutcome::LeftAlone},
-    {"ChangeCallFails", [](BrowserProcessRecord&) { sim::machine().Fail(sim::Call::SetPriorityClass, 5); },
+    {"ChangeCallFails",
+     [](BrowserProcessRecord&) { sim::machine().Fail(sim::Call::SetPriorityClass, os::kErrorAccessDenied); },
      PriorityOutcome::LeftAlone, PriorityOutcome::Unresolved},
     {"ReadsBackAsAnotherClass",
      [](BrowserProcessRecord&) { Running(kId).classAfterChange = os::kHighPriorityClass; },

@@ -171,7 +171,8 @@ TEST_F(SessionTest, OneVerifiedAndOneUnresolvedRunsForTheFullDuration) {
 }
 
 TEST_F(SessionTest, APersistThatFailsChangesNoPriorityAndBlocksNewSessionsUntilRetryCleanup) {
-    machine().Fail(sim::Call::RegCreateKeyExW, 5); // a read-only key: the removal fails too
+    machine().Fail(sim::Call::RegCreateKeyExW,
+                   os::kErrorAccessDenied); // a read-only key: the removal fails too
     StartAnswering(os::kAnswerYes);
     EXPECT_EQ(CallCount("SetPriorityClass"), 0);
     EXPECT_EQ(ClassOf(100), os::kNormalPriorityClass);
@@ -254,7 +255,8 @@ INSTANTIATE_TEST_SUITE_P(
                       };
                   },
                   os::kAnswerYes, State::Idle, L"All selected processes changed or exited. Nothing applied."},
-        StartCase{"EveryLoweringLeftAlone", [] { sim::machine().Fail(sim::Call::SetPriorityClass, 5); },
+        StartCase{"EveryLoweringLeftAlone",
+                  [] { sim::machine().Fail(sim::Call::SetPriorityClass, os::kErrorAccessDenied); },
                   os::kAnswerYes, State::Idle,
                   L"0 verified    /    2 skipped or unverified. Use Link window to end when a game closes."},
         StartCase{"NoneVerifiedOneKeptUnresolved",
@@ -270,8 +272,9 @@ INSTANTIATE_TEST_SUITE_P(
                   L"1 verified    /    1 skipped or unverified. Use Link window to end when a game closes."},
         StartCase{"PersistAfterLoweringFails",
                   [] {
-                      sim::machine().BeforeCall(sim::Call::SetPriorityClass,
-                                                [] { sim::machine().Fail(sim::Call::RegSetValueExW, 5); });
+                      sim::machine().BeforeCall(sim::Call::SetPriorityClass, [] {
+                          sim::machine().Fail(sim::Call::RegSetValueExW, os::kErrorAccessDenied);
+                      });
                   },
                   os::kAnswerYes, State::Running,
                   L"Recovery log update failed. End the session and retry cleanup."}),
@@ -279,7 +282,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SessionTest, AFailedPersistAfterLoweringKeepsTheSessionAndIsReportedAtItsEnd) {
     machine().BeforeCall(sim::Call::SetPriorityClass,
-                         [] { sim::machine().Fail(sim::Call::RegSetValueExW, 5); });
+                         [] { sim::machine().Fail(sim::Call::RegSetValueExW, os::kErrorAccessDenied); });
     StartRunning();
     EXPECT_TRUE(appState.gaming.persistFailed);
     EXPECT_EQ(ClassOf(100), os::kBelowNormalPriorityClass);
@@ -318,7 +321,7 @@ TEST_F(SessionTest, EndRestoresOnlyWhatItLoweredAndLeavesTheRestAlone) {
 
 TEST_F(SessionTest, AnEndWhosePersistFailsSaysSoAndLeavesRecoveryPending) {
     StartRunning();
-    machine().Fail(sim::Call::RegDeleteValueW, 5);
+    machine().Fail(sim::Call::RegDeleteValueW, os::kErrorAccessDenied);
     EndGamingSession();
     EXPECT_EQ(ClassOf(100), os::kNormalPriorityClass);
     EXPECT_EQ(Status(), L"2 restored. 0 unresolved. Recovery log update failed. Retry cleanup.");
@@ -399,7 +402,7 @@ INSTANTIATE_TEST_SUITE_P(
         UnreadableCase{"NoAccess",
                        [] {
                            StoreSession({RecordOf(100, kChrome)});
-                           sim::machine().Fail(sim::Call::RegGetValueW, 5);
+                           sim::machine().Fail(sim::Call::RegGetValueW, os::kErrorAccessDenied);
                        }}),
     [](const ::testing::TestParamInfo<UnreadableCase>& test) { return test.param.name; });
 
@@ -693,7 +696,8 @@ INSTANTIATE_TEST_SUITE_P(
         NoLinkCase{"OwnerUnreadable",
                    [] {
                        sim::machine().foregroundWindow = sim::TokenOf(sim::OpenOtherWindow(900));
-                       sim::machine().Fail(sim::Call::GetWindowThreadProcessId, 1400);
+                       sim::machine().Fail(sim::Call::GetWindowThreadProcessId,
+                                           os::kErrorInvalidWindowHandle);
                    }}),
     [](const ::testing::TestParamInfo<NoLinkCase>& test) { return test.param.name; });
 
@@ -760,13 +764,16 @@ INSTANTIATE_TEST_SUITE_P(
         PersistCase{"Deleted", 0, [] {}, true},
         PersistCase{"NothingToDelete", 0,
                     [] { sim::machine().registry[kRecoverySubkey].erase(kBrowserSessionValue); }, true},
-        PersistCase{"KeyCannotBeOpened", 2, [] { sim::machine().Fail(sim::Call::RegCreateKeyExW, 5); },
-                    false},
-        PersistCase{"WriteFails", 2, [] { sim::machine().Fail(sim::Call::RegSetValueExW, 5); }, false},
-        PersistCase{"DeleteFails", 0, [] { sim::machine().Fail(sim::Call::RegDeleteValueW, 5); }, false},
-        PersistCase{"ReadBackFails", 2, [] { sim::machine().Fail(sim::Call::RegGetValueW, 5); }, false},
-        PersistCase{"AbsenceCannotBeConfirmed", 0, [] { sim::machine().Fail(sim::Call::RegGetValueW, 5); },
-                    false},
+        PersistCase{"KeyCannotBeOpened", 2,
+                    [] { sim::machine().Fail(sim::Call::RegCreateKeyExW, os::kErrorAccessDenied); }, false},
+        PersistCase{"WriteFails", 2,
+                    [] { sim::machine().Fail(sim::Call::RegSetValueExW, os::kErrorAccessDenied); }, false},
+        PersistCase{"DeleteFails", 0,
+                    [] { sim::machine().Fail(sim::Call::RegDeleteValueW, os::kErrorAccessDenied); }, false},
+        PersistCase{"ReadBackFails", 2,
+                    [] { sim::machine().Fail(sim::Call::RegGetValueW, os::kErrorAccessDenied); }, false},
+        PersistCase{"AbsenceCannotBeConfirmed", 0,
+                    [] { sim::machine().Fail(sim::Call::RegGetValueW, os::kErrorAccessDenied); }, false},
         PersistCase{"ReadBackShorter", 2,
                     [] {
                         sim::machine().BeforeCall(sim::Call::RegGetValueW,

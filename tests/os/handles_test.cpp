@@ -101,7 +101,7 @@ TEST_F(ScopedHandleTest, AFileIsClosedWhenItsGuardGoesOutOfScope) {
 }
 
 TEST_F(ScopedHandleTest, AGuardThatGotNothingClosesNothing) {
-    machine().Fail(sim::Call::RegCreateKeyExW, 5);
+    machine().Fail(sim::Call::RegCreateKeyExW, os::kErrorAccessDenied);
     {
         os::ScopedRegistryKey key;
         EXPECT_EQ(os::CreateUserRegistryKey(kSubKey, key.Out()), 5u);

@@ -2,7 +2,11 @@
 // must be reached, and every handle they are given must be given back.
 #include <gtest/gtest-spi.h>
 
+#include <string>
+#include <vector>
+
 #include "os/animation.h"
+#include "os/desktop.h"
 #include "os/file.h"
 #include "os/gpu_counter.h"
 #include "os/registry.h"
@@ -14,7 +18,7 @@ namespace {
 using SimMachineTest = SimTest;
 
 TEST_F(SimMachineTest, AFailureNeverReachedFailsTheTestNamingTheCall) {
-    machine().Fail(sim::Call::RegSetValueExW, 5);
+    machine().Fail(sim::Call::RegSetValueExW, os::kErrorAccessDenied);
     EXPECT_NONFATAL_FAILURE(ExpectMachineLeftClean(),
                             "RegSetValueExW was told to fail with 5 but was never called");
     os::ScopedRegistryKey key;
@@ -23,16 +27,16 @@ TEST_F(SimMachineTest, AFailureNeverReachedFailsTheTestNamingTheCall) {
 }
 
 TEST_F(SimMachineTest, AFailureStoppedBeforeItWasReachedStillCounts) {
-    machine().Fail(sim::Call::GetSystemTimes, 1);
+    machine().Fail(sim::Call::GetSystemTimes, os::kErrorInvalidFunction);
     machine().StopFailing(sim::Call::GetSystemTimes);
     EXPECT_NONFATAL_FAILURE(ExpectMachineLeftClean(), "GetSystemTimes was told to fail");
-    machine().Fail(sim::Call::GetSystemTimes, 1);
+    machine().Fail(sim::Call::GetSystemTimes, os::kErrorInvalidFunction);
     os::SystemTimes times{};
     EXPECT_FALSE(os::ReadSystemTimes(&times));
 }
 
 TEST_F(SimMachineTest, AStoppedFailureLetsTheCallWorkAgain) {
-    machine().Fail(sim::Call::GetSystemTimes, 1);
+    machine().Fail(sim::Call::GetSystemTimes, os::kErrorInvalidFunction);
     os::SystemTimes times{};
     EXPECT_FALSE(os::ReadSystemTimes(&times));
     machine().StopFailing(sim::Call::GetSystemTimes);
@@ -67,11 +71,62 @@ TEST_F(SimMachineTest, AClosedKeyIsNoLongerUsableAndClosingItAgainChangesNothing
 
 TEST_F(SimMachineTest, CallsAreLoggedByTheirWindowsNames) {
     int32_t value = 0;
-    machine().Fail(sim::Call::SystemParametersInfoW_GetClientAreaAnimation, 87);
+    machine().Fail(sim::Call::SystemParametersInfoW_GetClientAreaAnimation, os::kErrorInvalidParameter);
     EXPECT_FALSE(os::GetClientAreaAnimation(&value));
     EXPECT_EQ(machine().calls.back(), "SystemParametersInfoW(SPI_GETCLIENTAREAANIMATION)");
     EXPECT_EQ(os::OpenFileForReading(L"C:\\none.csv"), nullptr);
     EXPECT_EQ(machine().calls.back(), "_wfopen C:\\none.csv");
+}
+
+// The hooks a test sets run before the nth call from now, each once, in the
+// order they were set; a hook set by a hook counts from the next call on.
+TEST_F(SimMachineTest, AHookRunsOnceBeforeTheNthCallOfItsKind) {
+    std::vector<std::string> seen;
+    const auto note = [&seen](const char* what) {
+        return [&seen, what] {
+            seen.push_back(std::string(what) + " at " + std::to_string(sim::machine().calls.size()));
+        };
+    };
+    machine().BeforeCall(sim::Call::GetSystemTimes, note("third"), 3);
+    machine().BeforeCall(sim::Call::GetSystemTimes, note("first"));
+    machine().BeforeCall(sim::Call::GetSystemTimes, [&seen, note] {
+        seen.push_back("chain");
+        sim::machine().BeforeCall(sim::Call::GetSystemTimes, note("after the chain"));
+    });
+    machine().BeforeCall(sim::Call::GlobalMemoryStatusEx, note("memory"));
+    os::SystemTimes times{};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(os::ReadSystemTimes(&times));
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"first at 0", "chain", "after the chain at 1", "third at 2"}));
+    EXPECT_NONFATAL_FAILURE(ExpectMachineLeftClean(), "the hook before GlobalMemoryStatusEx never ran");
+    os::MemoryStatus memory{};
+    EXPECT_TRUE(os::ReadMemoryStatus(&memory));
+    EXPECT_EQ(seen.back(), "memory at 3");
+}
+
+// A hook runs before the call is logged and before it fails, so it can still
+// change what the call answers.
+TEST_F(SimMachineTest, AHookRunsBeforeTheCallFails) {
+    machine().BeforeCall(sim::Call::GetSystemTimes, [] {
+        EXPECT_TRUE(sim::machine().calls.empty());
+        sim::machine().StopFailing(sim::Call::GetSystemTimes);
+    });
+    machine().Fail(sim::Call::GetSystemTimes, os::kErrorInvalidFunction);
+    os::SystemTimes times{};
+    EXPECT_TRUE(os::ReadSystemTimes(&times));
+    EXPECT_NONFATAL_FAILURE(ExpectMachineLeftClean(),
+                            "GetSystemTimes was told to fail with 1 but was never called");
+    machine().injectedFailures.clear();
+}
+
+TEST_F(SimMachineTest, ACallThatCannotFailRefusesAnInjectedFailure) {
+    machine().Fail(sim::Call::GetTickCount64, os::kErrorInvalidFunction);
+    EXPECT_EQ(os::TickCount(), machine().tickCount);
+    EXPECT_EQ(machine().calls.back(), "GetTickCount64");
+    EXPECT_NONFATAL_FAILURE(ExpectMachineLeftClean(),
+                            "GetTickCount64 was told to fail with 1 but has no way to fail");
+    machine().injectedFailures.clear();
 }
 
 } // namespace

@@ -612,7 +612,7 @@ TEST_F(OverviewTest, TaskManagerFailuresShowNothing) {
     machine().shellResult = 2; // ERROR_FILE_NOT_FOUND
     OpenTaskManager();
     EXPECT_EQ(machine().shellTargets.size(), 1u);
-    machine().Fail(sim::Call::GetSystemDirectoryW, 1);
+    machine().Fail(sim::Call::GetSystemDirectoryW, os::kErrorInvalidFunction);
     OpenTaskManager();
     EXPECT_EQ(machine().shellTargets.size(), 1u); // no directory, no attempt
     machine().StopFailing(sim::Call::GetSystemDirectoryW);

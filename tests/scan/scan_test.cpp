@@ -218,9 +218,10 @@ INSTANTIATE_TEST_SUITE_P(
                       FailedRunCase{"NoProcessor", [](sim::Machine& m) { m.inventory.processors.clear(); }},
                       FailedRunCase{"OutputTooLong",
                                     [](sim::Machine& m) { m.powerShell.appendedOutput.assign(262144, 'x'); }},
-                      FailedRunCase{
-                          "ProcessCannotStart",
-                          [](sim::Machine& m) { m.Fail(sim::Call::CreateProcessW_PowerShell, 2); }}),
+                      FailedRunCase{"ProcessCannotStart",
+                                    [](sim::Machine& m) {
+                                        m.Fail(sim::Call::CreateProcessW_PowerShell, os::kErrorFileNotFound);
+                                    }}),
     [](const ::testing::TestParamInfo<FailedRunCase>& test) { return std::string(test.param.name); });
 
 // --- app inventory ----------------------------------------------------------------
@@ -411,7 +412,7 @@ TEST_P(ProcessorCapTest, IsTheActiveSchemesAcMaximumOrMinusOne) {
     const CapCase& c = GetParam();
     sim::FindPowerScheme(os::kBalancedSchemeGuid)->maxProcessorStateAc = c.value;
     if (c.failingCall) {
-        machine().Fail(*c.failingCall, 127);
+        machine().Fail(*c.failingCall, os::kErrorProcNotFound);
     }
     RunScan();
     EXPECT_EQ(scan().maxProcessorStateAc, c.cap);
@@ -426,7 +427,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<CapCase>& test) { return std::string(test.param.name); });
 
 TEST_F(ScanTest, AnUnknownActiveSchemeLeavesItEmptyAndOffersNoSwitch) {
-    machine().Fail(sim::Call::PowerGetActiveScheme, 120);
+    machine().Fail(sim::Call::PowerGetActiveScheme, os::kErrorCallNotImplemented);
     machine().activeScheme = os::kPowerSaverSchemeGuid;
     RunScan();
     EXPECT_EQ(scan().eligible, 1);
@@ -499,7 +500,7 @@ TEST_P(AnimationOfferTest, OffersTheChangeWhenOnAndTheRestoreWhenOffWithARecord)
     if (c.state < 0) {
         machine().Fail(controls ? sim::Call::SystemParametersInfoW_GetClientAreaAnimation
                                 : sim::Call::SystemParametersInfoW_GetAnimation,
-                       87);
+                       os::kErrorInvalidParameter);
     } else {
         setting = c.state;
     }
@@ -635,7 +636,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<RefreshCase>& test) { return std::string(test.param.name); });
 
 TEST_F(ScanTest, AnUnreadableDisplayModeIsUnavailable) {
-    machine().Fail(sim::Call::EnumDisplaySettingsW_CurrentSettings, 1);
+    machine().Fail(sim::Call::EnumDisplaySettingsW_CurrentSettings, os::kErrorInvalidFunction);
     RunScan();
     EXPECT_EQ(std::wstring(scan().displaySummary), L"Unavailable");
     EXPECT_EQ(std::wstring(scan().refreshAdvice), kCheckRate);

@@ -319,7 +319,7 @@ TEST_F(FrameTest, APaintThatCannotBeginLeavesNothingClickable) {
     Paint();
     ASSERT_GT(appState.hitAreaCount, 0);
     ASSERT_EQ(appState.pageCount, 4); // the overview's pager
-    machine().paintFails = true;
+    machine().Fail(sim::Call::BeginPaint, os::kErrorInvalidHandle);
     Paint();
     EXPECT_EQ(appState.hitAreaCount, 0);
     EXPECT_EQ(appState.pageCount, 1);

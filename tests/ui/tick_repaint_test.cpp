@@ -173,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
         TickCase{"TheCpuBecomesUnavailable", [] {},
                  [] {
                      Load(20, 10, 40);
-                     sim::machine().Fail(sim::Call::GetSystemTimes, 5);
+                     sim::machine().Fail(sim::Call::GetSystemTimes, os::kErrorAccessDenied);
                  }},
         TickCase{"TheGpuCounterGoesAway", [] {},
                  [] {

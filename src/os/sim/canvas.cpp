@@ -12,10 +12,10 @@ int memoryDcToken;
 }
 
 DeviceContext BeginCanvasPaint(WindowHandle) {
-    sim::Machine& m = sim::machine();
-    if (m.paintFails) {
+    if (sim::EnterCall(sim::Call::BeginPaint) != 0) {
         return nullptr;
     }
+    sim::Machine& m = sim::machine();
     ++m.paints;
     m.paintOpen = true;
     m.canvasKept = true;
@@ -37,7 +37,7 @@ void ReleaseCanvas() {
 
 FontHandle CreateUiFont(int height, int weight) {
     sim::Machine& m = sim::machine();
-    m.calls.push_back("CreateFontW");
+    sim::EnterCall(sim::Call::CreateFontW);
     m.fonts.push_back(sim::FontRecord{height, weight});
     return reinterpret_cast<FontHandle>(static_cast<uintptr_t>(m.fonts.size()));
 }

@@ -19,7 +19,7 @@ WindowHandle ShellWindow() {
 }
 
 WindowHandle DesktopWindow() {
-    sim::machine().calls.push_back("GetDesktopWindow");
+    sim::EnterCall(sim::Call::GetDesktopWindow);
     return sim::WindowFromToken(sim::machine().desktopWindow);
 }
 
@@ -45,7 +45,7 @@ uint32_t WindowOwner(WindowHandle window, uint32_t* processId) {
 }
 
 uint64_t TickCount() {
-    sim::machine().calls.push_back("GetTickCount64");
+    sim::EnterCall(sim::Call::GetTickCount64);
     return sim::machine().tickCount;
 }
 

@@ -6,7 +6,7 @@ namespace os {
 
 int ShowMessageBox(WindowHandle owner, const wchar_t* text, const wchar_t* caption, uint32_t flags) {
     sim::Machine& m = sim::machine();
-    m.calls.push_back("MessageBoxW");
+    sim::EnterCall(sim::Call::MessageBoxW);
     m.messageBoxes.push_back(sim::Machine::MessageBoxRecord{owner, text, caption, flags});
     if (m.whileNextMessageBoxOpen) {
         const std::function<void()> whileOpen = std::move(m.whileNextMessageBoxOpen);

@@ -5,17 +5,15 @@
 namespace os {
 
 int GetSystemDpi() {
-    sim::machine().calls.push_back("GetDpiForSystem");
+    sim::EnterCall(sim::Call::GetDpiForSystem);
     return sim::machine().systemDpi;
 }
 
 bool GetWorkArea(Rect* workArea) {
-    sim::Machine& m = sim::machine();
-    m.calls.push_back("SystemParametersInfoW(SPI_GETWORKAREA)");
-    if (m.workAreaFails) {
+    if (sim::EnterCall(sim::Call::SystemParametersInfoW_GetWorkArea) != 0) {
         return false;
     }
-    *workArea = m.workArea;
+    *workArea = sim::machine().workArea;
     return true;
 }
 

@@ -49,7 +49,7 @@ bool FileReadFailed(FileHandle file) {
 
 void CloseFile(FileHandle file) {
     sim::Machine& m = sim::machine();
-    m.calls.push_back("fclose");
+    sim::EnterCall(sim::Call::Fclose);
     m.openedFiles.erase(static_cast<int>(reinterpret_cast<intptr_t>(file)));
 }
 

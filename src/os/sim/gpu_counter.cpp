@@ -9,9 +9,6 @@ namespace os {
 
 namespace {
 
-constexpr uint32_t kPdhNoObject = 0xC0000BB8;        // PDH_CSTATUS_NO_OBJECT
-constexpr uint32_t kPdhInvalidHandle = 0xC0000BBC;   // PDH_INVALID_HANDLE
-constexpr uint32_t kPdhInvalidArgument = 0xC0000BBD; // PDH_INVALID_ARGUMENT
 constexpr wchar_t kGpuEnginePath[] = L"\\GPU Engine(*)\\Utilization Percentage";
 
 int queryToken;

@@ -25,125 +25,6 @@ void Reset() {
     theMachine = Machine{};
 }
 
-const char* CallName(Call call) {
-    switch (call) {
-    case Call::RegGetValueW:
-        return "RegGetValueW";
-    case Call::RegCreateKeyExW:
-        return "RegCreateKeyExW";
-    case Call::RegSetValueExW:
-        return "RegSetValueExW";
-    case Call::RegDeleteValueW:
-        return "RegDeleteValueW";
-    case Call::RegDeleteKeyW:
-        return "RegDeleteKeyW";
-    case Call::PowerGetActiveScheme:
-        return "PowerGetActiveScheme";
-    case Call::PowerReadFriendlyName:
-        return "PowerReadFriendlyName";
-    case Call::PowerSetActiveScheme:
-        return "PowerSetActiveScheme";
-    case Call::PowerReadACValueIndex:
-        return "PowerReadACValueIndex";
-    case Call::SystemParametersInfoW_GetClientAreaAnimation:
-        return "SystemParametersInfoW(SPI_GETCLIENTAREAANIMATION)";
-    case Call::SystemParametersInfoW_SetClientAreaAnimation:
-        return "SystemParametersInfoW(SPI_SETCLIENTAREAANIMATION)";
-    case Call::SystemParametersInfoW_GetAnimation:
-        return "SystemParametersInfoW(SPI_GETANIMATION)";
-    case Call::SystemParametersInfoW_SetAnimation:
-        return "SystemParametersInfoW(SPI_SETANIMATION)";
-    case Call::EnumDisplaySettingsW_CurrentSettings:
-        return "EnumDisplaySettingsW(ENUM_CURRENT_SETTINGS)";
-    case Call::EnumDisplaySettingsW:
-        return "EnumDisplaySettingsW";
-    case Call::CreateProcessW_PowerShell:
-        return "CreateProcessW(powershell.exe)";
-    case Call::GetSystemTimes:
-        return "GetSystemTimes";
-    case Call::GlobalMemoryStatusEx:
-        return "GlobalMemoryStatusEx";
-    case Call::GetSystemDirectoryW:
-        return "GetSystemDirectoryW";
-    case Call::PdhOpenQueryW:
-        return "PdhOpenQueryW";
-    case Call::PdhAddEnglishCounterW:
-        return "PdhAddEnglishCounterW";
-    case Call::PdhCollectQueryData:
-        return "PdhCollectQueryData";
-    case Call::PdhGetFormattedCounterArrayW:
-        return "PdhGetFormattedCounterArrayW";
-    case Call::PdhCloseQuery:
-        return "PdhCloseQuery";
-    case Call::GetOpenFileNameW:
-        return "GetOpenFileNameW";
-    case Call::Wfopen:
-        return "_wfopen";
-    case Call::ProcessIdToSessionId:
-        return "ProcessIdToSessionId";
-    case Call::CreateToolhelp32Snapshot:
-        return "CreateToolhelp32Snapshot";
-    case Call::Process32FirstW:
-        return "Process32FirstW";
-    case Call::Process32NextW:
-        return "Process32NextW";
-    case Call::OpenProcess:
-        return "OpenProcess";
-    case Call::QueryFullProcessImageNameW:
-        return "QueryFullProcessImageNameW";
-    case Call::OpenProcessToken:
-        return "OpenProcessToken";
-    case Call::OpenProcessToken_Own:
-        return "OpenProcessToken(GetCurrentProcess())";
-    case Call::GetTokenInformation:
-        return "GetTokenInformation";
-    case Call::EqualSid:
-        return "EqualSid";
-    case Call::GetProcessTimes:
-        return "GetProcessTimes";
-    case Call::GetPriorityClass:
-        return "GetPriorityClass";
-    case Call::SetPriorityClass:
-        return "SetPriorityClass";
-    case Call::K32GetProcessMemoryInfo:
-        return "K32GetProcessMemoryInfo";
-    case Call::GetForegroundWindow:
-        return "GetForegroundWindow";
-    case Call::GetShellWindow:
-        return "GetShellWindow";
-    case Call::GetWindowThreadProcessId:
-        return "GetWindowThreadProcessId";
-    }
-    return "?";
-}
-
-void Machine::Fail(Call call, uint32_t code) {
-    injectedFailures[call] = InjectedFailure{code, true, false};
-}
-
-void Machine::StopFailing(Call call) {
-    const auto found = injectedFailures.find(call);
-    if (found != injectedFailures.end()) {
-        found->second.active = false;
-    }
-}
-
-std::vector<std::string> UnreachedFailures() {
-    std::vector<std::string> unreached;
-    for (const auto& [call, failure] : theMachine.injectedFailures) {
-        if (!failure.reached) {
-            unreached.push_back(std::string(CallName(call)) + " was told to fail with " +
-                                std::to_string(failure.code) + " but was never called");
-        }
-    }
-    for (const auto& [call, hook] : theMachine.beforeCallHooks) {
-        if (hook) {
-            unreached.push_back(std::string("the hook before ") + CallName(call) + " never ran");
-        }
-    }
-    return unreached;
-}
-
 std::vector<std::string> OpenHandles() {
     const Machine& m = theMachine;
     std::vector<std::string> open;
@@ -207,7 +88,7 @@ void DestroyMainWindow() {
     if (!m.window.created || m.window.destroyed) {
         return;
     }
-    m.calls.push_back("DestroyWindow");
+    EnterCall(Call::DestroyWindow);
     Deliver(os::WindowEventKind::Destroy);
     m.window.destroyed = true;
 }

@@ -18,6 +18,7 @@
 #include "os/os_types.h"
 #include "os/power.h"
 #include "os/process.h"
+#include "os/sim/calls.h"
 #include "os/thread.h"
 #include "os/window.h"
 
@@ -240,64 +241,6 @@ struct OtherWindow {
 };
 // --- end of processes, their windows and the clock ----------------------------------
 
-// The calls a test can make fail, each logged in Machine::calls by its name
-// (CallName). A misspelt call does not compile.
-enum class Call {
-    RegGetValueW,
-    RegCreateKeyExW,
-    RegSetValueExW,
-    RegDeleteValueW,
-    RegDeleteKeyW,
-    PowerGetActiveScheme,
-    PowerReadFriendlyName,
-    PowerSetActiveScheme,
-    PowerReadACValueIndex,
-    SystemParametersInfoW_GetClientAreaAnimation,
-    SystemParametersInfoW_SetClientAreaAnimation,
-    SystemParametersInfoW_GetAnimation,
-    SystemParametersInfoW_SetAnimation,
-    EnumDisplaySettingsW_CurrentSettings,
-    EnumDisplaySettingsW,
-    CreateProcessW_PowerShell,
-    GetSystemTimes,
-    GlobalMemoryStatusEx,
-    GetSystemDirectoryW,
-    PdhOpenQueryW,
-    PdhAddEnglishCounterW,
-    PdhCollectQueryData,
-    PdhGetFormattedCounterArrayW,
-    PdhCloseQuery,
-    GetOpenFileNameW,
-    Wfopen,
-    // processes, their windows (Gaming Mode)
-    ProcessIdToSessionId,
-    CreateToolhelp32Snapshot,
-    Process32FirstW,
-    Process32NextW,
-    OpenProcess,
-    QueryFullProcessImageNameW,
-    OpenProcessToken,
-    OpenProcessToken_Own,
-    GetTokenInformation,
-    EqualSid,
-    GetProcessTimes,
-    GetPriorityClass,
-    SetPriorityClass,
-    K32GetProcessMemoryInfo,
-    GetForegroundWindow,
-    GetShellWindow,
-    GetWindowThreadProcessId,
-};
-
-// "RegGetValueW", "SystemParametersInfoW(SPI_GETCLIENTAREAANIMATION)", "_wfopen", ...
-const char* CallName(Call call);
-
-struct InjectedFailure {
-    uint32_t code;
-    bool active;  // false once the test let the call work again
-    bool reached; // the call was made while the failure was active
-};
-
 struct RegistryHandle {
     std::wstring subKey;
     bool open;
@@ -313,34 +256,31 @@ struct Machine {
     // The call works again.
     void StopFailing(Call call);
     std::map<Call, InjectedFailure> injectedFailures;
-    // Called as each call of Call is entered, before it is logged, so a test can
-    // change the machine at a chosen moment (a package gone just before its
-    // removal, a setting moved before the final scan). For one change before one
-    // named call, BeforeCall below is simpler.
-    void (*beforeCall)(Call call) = nullptr;
+    // Runs action once, just before the nth call of its kind from now on (before
+    // it is logged and before it can fail), so a test can change the machine at a
+    // chosen moment: a process that exits between two calls, a package gone just
+    // before its removal. A hook that never ran fails the test at its end.
+    void BeforeCall(Call call, std::function<void()> action, int nth = 1);
+    std::vector<CallHook> beforeCallHooks; // in the order they were set
 
     // process
     bool dpiAware = false;
     std::vector<std::wstring> mutexNames; // mutexes that exist in this logon session
-    bool mutexCreationFails = false;
 
     // display
     int systemDpi = 96;
     os::Rect workArea{0, 0, 1920, 1040};
-    bool workAreaFails = false;
     // What AdjustWindowRect adds around the client area for the main style.
     os::Rect frameInsets{8, 31, 8, 8};
 
     // window
     os::WindowEventHandler handler = nullptr;
     std::wstring registeredClass;
-    bool windowCreationFails = false;
     WindowRecord window;
     int32_t titleBarResult = 0; // the HRESULT DwmSetWindowAttribute answers
     int beeps = 0;
 
     // worker threads and posted messages
-    bool threadCreationFails = false;
     std::vector<PendingThread> pendingThreads;
     int threadsStarted = 0;
     std::deque<os::WindowEventKind> postedMessages;
@@ -348,7 +288,6 @@ struct Machine {
     int quitCode = 0;
 
     // recording canvas
-    bool paintFails = false;
     int paints = 0;
     bool paintOpen = false;  // BeginCanvasPaint without its EndCanvasPaint yet
     bool canvasKept = false; // a paint made the bitmap and ReleaseCanvas has not freed it
@@ -452,11 +391,6 @@ struct Machine {
     uintptr_t foregroundWindow = 0x10; // 0: none; the main window: MainWindowHandle's token
     uint64_t tickCount = 86400000;     // GetTickCount64: a day after start-up
 
-    // Runs action once, just before the next time call is made (before it can
-    // fail): a process that exits between two calls, say. A hook that never
-    // ran fails the test at its end.
-    void BeforeCall(Call call, std::function<void()> action);
-    std::map<Call, std::function<void()>> beforeCallHooks;
     // Runs once while the next message box is open, before it is answered: what
     // happens while the user leaves a question open.
     std::function<void()> whileNextMessageBoxOpen;
@@ -490,11 +424,6 @@ void RunPendingThreads();
 void PumpPostedMessages();
 
 // --- system settings helpers -------------------------------------------------------
-// Runs the hook a test set with BeforeCall, logs the call (with a detail such as
-// a value name) and returns the code a test told the call to answer, 0 when it
-// works.
-uint32_t EnterCall(Call call, const std::wstring& detail = std::wstring());
-
 void PutRegistryValue(const std::wstring& subKey, const std::wstring& name, uint32_t type,
                       std::vector<uint8_t> data);
 void PutRegistryString(const std::wstring& subKey, const std::wstring& name, const std::wstring& text);

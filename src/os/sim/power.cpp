@@ -4,12 +4,6 @@
 
 namespace os {
 
-namespace {
-
-constexpr uint32_t kErrorFileNotFound = 2;
-
-} // namespace
-
 uint32_t PowerGetActiveScheme(Guid* scheme) {
     if (const uint32_t failure = sim::EnterCall(sim::Call::PowerGetActiveScheme)) {
         return failure;

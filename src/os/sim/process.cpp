@@ -9,20 +9,8 @@ namespace os {
 
 namespace {
 
-constexpr uint32_t kAccessDenied = 5; // ERROR_ACCESS_DENIED
-
-template <typename Record> Record* RecordOf(std::vector<Record>& records, const void* handle) {
-    const uintptr_t token = reinterpret_cast<uintptr_t>(handle);
-    if (token == 0 || token > records.size() || !records[token - 1].open) {
-        return nullptr;
-    }
-    return &records[token - 1];
-}
-
-template <typename Handle, typename Record> Handle Hand(std::vector<Record>& records, Record record) {
-    records.push_back(std::move(record));
-    return reinterpret_cast<Handle>(static_cast<uintptr_t>(records.size()));
-}
+using sim::Hand;
+using sim::RecordOf;
 
 sim::Process* BySerial(uint64_t serial) {
     for (sim::Process& process : sim::machine().processes) {
@@ -56,15 +44,14 @@ uint32_t TokenUserBytes(const std::wstring& user) {
 } // namespace
 
 void DeclareSystemDpiAware() {
-    sim::machine().calls.push_back("SetProcessDPIAware");
+    sim::EnterCall(sim::Call::SetProcessDPIAware);
     sim::machine().dpiAware = true;
 }
 
 bool CreateNamedMutex(const wchar_t* name, uint32_t* lastError) {
     sim::Machine& m = sim::machine();
-    m.calls.push_back("CreateMutexW");
-    if (m.mutexCreationFails) {
-        *lastError = 5; // ERROR_ACCESS_DENIED
+    if (const uint32_t failure = sim::EnterCall(sim::Call::CreateMutexW)) {
+        *lastError = failure;
         return false;
     }
     for (const std::wstring& existing : m.mutexNames) {
@@ -79,7 +66,7 @@ bool CreateNamedMutex(const wchar_t* name, uint32_t* lastError) {
 }
 
 uint32_t CurrentProcessId() {
-    sim::machine().calls.push_back("GetCurrentProcessId");
+    sim::EnterCall(sim::Call::GetCurrentProcessId);
     return sim::machine().currentProcessId;
 }
 
@@ -142,7 +129,7 @@ bool NextSnapshotProcess(ProcessSnapshot snapshot, ProcessEntry* entry) {
 }
 
 void CloseProcessSnapshot(ProcessSnapshot snapshot) {
-    sim::machine().calls.push_back("CloseHandle(snapshot)");
+    sim::EnterCall(sim::Call::CloseHandle_Snapshot);
     if (sim::SnapshotRecord* record = RecordOf(sim::machine().snapshots, snapshot)) {
         record->open = false;
     }
@@ -159,7 +146,7 @@ ProcessHandle OpenProcessWithAccess(uint32_t processId, uint32_t access, uint32_
         return nullptr;
     }
     if ((process->deniedAccess & access) != 0) {
-        *lastError = kAccessDenied;
+        *lastError = kErrorAccessDenied;
         return nullptr;
     }
     *lastError = 0;
@@ -168,7 +155,7 @@ ProcessHandle OpenProcessWithAccess(uint32_t processId, uint32_t access, uint32_
 }
 
 void CloseProcess(ProcessHandle process) {
-    sim::machine().calls.push_back("CloseHandle(process)");
+    sim::EnterCall(sim::Call::CloseHandle_Process);
     if (sim::ProcessHandleRecord* record = RecordOf(sim::machine().processHandles, process)) {
         record->open = false;
     }
@@ -230,7 +217,7 @@ bool TokenUsersEqual(const void* tokenUser, const void* otherTokenUser) {
 }
 
 void CloseAccessToken(AccessToken token) {
-    sim::machine().calls.push_back("CloseHandle(token)");
+    sim::EnterCall(sim::Call::CloseHandle_Token);
     if (sim::TokenRecord* record = RecordOf(sim::machine().tokens, token)) {
         record->open = false;
     }
@@ -283,10 +270,6 @@ bool ReadWorkingSetSize(ProcessHandle process, uint64_t* bytes) {
 } // namespace os
 
 namespace sim {
-
-void Machine::BeforeCall(Call call, std::function<void()> action) {
-    beforeCallHooks[call] = std::move(action);
-}
 
 uint32_t AddProcess(Process process) {
     Machine& m = machine();

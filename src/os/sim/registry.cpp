@@ -8,7 +8,6 @@ namespace os {
 
 namespace {
 
-constexpr uint32_t kErrorInvalidHandle = 6;
 constexpr uint32_t kRestrictToDword = 0x00000010; // RRF_RT_REG_DWORD
 
 // RegGetValueW expands a REG_EXPAND_SZ value unless told not to, and from then
@@ -55,20 +54,10 @@ bool TypeAllowed(uint32_t type, uint32_t restrictFlags) {
            (type == kRegDword && (restrictFlags & kRestrictToDword) != 0);
 }
 
-// The handle record behind a key, or null for a key never handed out.
-sim::RegistryHandle* HandleOf(RegistryKey key) {
-    sim::Machine& m = sim::machine();
-    const uintptr_t token = reinterpret_cast<uintptr_t>(key);
-    if (token == 0 || token > m.registryHandles.size()) {
-        return nullptr;
-    }
-    return &m.registryHandles[token - 1];
-}
-
 // The values of the key behind an open handle, or null.
 sim::RegistryValues* ValuesOf(RegistryKey key) {
-    const sim::RegistryHandle* handle = HandleOf(key);
-    if (handle == nullptr || !handle->open) {
+    const sim::RegistryHandle* handle = sim::RecordOf(sim::machine().registryHandles, key);
+    if (handle == nullptr) {
         return nullptr;
     }
     return &sim::machine().registry[handle->subKey];
@@ -136,9 +125,8 @@ uint32_t CreateUserRegistryKey(const wchar_t* subKey, RegistryKey* key) {
     }
     sim::Machine& m = sim::machine();
     m.registry[subKey]; // created when missing
-    m.registryHandles.push_back(sim::RegistryHandle{subKey, true});
     ++m.openRegistryKeys;
-    *key = reinterpret_cast<RegistryKey>(static_cast<uintptr_t>(m.registryHandles.size()));
+    *key = sim::Hand<RegistryKey>(m.registryHandles, sim::RegistryHandle{subKey, true});
     return 0;
 }
 
@@ -201,9 +189,9 @@ uint32_t DeleteRegistryValue(RegistryKey key, const wchar_t* valueName) {
 
 void CloseRegistryKey(RegistryKey key) {
     sim::Machine& m = sim::machine();
-    m.calls.push_back("RegCloseKey");
-    sim::RegistryHandle* handle = HandleOf(key);
-    if (handle != nullptr && handle->open) { // closing twice closes nothing
+    sim::EnterCall(sim::Call::RegCloseKey);
+    sim::RegistryHandle* handle = sim::RecordOf(m.registryHandles, key);
+    if (handle != nullptr) { // closing twice closes nothing
         handle->open = false;
         --m.openRegistryKeys;
     }

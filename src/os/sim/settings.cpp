@@ -63,34 +63,6 @@ bool RegistryNameLess::operator()(const std::wstring& left, const std::wstring& 
     return left.size() < right.size();
 }
 
-uint32_t EnterCall(Call call, const std::wstring& detail) {
-    Machine& m = machine();
-    // A hook set with BeforeCall runs first, once; it may change the machine.
-    const auto hook = m.beforeCallHooks.find(call);
-    if (hook != m.beforeCallHooks.end() && hook->second) {
-        const std::function<void()> action = std::move(hook->second);
-        hook->second = nullptr;
-        action();
-    }
-    if (m.beforeCall != nullptr) {
-        m.beforeCall(call);
-    }
-    std::string entry = CallName(call);
-    if (!detail.empty()) {
-        entry += ' ';
-        for (wchar_t unit : detail) {
-            entry += unit < 0x80 ? static_cast<char>(unit) : '?';
-        }
-    }
-    m.calls.push_back(entry);
-    const auto failing = m.injectedFailures.find(call);
-    if (failing == m.injectedFailures.end() || !failing->second.active) {
-        return 0;
-    }
-    failing->second.reached = true;
-    return failing->second.code;
-}
-
 void PutRegistryValue(const std::wstring& subKey, const std::wstring& name, uint32_t type,
                       std::vector<uint8_t> data) {
     machine().registry[subKey][name] = RegistryValue{type, std::move(data)};

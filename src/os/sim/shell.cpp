@@ -6,7 +6,7 @@ namespace os {
 
 intptr_t OpenWithShell(WindowHandle, const wchar_t* target) {
     sim::Machine& m = sim::machine();
-    m.calls.push_back("ShellExecuteW");
+    sim::EnterCall(sim::Call::ShellExecuteW);
     m.shellTargets.push_back(target);
     return m.shellResult;
 }

@@ -5,7 +5,7 @@
 namespace os {
 
 void BeepWarning() {
-    sim::machine().calls.push_back("MessageBeep(MB_ICONWARNING)");
+    sim::EnterCall(sim::Call::MessageBeep);
     ++sim::machine().beeps;
 }
 

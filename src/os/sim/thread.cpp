@@ -5,11 +5,10 @@
 namespace os {
 
 bool StartWorkerThread(WorkerBody body, int task) {
-    sim::Machine& m = sim::machine();
-    m.calls.push_back("CreateThread");
-    if (m.threadCreationFails) {
+    if (sim::EnterCall(sim::Call::CreateThread) != 0) {
         return false;
     }
+    sim::Machine& m = sim::machine();
     // The thread runs when the test lets it (sim::RunPendingThreads).
     m.pendingThreads.push_back(sim::PendingThread{body, task});
     ++m.threadsStarted;

@@ -5,8 +5,10 @@
 namespace os {
 
 bool RegisterMainWindowClass(const wchar_t* className, WindowEventHandler handler) {
+    if (sim::EnterCall(sim::Call::RegisterClassExW) != 0) {
+        return false;
+    }
     sim::Machine& m = sim::machine();
-    m.calls.push_back("RegisterClassExW");
     m.registeredClass = className;
     m.handler = handler;
     return true;
@@ -14,9 +16,11 @@ bool RegisterMainWindowClass(const wchar_t* className, WindowEventHandler handle
 
 WindowHandle CreateMainWindow(const wchar_t* className, const wchar_t* title, int x, int y, int width,
                               int height) {
+    if (sim::EnterCall(sim::Call::CreateWindowExW) != 0) {
+        return nullptr;
+    }
     sim::Machine& m = sim::machine();
-    m.calls.push_back("CreateWindowExW");
-    if (m.windowCreationFails || m.registeredClass != className) {
+    if (m.registeredClass != className) {
         return nullptr;
     }
     m.window.created = true;
@@ -31,32 +35,34 @@ WindowHandle CreateMainWindow(const wchar_t* className, const wchar_t* title, in
 
 int32_t SetTitleBarAttribute(WindowHandle, uint32_t attribute, uint32_t value) {
     sim::Machine& m = sim::machine();
-    m.calls.push_back("DwmSetWindowAttribute");
+    sim::EnterCall(sim::Call::DwmSetWindowAttribute);
     m.window.titleBarAttributes.emplace_back(attribute, value);
     return m.titleBarResult;
 }
 
 void ShowMainWindow(WindowHandle) {
-    sim::machine().calls.push_back("ShowWindow(SW_SHOWNORMAL)");
+    sim::EnterCall(sim::Call::ShowWindow);
     ++sim::machine().window.showCalls;
 }
 
 bool StartWindowTimer(WindowHandle, uint32_t timerId, uint32_t periodMs) {
+    if (sim::EnterCall(sim::Call::SetTimer) != 0) {
+        return false;
+    }
     sim::Machine& m = sim::machine();
-    m.calls.push_back("SetTimer");
     m.window.timerId = timerId;
     m.window.timerPeriodMs = periodMs;
     return true;
 }
 
 void RunMessageLoop() {
-    sim::machine().calls.push_back("GetMessageW");
+    sim::EnterCall(sim::Call::GetMessageW);
     sim::PumpPostedMessages();
 }
 
 void PostQuit(int exitCode) {
     sim::Machine& m = sim::machine();
-    m.calls.push_back("PostQuitMessage");
+    sim::EnterCall(sim::Call::PostQuitMessage);
     m.quitPosted = true;
     m.quitCode = exitCode;
 }
