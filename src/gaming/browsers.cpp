@@ -99,7 +99,7 @@ void ConsiderEntry(const os::ProcessEntry& entry, uint32_t ownSession, EligibleB
     }
     uint32_t openError = 0;
     const os::ScopedProcess process(
-        os::OpenProcessWithAccess(entry.processId, os::kProcessQueryLimitedInformation, &openError));
+        os::OpenProcessWithAccess(entry.processId, kListBrowserAccess, &openError));
     if (!process) {
         return;
     }
@@ -177,8 +177,8 @@ void EnumerateBrowsers() {
 
 PriorityOutcome ChangeRecordPriority(const BrowserProcessRecord& record, PriorityDirection direction) {
     uint32_t openError = 0;
-    const os::ScopedProcess process(os::OpenProcessWithAccess(
-        record.processId, os::kProcessQueryLimitedInformation | os::kProcessSetInformation, &openError));
+    const os::ScopedProcess process(
+        os::OpenProcessWithAccess(record.processId, kChangeBrowserPriorityAccess, &openError));
     if (!process) {
         return openError == os::kErrorInvalidParameter ? PriorityOutcome::LeftAlone
                                                        : PriorityOutcome::Unresolved;

@@ -33,9 +33,21 @@ bool SameBrowserRecord(const BrowserProcessRecord& left, const BrowserProcessRec
 void EnumerateBrowsers();
 
 // The process's creation time when it is that browser (by its full image path)
-// and runs as this program's user; 0 otherwise. The handle needs at least
-// PROCESS_QUERY_LIMITED_INFORMATION; the caller closes it.
+// and runs as this program's user; 0 otherwise. The handle needs
+// kIdentifyBrowserAccess; the caller closes it.
+constexpr uint32_t kIdentifyBrowserAccess =
+    os::kQueryFullImagePathAccess | os::kOpenProcessTokenForQueryAccess | os::kReadProcessCreationTimeAccess;
 uint64_t IdentifyBrowserProcess(os::ProcessHandle process, BrowserKind kind);
+
+// What each open of a browser asks for: exactly the rights of the calls made on
+// that handle. Listing identifies it and reads its class and working set; the
+// check before a session identifies it and reads its class; a change does that
+// and sets the class.
+constexpr uint32_t kListBrowserAccess =
+    kIdentifyBrowserAccess | os::kReadPriorityClassAccess | os::kReadWorkingSetSizeAccess;
+constexpr uint32_t kRecheckBrowserAccess = kIdentifyBrowserAccess | os::kReadPriorityClassAccess;
+constexpr uint32_t kChangeBrowserPriorityAccess =
+    kIdentifyBrowserAccess | os::kReadPriorityClassAccess | os::kChangePriorityClassAccess;
 
 enum class PriorityDirection {
     Lower,   // Normal to Below normal

@@ -106,7 +106,7 @@ bool UserConfirmsSession(wchar_t* text) {
 bool StillEligible(const BrowserProcessRecord& candidate) {
     uint32_t openError = 0;
     const os::ScopedProcess process(
-        os::OpenProcessWithAccess(candidate.processId, os::kProcessQueryLimitedInformation, &openError));
+        os::OpenProcessWithAccess(candidate.processId, kRecheckBrowserAccess, &openError));
     if (!process) {
         return false;
     }

@@ -1,6 +1,11 @@
 // Process-level effects: DPI awareness, the single-instance mutex, and what
 // Gaming Mode asks of other processes (the snapshot, sessions, identity by image
 // path, token user and creation time, the priority class and the working set).
+//
+// Each port that takes a process handle names the access right it needs beside
+// it (k...Access). A caller opens a process with the union of the rights of the
+// calls it will make on that handle, nothing more, and closes it at once; both
+// adapters answer a call whose handle lacks its right as a failure.
 #pragma once
 
 #include "os/os_types.h"
@@ -58,16 +63,19 @@ bool NextSnapshotProcess(ProcessSnapshot snapshot, ProcessEntry* entry);
 void CloseProcessSnapshot(ProcessSnapshot snapshot);
 
 // OpenProcess(access, not inheritable, processId). Null on failure, with
-// GetLastError() in lastError.
+// GetLastError() in lastError: kErrorInvalidParameter when no process has the
+// id, ERROR_ACCESS_DENIED (5) when a right asked for is refused.
 ProcessHandle OpenProcessWithAccess(uint32_t processId, uint32_t access, uint32_t* lastError);
 // CloseHandle.
 void CloseProcess(ProcessHandle process);
 
 // QueryFullProcessImageNameW(process, 0: the Win32 path form, buffer, units).
 // units is the buffer's capacity on entry and the path's length on return.
+constexpr uint32_t kQueryFullImagePathAccess = kProcessQueryLimitedInformation;
 bool QueryFullImagePath(ProcessHandle process, wchar_t* buffer, uint32_t* units);
 
 // OpenProcessToken(process, TOKEN_QUERY).
+constexpr uint32_t kOpenProcessTokenForQueryAccess = kProcessQueryLimitedInformation;
 bool OpenProcessTokenForQuery(ProcessHandle process, AccessToken* token);
 // OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY): this program's own token.
 bool OpenOwnProcessTokenForQuery(AccessToken* token);
@@ -80,15 +88,21 @@ bool TokenUsersEqual(const void* tokenUser, const void* otherTokenUser);
 void CloseAccessToken(AccessToken token);
 
 // GetProcessTimes: the creation time, the FILETIME read as one 64-bit number.
+constexpr uint32_t kReadProcessCreationTimeAccess = kProcessQueryLimitedInformation;
 bool ReadProcessCreationTime(ProcessHandle process, uint64_t* creationTime);
 
 // GetPriorityClass; 0 on failure.
+constexpr uint32_t kReadPriorityClassAccess = kProcessQueryLimitedInformation;
 uint32_t ReadPriorityClass(ProcessHandle process);
-// SetPriorityClass.
+// SetPriorityClass. The change alone: reading the class back needs
+// kReadPriorityClassAccess as well.
+constexpr uint32_t kChangePriorityClassAccess = kProcessSetInformation;
 bool ChangePriorityClass(ProcessHandle process, uint32_t priorityClass);
 
 // K32GetProcessMemoryInfo with a 72-byte PROCESS_MEMORY_COUNTERS: the working
-// set in bytes.
+// set in bytes. The limited query right alone: PROCESS_VM_READ as well was
+// asked only by older Windows.
+constexpr uint32_t kReadWorkingSetSizeAccess = kProcessQueryLimitedInformation;
 bool ReadWorkingSetSize(ProcessHandle process, uint64_t* bytes);
 
 // Guards that close each kind with its close call on every path out of scope.

@@ -165,7 +165,7 @@ bool QueryFullImagePath(ProcessHandle process, wchar_t* buffer, uint32_t* units)
     if (sim::EnterCall(sim::Call::QueryFullProcessImageNameW) != 0) {
         return false;
     }
-    const sim::Process* target = ProcessWithAccess(process, kProcessQueryLimitedInformation);
+    const sim::Process* target = ProcessWithAccess(process, kQueryFullImagePathAccess);
     if (target == nullptr || target->imagePath.empty() || target->imagePath.size() + 1 > *units) {
         return false;
     }
@@ -179,7 +179,7 @@ bool OpenProcessTokenForQuery(ProcessHandle process, AccessToken* token) {
     if (sim::EnterCall(sim::Call::OpenProcessToken) != 0) {
         return false;
     }
-    const sim::Process* target = ProcessWithAccess(process, kProcessQueryLimitedInformation);
+    const sim::Process* target = ProcessWithAccess(process, kOpenProcessTokenForQueryAccess);
     if (target == nullptr) {
         return false;
     }
@@ -227,7 +227,7 @@ bool ReadProcessCreationTime(ProcessHandle process, uint64_t* creationTime) {
     if (sim::EnterCall(sim::Call::GetProcessTimes) != 0) {
         return false;
     }
-    const sim::Process* target = ProcessWithAccess(process, kProcessQueryLimitedInformation);
+    const sim::Process* target = ProcessWithAccess(process, kReadProcessCreationTimeAccess);
     if (target == nullptr) {
         return false;
     }
@@ -239,7 +239,7 @@ uint32_t ReadPriorityClass(ProcessHandle process) {
     if (sim::EnterCall(sim::Call::GetPriorityClass) != 0) {
         return 0;
     }
-    const sim::Process* target = ProcessWithAccess(process, kProcessQueryLimitedInformation);
+    const sim::Process* target = ProcessWithAccess(process, kReadPriorityClassAccess);
     return target == nullptr ? 0 : target->priorityClass;
 }
 
@@ -247,7 +247,7 @@ bool ChangePriorityClass(ProcessHandle process, uint32_t priorityClass) {
     if (sim::EnterCall(sim::Call::SetPriorityClass, std::to_wstring(priorityClass)) != 0) {
         return false;
     }
-    sim::Process* target = ProcessWithAccess(process, kProcessSetInformation);
+    sim::Process* target = ProcessWithAccess(process, kChangePriorityClassAccess);
     if (target == nullptr || target->exited) {
         return false;
     }
@@ -259,7 +259,7 @@ bool ReadWorkingSetSize(ProcessHandle process, uint64_t* bytes) {
     if (sim::EnterCall(sim::Call::K32GetProcessMemoryInfo) != 0) {
         return false;
     }
-    const sim::Process* target = ProcessWithAccess(process, kProcessQueryLimitedInformation);
+    const sim::Process* target = ProcessWithAccess(process, kReadWorkingSetSizeAccess);
     if (target == nullptr) {
         return false;
     }

@@ -14,6 +14,24 @@ namespace os {
 static_assert(sizeof(PROCESS_MEMORY_COUNTERS) == 72, "the memory counters are read as a 72-byte record");
 static_assert(kExecutableNameUnits == MAX_PATH, "the snapshot's executable name is MAX_PATH units");
 
+// The seam's numbers are Windows' own.
+static_assert(kProcessQueryLimitedInformation == PROCESS_QUERY_LIMITED_INFORMATION, "process access right");
+static_assert(kProcessSetInformation == PROCESS_SET_INFORMATION, "process access right");
+static_assert(kNormalPriorityClass == NORMAL_PRIORITY_CLASS &&
+                  kBelowNormalPriorityClass == BELOW_NORMAL_PRIORITY_CLASS &&
+                  kHighPriorityClass == HIGH_PRIORITY_CLASS && kIdlePriorityClass == IDLE_PRIORITY_CLASS,
+              "priority classes");
+static_assert(kErrorInvalidParameter == ERROR_INVALID_PARAMETER,
+              "OpenProcess's answer for an id no process has");
+
+// The right each port needs, as the call's documentation states it.
+static_assert(kQueryFullImagePathAccess == PROCESS_QUERY_LIMITED_INFORMATION, "QueryFullProcessImageNameW");
+static_assert(kOpenProcessTokenForQueryAccess == PROCESS_QUERY_LIMITED_INFORMATION, "OpenProcessToken");
+static_assert(kReadProcessCreationTimeAccess == PROCESS_QUERY_LIMITED_INFORMATION, "GetProcessTimes");
+static_assert(kReadPriorityClassAccess == PROCESS_QUERY_LIMITED_INFORMATION, "GetPriorityClass");
+static_assert(kChangePriorityClassAccess == PROCESS_SET_INFORMATION, "SetPriorityClass");
+static_assert(kReadWorkingSetSizeAccess == PROCESS_QUERY_LIMITED_INFORMATION, "K32GetProcessMemoryInfo");
+
 namespace {
 
 // The snapshot's record as the seam's entry; the name is always terminated.
