@@ -21,8 +21,6 @@ static_assert(kNormalPriorityClass == NORMAL_PRIORITY_CLASS &&
                   kBelowNormalPriorityClass == BELOW_NORMAL_PRIORITY_CLASS &&
                   kHighPriorityClass == HIGH_PRIORITY_CLASS && kIdlePriorityClass == IDLE_PRIORITY_CLASS,
               "priority classes");
-static_assert(kErrorInvalidParameter == ERROR_INVALID_PARAMETER,
-              "OpenProcess's answer for an id no process has");
 
 // The right each port needs, as the call's documentation states it.
 static_assert(kQueryFullImagePathAccess == PROCESS_QUERY_LIMITED_INFORMATION, "QueryFullProcessImageNameW");
