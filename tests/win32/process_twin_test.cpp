@@ -8,8 +8,8 @@
 
 #include <string>
 
+#include "os/errors.h"
 #include "os/process.h"
-#include "os/registry.h" // kErrorAccessDenied
 #include "support/process_twin_cases.h"
 
 namespace {
