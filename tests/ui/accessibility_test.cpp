@@ -372,7 +372,7 @@ TEST_F(AccessibilityTest, AChangedGamingStatusLineIsAnnounced) {
 TEST_F(AccessibilityTest, TheDefaultActionDoesWhatAClickDoes) {
     ShowPage(PageGamingSetup, 0);
     PaintFrame();
-    ClickAt(CentreOf(os::CanvasBox{32, 201, 856, 82}));
+    ClickAt(CentreOf(change_list::RowPanel(0)));
     EXPECT_EQ(appState.itemSelected[0], 1);
     HandleAccessibleAction(cmd::FirstItemRow + 0);
     PaintFrame();
