@@ -8,6 +8,7 @@
 #include "core/app_state.h"
 #include "core/canvas.h"
 #include "core/format.h"
+#include "core/pager.h"
 #include "core/palette.h"
 
 using recovery_layout::Box;
@@ -122,20 +123,6 @@ void PaintRow(int entry, int position) {
                      RecoveryStateLabel(state), line);
 }
 
-void PaintPager() {
-    if (appState.pageCount < 2) {
-        return;
-    }
-    DrawButton(recovery_layout::kPreviousButton, L"Previous",
-               appState.pageIndex > 0 ? cmd::PreviousPage : cmd::None, false);
-    wchar_t text[32];
-    FormatText(text, L"%d / %d", appState.pageIndex + 1, appState.pageCount);
-    DrawLabel(recovery_layout::kPageNumber, kFontButton, palette::SecondaryText, text, kTextCentred);
-    AddAccessibleText(recovery_layout::kPageNumber, text, 0);
-    DrawButton(recovery_layout::kNextButton, L"Next",
-               appState.pageIndex + 1 < appState.pageCount ? cmd::NextPage : cmd::None, false);
-}
-
 void PaintFooter() {
     if (InReport()) {
         DrawButton(recovery_layout::kReportDoneButton, L"Done and rescan", cmd::Rescan, true);
@@ -175,7 +162,7 @@ void PaintRecoveryPages() {
         AddAccessibleText(recovery_layout::kEmptyList, L"No recorded changes to revert", 0);
     }
     DrawButton(recovery_layout::kStoreLibraryButton, L"Store library", cmd::StoreLibrary, false);
-    PaintPager();
+    DrawPager(recovery_layout::kPreviousButton, recovery_layout::kPageNumber, recovery_layout::kNextButton);
     FillRoundRect(recovery_layout::kDivider, 0, palette::Border);
     PaintFooter();
 }

@@ -8,6 +8,7 @@
 #include "core/app_state.h"
 #include "core/canvas.h"
 #include "core/format.h"
+#include "core/pager.h"
 #include "core/palette.h"
 #include "core/version.h"
 #include "gaming/gaming_page.h"
@@ -233,20 +234,6 @@ void PaintBody() {
     }
 }
 
-void DrawPager() {
-    if (appState.pageCount < 2) {
-        return;
-    }
-    DrawButton(frame_layout::kPreviousButton, L"Previous",
-               appState.pageIndex > 0 ? cmd::PreviousPage : cmd::None, false);
-    wchar_t text[32];
-    FormatText(text, L"%d / %d", appState.pageIndex + 1, appState.pageCount);
-    DrawLabel(frame_layout::kPageNumber, kFontButton, palette::SecondaryText, text, kTextCentred);
-    AddAccessibleText(frame_layout::kPageNumber, text, 0);
-    DrawButton(frame_layout::kNextButton, L"Next",
-               appState.pageIndex + 1 < appState.pageCount ? cmd::NextPage : cmd::None, false);
-}
-
 void PaintBottomRow() {
     if (appState.viewMode == Review) {
         PaintReviewFooter();
@@ -327,7 +314,7 @@ void DrawScreen() {
     AddScreenTitle(os::CanvasBox{32, 118, 720, 43}, Title(), Subtitle());
     appState.firstPageArea = appState.hitAreaCount;
     PaintBody();
-    DrawPager();
+    DrawPager(frame_layout::kPreviousButton, frame_layout::kPageNumber, frame_layout::kNextButton);
     FillRoundRect(32, 598, 856, 1, 0, palette::Border);
     PaintBottomRow();
 }
