@@ -236,10 +236,10 @@ void PaintRow(int item, int position) {
     FillRoundRect(panel, 18, RowFill(item, dimmed));
 
     wchar_t line[kRowTextUnits];
+    const wchar_t* text = RowText(item, line); // the row's description is what it shows
     DrawLabel(change_list::RowTitle(position, look), kFontButton,
               dimmed ? palette::SecondaryText : palette::PrimaryText, RowTitle(item), kTextSingleLine);
-    DrawLabel(change_list::RowText(position, look), kFontBody, palette::SecondaryText, RowText(item, line),
-              kTextWrapped);
+    DrawLabel(change_list::RowText(position, look), kFontBody, palette::SecondaryText, text, kTextWrapped);
 
     if (dimmed) {
         DrawLabel(change_list::RowDimmedLabel(position), kFontSmall, palette::SecondaryText,
@@ -247,19 +247,19 @@ void PaintRow(int item, int position) {
         const os::AccessibleRole role =
             InPageView() ? os::AccessibleRole::CheckBox : os::AccessibleRole::ListItem;
         AddAccessibleRow(panel, cmd::None, role, os::kAccessibleUnavailable, RowTitle(item),
-                         DimmedLabel(item), line);
+                         DimmedLabel(item), text);
     } else if (selectable) {
         DrawCheckBox(item, position);
         RegisterHitArea(panel, cmd::FirstItemRow + item);
         AddAccessibleRow(panel, cmd::FirstItemRow + item, os::AccessibleRole::CheckBox,
                          os::kAccessibleFocusable | (appState.itemSelected[item] ? os::kAccessibleTicked : 0),
-                         RowTitle(item), L"", line);
+                         RowTitle(item), L"", text);
     } else {
         const StatusLook status = LookOfStatus(item);
         DrawLabel(change_list::RowStatusLabel(position), kFontButton, status.colour, status.label,
                   kTextCentred);
         AddAccessibleRow(panel, cmd::None, os::AccessibleRole::ListItem, 0, RowTitle(item), status.label,
-                         line);
+                         text);
     }
 }
 

@@ -113,14 +113,14 @@ void PaintRow(int entry, int position) {
     const Box panel = recovery_layout::RowPanel(position);
     FillRoundRect(panel, 16, StandsOut(state) ? palette::SelectedFill : palette::PanelFill);
     wchar_t line[kPlanTextUnits];
+    const wchar_t* text = EntryText(entry, line); // the row's description is what it shows
     DrawLabel(recovery_layout::RowTitle(position), kFontButton, palette::PrimaryText, EntryTitle(entry),
               kTextSingleLine);
-    DrawLabel(recovery_layout::RowText(position), kFontBody, palette::SecondaryText, EntryText(entry, line),
-              kTextWrapped);
+    DrawLabel(recovery_layout::RowText(position), kFontBody, palette::SecondaryText, text, kTextWrapped);
     DrawLabel(recovery_layout::RowStateLabel(position), kFontButton, StateLabelColour(state),
               RecoveryStateLabel(state), kTextCentred);
     AddAccessibleRow(panel, cmd::None, os::AccessibleRole::ListItem, 0, EntryTitle(entry),
-                     RecoveryStateLabel(state), line);
+                     RecoveryStateLabel(state), text);
 }
 
 void PaintFooter() {
