@@ -1,35 +1,68 @@
 // Where the change lists put their rows and buttons, in canvas units. The painter,
 // its tests and the journeys' clicks (through the probe) all read these, so a
-// moved button moves everywhere at once. Includes nothing of the program.
+// moved button moves everywhere at once. Includes nothing of the program but
+// the canvas box.
 #pragma once
+
+#include "os/canvas.h"
 
 namespace change_list {
 
-struct Box {
-    int x;
-    int y;
-    int width;
-    int height;
-};
+using Box = os::CanvasBox;
 
 constexpr int kRowsPerPage = 4;
 constexpr int kRowPitch = 90; // a row's offset below the one above it
 
 // The row panel at position 0 to 3 of the page; it is also the row's clickable area.
 constexpr Box RowPanel(int position) {
-    return {32, 201 + kRowPitch * position, 856, 82};
+    return Box{32, 201 + kRowPitch * position, 856, 82};
 }
 // The outline showing below the row panel.
 constexpr Box RowShadow(int position) {
-    return {32, 203 + kRowPitch * position, 856, 82};
+    return Box{32, 203 + kRowPitch * position, 856, 82};
 }
 constexpr Box RowCheckBox(int position) {
-    return {52, 229 + kRowPitch * position, 26, 26};
+    return Box{52, 229 + kRowPitch * position, 26, 26};
+}
+// The tick of a ticked box, one unit above the box's centre line.
+constexpr Box RowCheckMark(int position) {
+    return Box{52, 228 + kRowPitch * position, 26, 26};
+}
+// The panel-coloured inside that leaves an unticked box hollow.
+constexpr Box RowCheckBoxHollow(int position) {
+    return Box{54, 231 + kRowPitch * position, 22, 22};
+}
+
+// How a row is drawn: with a check box (a row that can be ticked), dimmed (a row
+// whose change is not offered) or with its status label (the review and the report).
+enum class RowLook { CheckBox, Dimmed, Status };
+
+// The title and the text start right of the check box; a dimmed row's text also
+// takes the room of the status label.
+constexpr Box RowTitle(int position, RowLook look) {
+    return Box{look == RowLook::CheckBox ? 92 : 52, 209 + kRowPitch * position, 610, 23};
+}
+constexpr Box RowText(int position, RowLook look) {
+    return Box{look == RowLook::CheckBox ? 92 : 52, 234 + kRowPitch * position,
+               look == RowLook::Dimmed ? 700 : 676, 45};
+}
+// Where a dimmed row says why it is dimmed.
+constexpr Box RowDimmedLabel(int position) {
+    return Box{758, 221 + kRowPitch * position, 120, 42};
 }
 // Where the review and the report put the row's status label.
 constexpr Box RowStatusLabel(int position) {
-    return {754, 222 + kRowPitch * position, 126, 40};
+    return Box{754, 222 + kRowPitch * position, 126, 40};
 }
+
+// In place of the rows when none is listed.
+constexpr Box kEmptyList{32, 316, 856, 50};
+
+// Below the rows of Gaming setup: the processor line, the plan note, then the
+// refresh advice beside the button.
+constexpr Box kProcessorLine{34, 478, 850, 32};
+constexpr Box kPlanNote{34, 509, 850, 30};
+constexpr Box kRefreshAdvice{250, 550, 635, 34};
 
 // Below the rows.
 constexpr Box kPerformanceChecksButton{32, 550, 202, 34}; // Gaming setup

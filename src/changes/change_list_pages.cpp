@@ -210,59 +210,57 @@ const wchar_t* DimmedLabel(int item) {
                                                                                        : L"Unavailable";
 }
 
-os::CanvasBox AsCanvasBox(const Box& box) {
-    return os::CanvasBox{box.x, box.y, box.width, box.height};
-}
-
 void DrawCheckBox(int item, int position) {
-    const Box box = change_list::RowCheckBox(position);
     const bool selected = appState.itemSelected[item] != 0;
-    FillRoundRect(box.x, box.y, box.width, box.height, 8,
-                  selected ? palette::Accent : palette::SecondaryText);
+    FillRoundRect(change_list::RowCheckBox(position), 8, selected ? palette::Accent : palette::SecondaryText);
     if (selected) {
-        DrawLabel(box.x, box.y - 1, box.width, box.height, kFontButton, palette::PanelFill, L"\u2713",
+        DrawLabel(change_list::RowCheckMark(position), kFontButton, palette::PanelFill, L"\u2713",
                   kTextCentred);
     } else {
-        FillRoundRect(box.x + 2, box.y + 2, box.width - 4, box.height - 4, 6, palette::PanelFill); // hollow
+        FillRoundRect(change_list::RowCheckBoxHollow(position), 6, palette::PanelFill);
     }
 }
 
-void PaintRow(int item, int position) {
-    const int y0 = change_list::kRowPitch * position;
-    const bool dimmed = IsDimmed(item);
-    const bool selectable = InPageView() && !dimmed;
-    const Box shadow = change_list::RowShadow(position);
-    const Box panel = change_list::RowPanel(position);
-    FillRoundRect(shadow.x, shadow.y, shadow.width, shadow.height, 18, palette::Border);
-    FillRoundRect(panel.x, panel.y, panel.width, panel.height, 18, RowFill(item, dimmed));
+change_list::RowLook LookOfRow(int item) {
+    if (IsDimmed(item)) {
+        return change_list::RowLook::Dimmed;
+    }
+    return InPageView() ? change_list::RowLook::CheckBox : change_list::RowLook::Status;
+}
 
-    const int x = selectable ? 92 : 52;
+void PaintRow(int item, int position) {
+    const change_list::RowLook look = LookOfRow(item);
+    const bool dimmed = look == change_list::RowLook::Dimmed;
+    const bool selectable = look == change_list::RowLook::CheckBox;
+    const Box panel = change_list::RowPanel(position);
+    FillRoundRect(change_list::RowShadow(position), 18, palette::Border);
+    FillRoundRect(panel, 18, RowFill(item, dimmed));
+
     wchar_t line[kRowTextUnits];
-    DrawLabel(x, 209 + y0, 610, 23, kFontButton, dimmed ? palette::SecondaryText : palette::PrimaryText,
-              RowTitle(item), kTextSingleLine);
-    DrawLabel(x, 234 + y0, dimmed ? 700 : 676, 45, kFontBody, palette::SecondaryText, RowText(item, line),
-              kTextWrapped);
+    const wchar_t* text = RowText(item, line); // the row's description is what it shows
+    DrawLabel(change_list::RowTitle(position, look), kFontButton,
+              dimmed ? palette::SecondaryText : palette::PrimaryText, RowTitle(item), kTextSingleLine);
+    DrawLabel(change_list::RowText(position, look), kFontBody, palette::SecondaryText, text, kTextWrapped);
 
     if (dimmed) {
-        DrawLabel(758, 221 + y0, 120, 42, kFontSmall, palette::SecondaryText, DimmedLabel(item),
-                  kTextCentred);
+        DrawLabel(change_list::RowDimmedLabel(position), kFontSmall, palette::SecondaryText,
+                  DimmedLabel(item), kTextCentred);
         const os::AccessibleRole role =
             InPageView() ? os::AccessibleRole::CheckBox : os::AccessibleRole::ListItem;
-        AddAccessibleRow(AsCanvasBox(panel), cmd::None, role, os::kAccessibleUnavailable, RowTitle(item),
-                         DimmedLabel(item), line);
+        AddAccessibleRow(panel, cmd::None, role, os::kAccessibleUnavailable, RowTitle(item),
+                         DimmedLabel(item), text);
     } else if (selectable) {
         DrawCheckBox(item, position);
-        RegisterHitArea(panel.x, panel.y, panel.width, panel.height, cmd::FirstItemRow + item);
-        AddAccessibleRow(AsCanvasBox(panel), cmd::FirstItemRow + item, os::AccessibleRole::CheckBox,
+        RegisterHitArea(panel, cmd::FirstItemRow + item);
+        AddAccessibleRow(panel, cmd::FirstItemRow + item, os::AccessibleRole::CheckBox,
                          os::kAccessibleFocusable | (appState.itemSelected[item] ? os::kAccessibleTicked : 0),
-                         RowTitle(item), L"", line);
+                         RowTitle(item), L"", text);
     } else {
-        const StatusLook look = LookOfStatus(item);
-        const Box label = change_list::RowStatusLabel(position);
-        DrawLabel(label.x, label.y, label.width, label.height, kFontButton, look.colour, look.label,
+        const StatusLook status = LookOfStatus(item);
+        DrawLabel(change_list::RowStatusLabel(position), kFontButton, status.colour, status.label,
                   kTextCentred);
-        AddAccessibleRow(AsCanvasBox(panel), cmd::None, os::AccessibleRole::ListItem, 0, RowTitle(item),
-                         look.label, line);
+        AddAccessibleRow(panel, cmd::None, os::AccessibleRole::ListItem, 0, RowTitle(item), status.label,
+                         text);
     }
 }
 
@@ -295,21 +293,17 @@ const wchar_t* PlanNote() {
                : L"Portable or unconfirmed desktop. Your power settings are left alone.";
 }
 
-void DrawButtonIn(const Box& box, const wchar_t* text, CommandId id, bool primary) {
-    DrawButton(box.x, box.y, box.width, box.height, text, id, primary);
-}
-
 void PaintGamingSetupNotes() {
-    DrawLabel(34, 478, 850, 32, kFontButton, palette::Accent, ProcessorLine(), kTextSingleLine);
-    DrawLabel(34, 509, 850, 30, kFontBody, palette::SecondaryText, PlanNote(), kTextSingleLine);
-    DrawButtonIn(change_list::kPerformanceChecksButton, L"Performance checks", cmd::PerformanceChecks, false);
-    DrawLabel(250, 550, 635, 34, kFontBody, palette::SecondaryText, appState.scan.refreshAdvice,
+    DrawLabel(change_list::kProcessorLine, kFontButton, palette::Accent, ProcessorLine(), kTextSingleLine);
+    DrawLabel(change_list::kPlanNote, kFontBody, palette::SecondaryText, PlanNote(), kTextSingleLine);
+    DrawButton(change_list::kPerformanceChecksButton, L"Performance checks", cmd::PerformanceChecks, false);
+    DrawLabel(change_list::kRefreshAdvice, kFontBody, palette::SecondaryText, appState.scan.refreshAdvice,
               kTextSingleLine);
 }
 
 void PaintRestoreButtons() {
-    DrawButtonIn(change_list::kStoreLibraryButton, L"Store library", cmd::StoreLibrary, false);
-    DrawButtonIn(change_list::kRevertAllButton, L"Revert all", cmd::RevertAll, true);
+    DrawButton(change_list::kStoreLibraryButton, L"Store library", cmd::StoreLibrary, false);
+    DrawButton(change_list::kRevertAllButton, L"Revert all", cmd::RevertAll, true);
 }
 
 int SelectedCount() {
@@ -331,8 +325,8 @@ void DrawConfirmButton() {
         text = apps ? L"Confirm and uninstall" : L"Confirm changes";
     }
     const bool enabled = OnLastPage() && (!apps || appState.dataLossAcknowledged);
-    DrawButtonIn(apps ? change_list::kConfirmWithAppsButton : change_list::kConfirmButton, text,
-                 enabled ? cmd::ConfirmChanges : cmd::None, true);
+    DrawButton(apps ? change_list::kConfirmWithAppsButton : change_list::kConfirmButton, text,
+               enabled ? cmd::ConfirmChanges : cmd::None, true);
 }
 
 } // namespace
@@ -349,8 +343,8 @@ void PaintChangeListBody() {
         }
     }
     if (count == 0) {
-        DrawLabel(32, 316, 856, 50, kFontLarge, palette::SecondaryText, EmptyListText(), kTextCentred);
-        AddAccessibleText(os::CanvasBox{32, 316, 856, 50}, EmptyListText(), 0);
+        DrawLabel(change_list::kEmptyList, kFontLarge, palette::SecondaryText, EmptyListText(), kTextCentred);
+        AddAccessibleText(change_list::kEmptyList, EmptyListText(), 0);
     }
     if (InPageView() && appState.pageId == PageGamingSetup) {
         PaintGamingSetupNotes();
@@ -363,23 +357,21 @@ void PaintSelectionFooter() {
     const int selected = SelectedCount();
     wchar_t text[80];
     FormatText(text, L"%d selected    /    Review before applying", selected);
-    const Box count = change_list::kSelectionCount;
-    DrawLabel(count.x, count.y, count.width, count.height, kFontButton, palette::SecondaryText, text,
-              kTextSingleLine);
-    AddAccessibleText(AsCanvasBox(count), text, 0);
-    DrawButtonIn(change_list::kClearButton, L"Clear", selected ? cmd::ClearSelection : cmd::None, false);
-    DrawButtonIn(change_list::kApplyButton, L"Apply   \u2192", selected ? cmd::ReviewSelection : cmd::None,
-                 true);
+    DrawLabel(change_list::kSelectionCount, kFontButton, palette::SecondaryText, text, kTextSingleLine);
+    AddAccessibleText(change_list::kSelectionCount, text, 0);
+    DrawButton(change_list::kClearButton, L"Clear", selected ? cmd::ClearSelection : cmd::None, false);
+    DrawButton(change_list::kApplyButton, L"Apply   \u2192", selected ? cmd::ReviewSelection : cmd::None,
+               true);
 }
 
 void PaintReviewFooter() {
-    DrawButtonIn(change_list::kBackButton, L"Back", cmd::BackToPages, false);
+    DrawButton(change_list::kBackButton, L"Back", cmd::BackToPages, false);
     if (appState.readyCount == 0) {
-        DrawButtonIn(change_list::kReviewDoneButton, L"Done and rescan", cmd::Rescan, true);
+        DrawButton(change_list::kReviewDoneButton, L"Done and rescan", cmd::Rescan, true);
     }
     if (appState.appsSelected) {
         const bool acknowledged = appState.dataLossAcknowledged;
-        DrawToggleButton(AsCanvasBox(change_list::kAcknowledgeButton),
+        DrawToggleButton(change_list::kAcknowledgeButton,
                          acknowledged ? L"Confirmed   /   Local app data may be lost"
                                       : L"I understand local app data may be lost",
                          cmd::AcknowledgeDataLoss, acknowledged);
@@ -404,9 +396,7 @@ void PaintReportFooter() {
     wchar_t text[120];
     FormatText(text, L"%d verified     %d already set     %d skipped     %d to check", verified, alreadySet,
                skipped, toCheck);
-    const Box counts = change_list::kReportCounts;
-    DrawLabel(counts.x, counts.y, counts.width, counts.height, kFontButton, palette::PrimaryText, text,
-              kTextSingleLine);
-    AddAccessibleText(AsCanvasBox(counts), text, os::kAccessibleStatusLine); // the apply's report
-    DrawButtonIn(change_list::kReportDoneButton, L"Done and rescan", cmd::Rescan, true);
+    DrawLabel(change_list::kReportCounts, kFontButton, palette::PrimaryText, text, kTextSingleLine);
+    AddAccessibleText(change_list::kReportCounts, text, os::kAccessibleStatusLine); // the apply's report
+    DrawButton(change_list::kReportDoneButton, L"Done and rescan", cmd::Rescan, true);
 }

@@ -1,16 +1,13 @@
 // Where the recovery review and report put their rows and buttons, in canvas
 // units. The painter, its tests and the journeys' clicks (through the probe) all
-// read these. Includes nothing of the program.
+// read these. Includes nothing of the program but the canvas box.
 #pragma once
+
+#include "os/canvas.h"
 
 namespace recovery_layout {
 
-struct Box {
-    int x;
-    int y;
-    int width;
-    int height;
-};
+using Box = os::CanvasBox;
 
 constexpr int kRowsPerPage = 4;
 constexpr int kRowPitch = 89; // a row's offset below the one above it
@@ -22,21 +19,21 @@ constexpr Box kNotice{32, 150, 856, 26};
 
 // The parts of the row at position 0 to 3 of the page. Rows are not clickable.
 constexpr Box RowPanel(int position) {
-    return {32, 189 + kRowPitch * position, 856, 81};
+    return Box{32, 189 + kRowPitch * position, 856, 81};
 }
 constexpr Box RowTitle(int position) {
-    return {50, 196 + kRowPitch * position, 600, 24};
+    return Box{50, 196 + kRowPitch * position, 600, 24};
 }
 constexpr Box RowText(int position) {
-    return {50, 224 + kRowPitch * position, 660, 44};
+    return Box{50, 224 + kRowPitch * position, 660, 44};
 }
 constexpr Box RowStateLabel(int position) {
-    return {724, 206 + kRowPitch * position, 148, 46};
+    return Box{724, 206 + kRowPitch * position, 148, 46};
 }
 
 constexpr Box kEmptyList{32, 300, 856, 60};
 
-// Below the rows.
+// Below the rows; the pager sits further left than the frame's.
 constexpr Box kStoreLibraryButton{32, 552, 184, 34};
 constexpr Box kPreviousButton{590, 552, 104, 34};
 constexpr Box kPageNumber{695, 552, 85, 34};

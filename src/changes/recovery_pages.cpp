@@ -8,6 +8,7 @@
 #include "core/app_state.h"
 #include "core/canvas.h"
 #include "core/format.h"
+#include "core/pager.h"
 #include "core/palette.h"
 
 using recovery_layout::Box;
@@ -20,18 +21,6 @@ bool InReport() {
     return appState.viewMode == RecoveryReport;
 }
 
-void DrawLabelIn(const Box& box, int font, uint32_t colour, const wchar_t* text, uint32_t flags) {
-    DrawLabel(box.x, box.y, box.width, box.height, font, colour, text, flags);
-}
-
-void DrawButtonIn(const Box& box, const wchar_t* text, CommandId id, bool primary) {
-    DrawButton(box.x, box.y, box.width, box.height, text, id, primary);
-}
-
-os::CanvasBox AsCanvasBox(const Box& box) {
-    return os::CanvasBox{box.x, box.y, box.width, box.height};
-}
-
 void PaintHeading() {
     const wchar_t* title = InReport() ? L"Recovery report" : L"Review all changes";
     const wchar_t* subtitle =
@@ -39,13 +28,13 @@ void PaintHeading() {
                      L"reinstalling manually."
                    : L"Only recorded changes are eligible. Other settings and manual changes in Windows "
                      L"are left alone.";
-    DrawLabelIn(recovery_layout::kTitle, kFontTitle, palette::PrimaryText, title, kTextSingleLine);
-    AddAccessibleText(AsCanvasBox(recovery_layout::kTitle), title, 0, subtitle);
-    DrawLabelIn(recovery_layout::kSubtitle, kFontBody, palette::SecondaryText, subtitle, kTextSingleLine);
-    DrawLabelIn(recovery_layout::kNotice, kFontBody, palette::Warning,
-                L"App recovery starts with v0.4. Windows needs a local package. Unsynced data cannot be "
-                L"recovered.",
-                kTextSingleLine);
+    DrawLabel(recovery_layout::kTitle, kFontTitle, palette::PrimaryText, title, kTextSingleLine);
+    AddAccessibleText(recovery_layout::kTitle, title, 0, subtitle);
+    DrawLabel(recovery_layout::kSubtitle, kFontBody, palette::SecondaryText, subtitle, kTextSingleLine);
+    DrawLabel(recovery_layout::kNotice, kFontBody, palette::Warning,
+              L"App recovery starts with v0.4. Windows needs a local package. Unsynced data cannot be "
+              L"recovered.",
+              kTextSingleLine);
 }
 
 // The listed entries, in index order; returns how many.
@@ -122,46 +111,31 @@ uint32_t StateLabelColour(RecoveryState state) {
 void PaintRow(int entry, int position) {
     const RecoveryState state = appState.recoveryEntries[entry].state;
     const Box panel = recovery_layout::RowPanel(position);
-    FillRoundRect(panel.x, panel.y, panel.width, panel.height, 16,
-                  StandsOut(state) ? palette::SelectedFill : palette::PanelFill);
+    FillRoundRect(panel, 16, StandsOut(state) ? palette::SelectedFill : palette::PanelFill);
     wchar_t line[kPlanTextUnits];
-    DrawLabelIn(recovery_layout::RowTitle(position), kFontButton, palette::PrimaryText, EntryTitle(entry),
-                kTextSingleLine);
-    DrawLabelIn(recovery_layout::RowText(position), kFontBody, palette::SecondaryText, EntryText(entry, line),
-                kTextWrapped);
-    DrawLabelIn(recovery_layout::RowStateLabel(position), kFontButton, StateLabelColour(state),
-                RecoveryStateLabel(state), kTextCentred);
-    AddAccessibleRow(AsCanvasBox(panel), cmd::None, os::AccessibleRole::ListItem, 0, EntryTitle(entry),
-                     RecoveryStateLabel(state), line);
-}
-
-void PaintPager() {
-    if (appState.pageCount < 2) {
-        return;
-    }
-    DrawButtonIn(recovery_layout::kPreviousButton, L"Previous",
-                 appState.pageIndex > 0 ? cmd::PreviousPage : cmd::None, false);
-    wchar_t text[32];
-    FormatText(text, L"%d / %d", appState.pageIndex + 1, appState.pageCount);
-    DrawLabelIn(recovery_layout::kPageNumber, kFontButton, palette::SecondaryText, text, kTextCentred);
-    AddAccessibleText(AsCanvasBox(recovery_layout::kPageNumber), text, 0);
-    DrawButtonIn(recovery_layout::kNextButton, L"Next",
-                 appState.pageIndex + 1 < appState.pageCount ? cmd::NextPage : cmd::None, false);
+    const wchar_t* text = EntryText(entry, line); // the row's description is what it shows
+    DrawLabel(recovery_layout::RowTitle(position), kFontButton, palette::PrimaryText, EntryTitle(entry),
+              kTextSingleLine);
+    DrawLabel(recovery_layout::RowText(position), kFontBody, palette::SecondaryText, text, kTextWrapped);
+    DrawLabel(recovery_layout::RowStateLabel(position), kFontButton, StateLabelColour(state),
+              RecoveryStateLabel(state), kTextCentred);
+    AddAccessibleRow(panel, cmd::None, os::AccessibleRole::ListItem, 0, EntryTitle(entry),
+                     RecoveryStateLabel(state), text);
 }
 
 void PaintFooter() {
     if (InReport()) {
-        DrawButtonIn(recovery_layout::kReportDoneButton, L"Done and rescan", cmd::Rescan, true);
+        DrawButton(recovery_layout::kReportDoneButton, L"Done and rescan", cmd::Rescan, true);
         return;
     }
-    DrawButtonIn(recovery_layout::kCancelButton, L"Cancel", cmd::CancelRecovery, false);
+    DrawButton(recovery_layout::kCancelButton, L"Cancel", cmd::CancelRecovery, false);
     if (appState.actionableCount == 0) {
         return;
     }
     if (appState.pageIndex >= appState.pageCount - 1) {
-        DrawButtonIn(recovery_layout::kConfirmButton, L"Confirm revert all", cmd::ConfirmRevertAll, true);
+        DrawButton(recovery_layout::kConfirmButton, L"Confirm revert all", cmd::ConfirmRevertAll, true);
     } else {
-        DrawButtonIn(recovery_layout::kConfirmButton, L"Review remaining pages", cmd::None, true);
+        DrawButton(recovery_layout::kConfirmButton, L"Review remaining pages", cmd::None, true);
     }
 }
 
@@ -183,13 +157,12 @@ void PaintRecoveryPages() {
         }
     }
     if (count == 0) {
-        DrawLabelIn(recovery_layout::kEmptyList, kFontLarge, palette::PrimaryText,
-                    L"No recorded changes to revert", kTextCentred);
-        AddAccessibleText(AsCanvasBox(recovery_layout::kEmptyList), L"No recorded changes to revert", 0);
+        DrawLabel(recovery_layout::kEmptyList, kFontLarge, palette::PrimaryText,
+                  L"No recorded changes to revert", kTextCentred);
+        AddAccessibleText(recovery_layout::kEmptyList, L"No recorded changes to revert", 0);
     }
-    DrawButtonIn(recovery_layout::kStoreLibraryButton, L"Store library", cmd::StoreLibrary, false);
-    PaintPager();
-    const Box divider = recovery_layout::kDivider;
-    FillRoundRect(divider.x, divider.y, divider.width, divider.height, 0, palette::Border);
+    DrawButton(recovery_layout::kStoreLibraryButton, L"Store library", cmd::StoreLibrary, false);
+    DrawPager(recovery_layout::kPreviousButton, recovery_layout::kPageNumber, recovery_layout::kNextButton);
+    FillRoundRect(recovery_layout::kDivider, 0, palette::Border);
     PaintFooter();
 }

@@ -6,6 +6,7 @@
 #include "core/format.h"
 #include "core/palette.h"
 #include "gaming/browsers.h"
+#include "gaming/gaming_layout.h"
 #include "gaming/gaming_session.h"
 #include "os/desktop.h"
 
@@ -104,22 +105,22 @@ void FormatRowDetail(wchar_t (&text)[kPanelTextUnits], int kind) {
 void PaintBrowserRow(int kind) {
     const Box row = gaming_layout::BrowserRow(kind);
     FillRoundRect(row, 14, RowFill(kind));
-    DrawLabel(52, row.y + 12, 168, 36, kFontButton, palette::PrimaryText, kBrowserKinds[kind].displayName,
-              kTextSingleLine);
+    DrawLabel(gaming_layout::BrowserName(kind), kFontButton, palette::PrimaryText,
+              kBrowserKinds[kind].displayName, kTextSingleLine);
     wchar_t detail[kPanelTextUnits];
     FormatRowDetail(detail, kind);
-    DrawLabel(230, row.y + 12, 464, 36, kFontBody, palette::SecondaryText, detail, kTextSingleLine);
+    DrawLabel(gaming_layout::BrowserDetail(kind), kFontBody, palette::SecondaryText, detail, kTextSingleLine);
     if (!HasListedProcesses(kind)) {
         // Not clickable, whatever its selection flag says.
-        DrawLabel(706, row.y + 10, 160, 40, kFontButton, palette::SecondaryText, L"Unavailable",
+        DrawLabel(gaming_layout::BrowserState(kind), kFontButton, palette::SecondaryText, L"Unavailable",
                   kTextCentred);
         AddAccessibleRow(row, cmd::None, os::AccessibleRole::CheckBox, os::kAccessibleUnavailable,
                          kBrowserKinds[kind].displayName, L"Unavailable", detail);
         return;
     }
     const bool selected = appState.gaming.selectedKinds[kind] != 0;
-    DrawLabel(706, row.y + 10, 160, 40, kFontButton, palette::Accent, selected ? L"Selected" : L"Select",
-              kTextCentred);
+    DrawLabel(gaming_layout::BrowserState(kind), kFontButton, palette::Accent,
+              selected ? L"Selected" : L"Select", kTextCentred);
     RegisterHitArea(row, cmd::FirstBrowserRow + kind);
     AddAccessibleRow(row, cmd::FirstBrowserRow + kind, os::AccessibleRole::CheckBox,
                      os::kAccessibleFocusable | (selected ? os::kAccessibleTicked : 0),

@@ -8,6 +8,7 @@
 #include "core/app_state.h"
 #include "core/canvas.h"
 #include "core/format.h"
+#include "core/pager.h"
 #include "core/palette.h"
 #include "core/version.h"
 #include "gaming/gaming_page.h"
@@ -61,17 +62,18 @@ bool RecoveryPending() {
 }
 
 void DrawHeader() {
-    FillRoundRect(0, 0, kCanvasWidth + 1, kCanvasHeight + 1, 0, palette::WindowBackground);
-    FillRoundRect(0, 0, kCanvasWidth + 1, 65, 0, palette::HeaderBand);
+    using namespace frame_layout;
+    FillRoundRect(kWholeCanvas, 0, palette::WindowBackground);
+    FillRoundRect(kHeaderBand, 0, palette::HeaderBand);
     // The logo: a tile with two bars of each colour.
-    FillRoundRect(32, 15, 36, 36, 16, palette::LogoTile);
-    FillRoundRect(40, 23, 19, 5, 3, palette::PrimaryText);
-    FillRoundRect(40, 23, 5, 14, 3, palette::PrimaryText);
-    FillRoundRect(42, 38, 18, 5, 3, palette::LightAccent);
-    FillRoundRect(55, 30, 5, 13, 3, palette::LightAccent);
-    DrawLabel(80, 10, 130, 44, kFontLarge, palette::PrimaryText, L"Quillmarsh", kTextSingleLine);
-    FillRoundRect(201, 20, 70, 25, 10, palette::BadgeFill);
-    DrawLabel(201, 20, 70, 25, kFontSmall, palette::LightAccent, L"v" QUILLMARSH_VERSION, kTextCentred);
+    FillRoundRect(kLogoTile, 16, palette::LogoTile);
+    FillRoundRect(kLogoBars[0], 3, palette::PrimaryText);
+    FillRoundRect(kLogoBars[1], 3, palette::PrimaryText);
+    FillRoundRect(kLogoBars[2], 3, palette::LightAccent);
+    FillRoundRect(kLogoBars[3], 3, palette::LightAccent);
+    DrawLabel(kProductName, kFontLarge, palette::PrimaryText, L"Quillmarsh", kTextSingleLine);
+    FillRoundRect(kVersionBadge, 10, palette::BadgeFill);
+    DrawLabel(kVersionBadge, kFontSmall, palette::LightAccent, L"v" QUILLMARSH_VERSION, kTextCentred);
 }
 
 // The text that names the screen, read with its subtitle.
@@ -82,9 +84,9 @@ void AddScreenTitle(const os::CanvasBox& box, const wchar_t* title, const wchar_
 
 // The two centred lines of the busy and locked screens.
 void DrawScreenLines(const wchar_t* title, const wchar_t* subtitle) {
-    DrawLabel(40, 240, 840, 60, kFontTitle, palette::PrimaryText, title, kTextCentred);
-    DrawLabel(24, 308, 872, 36, kFontBody, palette::SecondaryText, subtitle, kTextCentred);
-    AddScreenTitle(os::CanvasBox{40, 240, 840, 60}, title, subtitle);
+    DrawLabel(frame_layout::kScreenTitle, kFontTitle, palette::PrimaryText, title, kTextCentred);
+    DrawLabel(frame_layout::kScreenSubtitle, kFontBody, palette::SecondaryText, subtitle, kTextCentred);
+    AddScreenTitle(frame_layout::kScreenTitle, title, subtitle);
 }
 
 void DrawLockedScreen() {
@@ -99,8 +101,8 @@ void DrawStatusChip() {
         appState.viewMode == ChangeReport ? L"Results" : SchemeDisplayName(appState.scan.activeScheme);
     wchar_t text[512];
     FormatText(text, L"%ls    /    %ls", CpuKindName(appState.scan.cpuKind), plan);
-    FillRoundRect(559, 15, 219, 36, 14, palette::BadgeFill);
-    DrawLabel(559, 15, 219, 36, kFontSmall, palette::PrimaryText, text, kTextCentred);
+    FillRoundRect(frame_layout::kStatusChip, 14, palette::BadgeFill);
+    DrawLabel(frame_layout::kStatusChip, kFontSmall, palette::PrimaryText, text, kTextCentred);
 }
 
 void DrawActivityBadge() {
@@ -108,17 +110,18 @@ void DrawActivityBadge() {
         return; // the recovery hint has the place
     }
     if (SessionRuns()) {
-        DrawButton(319, 16, 235, 36, L"Gaming session active",
+        DrawButton(frame_layout::kSessionButton, L"Gaming session active",
                    appState.viewMode == Pages ? static_cast<CommandId>(PageGamingSession) : cmd::None, false);
     } else if (CaptureRuns()) {
-        DrawLabel(314, 16, 245, 36, kFontSmall, palette::LightAccent, L"Benchmark running", kTextCentred);
-        AddAccessibleText(os::CanvasBox{314, 16, 245, 36}, L"Benchmark running", 0);
+        DrawLabel(frame_layout::kCaptureBadge, kFontSmall, palette::LightAccent, L"Benchmark running",
+                  kTextCentred);
+        AddAccessibleText(frame_layout::kCaptureBadge, L"Benchmark running", 0);
     }
 }
 
 void DrawRescanAndTabs() {
     DrawButton(frame_layout::kRescanButton, L"Rescan", CaptureRuns() ? cmd::None : cmd::Rescan, false);
-    FillRoundRect(0, 65, kCanvasWidth + 1, 49, 0, palette::PanelFill);
+    FillRoundRect(frame_layout::kTabBand, 0, palette::PanelFill);
     for (int i = 0; i < frame_layout::kTabCount; ++i) {
         const PageId page = kTabOrder[i].page;
         const bool current = page == appState.pageId;
@@ -140,8 +143,8 @@ void DrawRescanAndTabs() {
 void DrawStepHeading() {
     const wchar_t* heading =
         appState.viewMode == Review ? L"02    /    REVIEW SELECTION" : L"03    /    RESULTS";
-    DrawLabel(32, 70, 780, 34, kFontButton, palette::Accent, heading, kTextSingleLine);
-    AddAccessibleText(os::CanvasBox{32, 70, 780, 34}, heading, 0);
+    DrawLabel(frame_layout::kStepHeading, kFontButton, palette::Accent, heading, kTextSingleLine);
+    AddAccessibleText(frame_layout::kStepHeading, heading, 0);
 }
 
 const wchar_t* Title() {
@@ -233,20 +236,6 @@ void PaintBody() {
     }
 }
 
-void DrawPager() {
-    if (appState.pageCount < 2) {
-        return;
-    }
-    DrawButton(frame_layout::kPreviousButton, L"Previous",
-               appState.pageIndex > 0 ? cmd::PreviousPage : cmd::None, false);
-    wchar_t text[32];
-    FormatText(text, L"%d / %d", appState.pageIndex + 1, appState.pageCount);
-    DrawLabel(frame_layout::kPageNumber, kFontButton, palette::SecondaryText, text, kTextCentred);
-    AddAccessibleText(frame_layout::kPageNumber, text, 0);
-    DrawButton(frame_layout::kNextButton, L"Next",
-               appState.pageIndex + 1 < appState.pageCount ? cmd::NextPage : cmd::None, false);
-}
-
 void PaintBottomRow() {
     if (appState.viewMode == Review) {
         PaintReviewFooter();
@@ -301,9 +290,9 @@ void DrawScreen() {
         return;
     }
     if (RecoveryPending()) {
-        DrawLabel(277, 13, 278, 40, kFontSmall, palette::LightAccent, L"Check Gaming Mode recovery",
-                  kTextSingleLine);
-        AddAccessibleText(os::CanvasBox{277, 13, 278, 40}, L"Check Gaming Mode recovery", 0);
+        DrawLabel(frame_layout::kRecoveryHint, kFontSmall, palette::LightAccent,
+                  L"Check Gaming Mode recovery", kTextSingleLine);
+        AddAccessibleText(frame_layout::kRecoveryHint, L"Check Gaming Mode recovery", 0);
     }
     if (!appState.scan.eligible && (appState.viewMode == Pages || appState.viewMode == Review)) {
         DrawLockedScreen();
@@ -321,14 +310,14 @@ void DrawScreen() {
     } else {
         DrawStepHeading();
     }
-    FillRoundRect(0, 114, kCanvasWidth + 1, 1, 0, palette::Border);
-    DrawLabel(32, 118, 720, 43, kFontTitle, palette::PrimaryText, Title(), kTextSingleLine);
-    DrawLabel(32, 158, 856, 32, kFontBody, palette::SecondaryText, Subtitle(), kTextSingleLine);
-    AddScreenTitle(os::CanvasBox{32, 118, 720, 43}, Title(), Subtitle());
+    FillRoundRect(frame_layout::kHeaderDivider, 0, palette::Border);
+    DrawLabel(frame_layout::kPageTitle, kFontTitle, palette::PrimaryText, Title(), kTextSingleLine);
+    DrawLabel(frame_layout::kPageSubtitle, kFontBody, palette::SecondaryText, Subtitle(), kTextSingleLine);
+    AddScreenTitle(frame_layout::kPageTitle, Title(), Subtitle());
     appState.firstPageArea = appState.hitAreaCount;
     PaintBody();
-    DrawPager();
-    FillRoundRect(32, 598, 856, 1, 0, palette::Border);
+    DrawPager(frame_layout::kPreviousButton, frame_layout::kPageNumber, frame_layout::kNextButton);
+    FillRoundRect(frame_layout::kFooterDivider, 0, palette::Border);
     PaintBottomRow();
 }
 

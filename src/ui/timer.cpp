@@ -5,7 +5,7 @@
 #include "bench/benchmark_layout.h"
 #include "bench/live_usage.h"
 #include "core/app_state.h"
-#include "gaming/gaming_page.h"
+#include "gaming/gaming_layout.h"
 #include "gaming/gaming_session.h"
 #include "os/window.h"
 #include "scan/overview_layout.h"

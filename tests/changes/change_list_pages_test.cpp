@@ -20,6 +20,7 @@ namespace {
 
 using namespace canvas_recording;
 using change_list::Box;
+using change_list::RowLook;
 
 constexpr uint32_t kSingleLine = kTextSingleLine | kTextEndEllipsisNoPrefix;
 constexpr uint32_t kCentred = kTextCentred | kTextEndEllipsisNoPrefix;
@@ -88,14 +89,20 @@ class ChangeListTest : public SimTest {
         }
     }
 
-    static std::wstring TitleOfRow(int position, int x = 52) {
-        return TextOrNothing(x, 209 + change_list::kRowPitch * position);
+    // The title and the text of a row drawn with the look (a dimmed row's start where a listed one's do).
+    static std::wstring TitleOfRow(int position, RowLook look = RowLook::Status) {
+        const Box title = change_list::RowTitle(position, look);
+        return TextOrNothing(title.x, title.y);
     }
-    static std::wstring TextOfRow(int position, int x = 52) {
-        return TextOrNothing(x, 234 + change_list::kRowPitch * position);
+    static std::wstring TextOfRow(int position, RowLook look = RowLook::Status) {
+        const Box text = change_list::RowText(position, look);
+        return TextOrNothing(text.x, text.y);
     }
+    // The text drawn at the box's corner, or kNothingDrawn.
+    static std::wstring TextIn(const Box& box) { return TextOrNothing(box.x, box.y); }
     static std::wstring RightLabelOfRow(int position) {
-        const std::wstring dimmed = TextOrNothing(758, 221 + change_list::kRowPitch * position);
+        const Box dimmedLabel = change_list::RowDimmedLabel(position);
+        const std::wstring dimmed = TextOrNothing(dimmedLabel.x, dimmedLabel.y);
         const Box status = change_list::RowStatusLabel(position);
         return dimmed != kNothingDrawn ? dimmed : TextOrNothing(status.x, status.y);
     }
@@ -163,6 +170,10 @@ class ChangeListTest : public SimTest {
         EXPECT_EQ(op->colour, colour);
         EXPECT_EQ(op->flags, flags);
     }
+    // The first text drawn at the box's corner fills the box with the font, colour and flags.
+    static void ExpectLabelIn(const Box& box, int font, uint32_t colour, uint32_t flags) {
+        ExpectLabel(TextAt(box.x, box.y), box.x, box.y, box.width, box.height, font, colour, flags);
+    }
 
     static uint32_t RowFill(int position) {
         const Box panel = change_list::RowPanel(position);
@@ -177,19 +188,20 @@ class ChangeListTest : public SimTest {
 TEST_F(ChangeListTest, GamingSetupListsTheThreeSettingsAsSelectableRows) {
     PaintFrame();
     EXPECT_EQ(appState.pageCount, 1);
-    EXPECT_EQ(TitleOfRow(0, 92), L"Windows Balanced");
-    EXPECT_EQ(TitleOfRow(1, 92), L"Reduce interface motion");
-    EXPECT_EQ(TitleOfRow(2, 92), L"Skip window transitions");
-    EXPECT_EQ(TitleOfRow(3, 92), kNothingDrawn);
-    EXPECT_EQ(TextOfRow(0, 92), std::wstring(L"High performance  >  Balanced     ") + kHighPerformanceAdvice);
-    EXPECT_EQ(TextOfRow(1, 92), catalogue[1].description);
-    EXPECT_EQ(TextOfRow(2, 92), catalogue[2].description);
+    EXPECT_EQ(TitleOfRow(0, RowLook::CheckBox), L"Windows Balanced");
+    EXPECT_EQ(TitleOfRow(1, RowLook::CheckBox), L"Reduce interface motion");
+    EXPECT_EQ(TitleOfRow(2, RowLook::CheckBox), L"Skip window transitions");
+    EXPECT_EQ(TitleOfRow(3, RowLook::CheckBox), kNothingDrawn);
+    EXPECT_EQ(TextOfRow(0, RowLook::CheckBox),
+              std::wstring(L"High performance  >  Balanced     ") + kHighPerformanceAdvice);
+    EXPECT_EQ(TextOfRow(1, RowLook::CheckBox), catalogue[1].description);
+    EXPECT_EQ(TextOfRow(2, RowLook::CheckBox), catalogue[2].description);
     for (int position = 0; position < 3; ++position) {
         SCOPED_TRACE(position);
-        const int y0 = change_list::kRowPitch * position;
-        ExpectLabel(TextAt(92, 209 + y0), 92, 209 + y0, 610, 23, kFontButton, palette::PrimaryText,
-                    kSingleLine);
-        ExpectLabel(TextAt(92, 234 + y0), 92, 234 + y0, 676, 45, kFontBody, palette::SecondaryText, kWrapped);
+        ExpectLabelIn(change_list::RowTitle(position, RowLook::CheckBox), kFontButton, palette::PrimaryText,
+                      kSingleLine);
+        ExpectLabelIn(change_list::RowText(position, RowLook::CheckBox), kFontBody, palette::SecondaryText,
+                      kWrapped);
         EXPECT_TRUE(HasArea(change_list::RowPanel(position), cmd::FirstItemRow + position));
         // The outline below the panel comes first, in the border colour.
         const Box shadow = change_list::RowShadow(position);
@@ -204,7 +216,8 @@ TEST_F(ChangeListTest, GamingSetupListsTheThreeSettingsAsSelectableRows) {
 TEST_F(ChangeListTest, APowerSaverDesktopIsOfferedTheLiftOfItsLimits) {
     std::wcscpy(appState.scan.activeScheme, kPowerSaverScheme);
     PaintFrame();
-    EXPECT_EQ(TextOfRow(0, 92), std::wstring(L"Power saver  >  Balanced     ") + kPowerSaverAdvice);
+    EXPECT_EQ(TextOfRow(0, RowLook::CheckBox),
+              std::wstring(L"Power saver  >  Balanced     ") + kPowerSaverAdvice);
 }
 
 struct DimmedPlanCase {
@@ -224,14 +237,15 @@ TEST_P(DimmedPlanTest, APlanRowThatCannotChangeIsDimmedAndKept) {
     std::wcscpy(appState.scan.activeScheme, c.scheme);
     appState.scan.changeOffered[kPlanItem] = 0;
     PaintFrame();
-    ExpectLabel(TextAt(52, 209), 52, 209, 610, 23, kFontButton, palette::SecondaryText, kSingleLine);
+    ExpectLabelIn(change_list::RowTitle(0, RowLook::Dimmed), kFontButton, palette::SecondaryText,
+                  kSingleLine);
     EXPECT_EQ(TitleOfRow(0), L"Windows Balanced");
-    ExpectLabel(TextAt(52, 234), 52, 234, 700, 45, kFontBody, palette::SecondaryText, kWrapped);
+    ExpectLabelIn(change_list::RowText(0, RowLook::Dimmed), kFontBody, palette::SecondaryText, kWrapped);
     EXPECT_EQ(TextOfRow(0), c.text);
-    ExpectLabel(TextAt(758, 221), 758, 221, 120, 42, kFontSmall, palette::SecondaryText, kCentred);
+    ExpectLabelIn(change_list::RowDimmedLabel(0), kFontSmall, palette::SecondaryText, kCentred);
     EXPECT_EQ(RightLabelOfRow(0), L"Kept");
     EXPECT_EQ(AreaOf(cmd::FirstItemRow + kPlanItem), nullptr);
-    EXPECT_TRUE(FillsAt(52, 229, 26, 26).empty()) << "no check box";
+    EXPECT_TRUE(FillsAt(change_list::RowCheckBox(0)).empty()) << "no check box";
     // Neither a hover nor a tick lights a dimmed row up.
     appState.hoverId = cmd::FirstItemRow + kPlanItem;
     appState.itemSelected[kPlanItem] = 1;
@@ -285,7 +299,7 @@ TEST_P(DimmedAnimationTest, AnAnimationThatCannotChangeSaysWhy) {
         EXPECT_EQ(RightLabelOfRow(position), c.label);
         EXPECT_EQ(AreaOf(cmd::FirstItemRow + position), nullptr);
     }
-    EXPECT_EQ(TitleOfRow(0, 92), L"Windows Balanced") << "the plan row stays selectable";
+    EXPECT_EQ(TitleOfRow(0, RowLook::CheckBox), L"Windows Balanced") << "the plan row stays selectable";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -305,19 +319,20 @@ TEST_F(ChangeListTest, ATickedRowHasAFilledCheckBoxWithATickAndAnUntickedOneAHol
     ASSERT_EQ(box.size(), 1u);
     EXPECT_EQ(box[0].colour, palette::Accent);
     EXPECT_EQ(box[0].diameter, 8);
-    ExpectLabel(TextAt(52, 228 + 90), 52, 228 + 90, 26, 26, kFontButton, palette::PanelFill, kCentred);
-    EXPECT_EQ(TextAt(52, 318)->text, L"\u2713");
-    EXPECT_TRUE(FillsAt(54, 231 + 90, 22, 22).empty());
+    const Box tick = change_list::RowCheckMark(1);
+    ExpectLabelIn(tick, kFontButton, palette::PanelFill, kCentred);
+    EXPECT_EQ(TextAt(tick.x, tick.y)->text, L"\u2713");
+    EXPECT_TRUE(FillsAt(change_list::RowCheckBoxHollow(1)).empty());
     EXPECT_EQ(RowFill(1), palette::SelectedFill);
     // Row 0 not ticked: a light box with a dark inner box, and no tick.
-    const std::vector<sim::CanvasOp> hollow = FillsAt(52, 229, 26, 26);
+    const std::vector<sim::CanvasOp> hollow = FillsAt(change_list::RowCheckBox(0));
     ASSERT_EQ(hollow.size(), 1u);
     EXPECT_EQ(hollow[0].colour, palette::SecondaryText);
-    const std::vector<sim::CanvasOp> inner = FillsAt(54, 231, 22, 22);
+    const std::vector<sim::CanvasOp> inner = FillsAt(change_list::RowCheckBoxHollow(0));
     ASSERT_EQ(inner.size(), 1u);
     EXPECT_EQ(inner[0].colour, palette::PanelFill);
     EXPECT_EQ(inner[0].diameter, 6);
-    EXPECT_EQ(TextAt(52, 228), nullptr);
+    EXPECT_EQ(TextAt(change_list::RowCheckMark(0).x, change_list::RowCheckMark(0).y), nullptr);
     EXPECT_EQ(RowFill(0), palette::PanelFill);
 }
 
@@ -347,16 +362,16 @@ TEST_F(ChangeListTest, ClickingARowTicksAndUnticksItsItem) {
 TEST_F(ChangeListTest, BelowTheRowsGamingSetupNamesTheProcessorAndThePlan) {
     std::wcscpy(appState.scan.refreshAdvice, L"Your display runs at its highest refresh rate.");
     PaintFrame();
-    ExpectLabel(TextAt(34, 478), 34, 478, 850, 32, kFontButton, palette::Accent, kSingleLine);
-    EXPECT_EQ(TextAt(34, 478)->text, L"AMD X3D   /   Balanced profile");
-    ExpectLabel(TextAt(34, 509), 34, 509, 850, 30, kFontBody, palette::SecondaryText, kSingleLine);
+    ExpectLabelIn(change_list::kProcessorLine, kFontButton, palette::Accent, kSingleLine);
+    EXPECT_EQ(TextIn(change_list::kProcessorLine), L"AMD X3D   /   Balanced profile");
+    ExpectLabelIn(change_list::kPlanNote, kFontBody, palette::SecondaryText, kSingleLine);
     EXPECT_EQ(
-        TextAt(34, 509)->text,
+        TextIn(change_list::kPlanNote),
         L"Review the plan above. Core parking, CPU affinity and processor boost remain under Windows control.");
     ExpectButton(L"Performance checks", change_list::kPerformanceChecksButton, cmd::PerformanceChecks,
                  palette::Border);
-    ExpectLabel(TextAt(250, 550), 250, 550, 635, 34, kFontBody, palette::SecondaryText, kSingleLine);
-    EXPECT_EQ(TextAt(250, 550)->text, L"Your display runs at its highest refresh rate.");
+    ExpectLabelIn(change_list::kRefreshAdvice, kFontBody, palette::SecondaryText, kSingleLine);
+    EXPECT_EQ(TextIn(change_list::kRefreshAdvice), L"Your display runs at its highest refresh rate.");
 }
 
 struct NotesCase {
@@ -377,8 +392,8 @@ TEST_P(NotesTest, TheProcessorLineAndThePlanNoteFollowTheScan) {
     appState.inventory.count = 0;
     Put(L"desktop", c.desktop);
     PaintFrame();
-    EXPECT_EQ(TextOrNothing(34, 478), c.processor);
-    EXPECT_EQ(TextOrNothing(34, 509), c.note);
+    EXPECT_EQ(TextIn(change_list::kProcessorLine), c.processor);
+    EXPECT_EQ(TextIn(change_list::kPlanNote), c.note);
 }
 
 constexpr wchar_t kNoSwitch[] =
@@ -403,18 +418,19 @@ TEST_F(ChangeListTest, RemoveAppsListsTheOfferedAppsFourAPage) {
     appState.scan.changeOffered[4] = 0; // Weather not installed
     PaintFrame();
     EXPECT_EQ(appState.pageCount, 2);
-    EXPECT_EQ(TitleOfRow(0, 92), L"Microsoft News");
-    EXPECT_EQ(TextOfRow(0, 92), catalogue[3].description) << "the package name only in review and report";
-    EXPECT_EQ(TitleOfRow(1, 92), L"Solitaire Collection");
-    EXPECT_EQ(TitleOfRow(3, 92), L"Tips");
+    EXPECT_EQ(TitleOfRow(0, RowLook::CheckBox), L"Microsoft News");
+    EXPECT_EQ(TextOfRow(0, RowLook::CheckBox), catalogue[3].description)
+        << "the package name only in review and report";
+    EXPECT_EQ(TitleOfRow(1, RowLook::CheckBox), L"Solitaire Collection");
+    EXPECT_EQ(TitleOfRow(3, RowLook::CheckBox), L"Tips");
     EXPECT_TRUE(HasArea(change_list::RowPanel(3), cmd::FirstItemRow + 7));
     EXPECT_EQ(FindText(L"Windows Balanced"), nullptr);
     EXPECT_NE(FindText(L"1 / 2"), nullptr);
     appState.pageIndex = 1;
     PaintFrame();
-    EXPECT_EQ(TitleOfRow(0, 92), L"Microsoft 365 hub");
-    EXPECT_EQ(TitleOfRow(1, 92), L"Microsoft To Do");
-    EXPECT_EQ(TitleOfRow(2, 92), kNothingDrawn);
+    EXPECT_EQ(TitleOfRow(0, RowLook::CheckBox), L"Microsoft 365 hub");
+    EXPECT_EQ(TitleOfRow(1, RowLook::CheckBox), L"Microsoft To Do");
+    EXPECT_EQ(TitleOfRow(2, RowLook::CheckBox), kNothingDrawn);
     EXPECT_TRUE(HasArea(change_list::RowPanel(1), cmd::FirstItemRow + 9));
     EXPECT_EQ(FindText(L"AMD X3D   /   Balanced profile"), nullptr) << "Gaming setup's notes only there";
 }
@@ -440,7 +456,9 @@ TEST_P(EmptyListTest, AnEmptyListSaysWhy) {
     }
     PaintFrame();
     EXPECT_EQ(appState.pageCount, 1);
-    ExpectLabel(FindText(c.text), 32, 316, 856, 50, kFontLarge, palette::SecondaryText, kCentred);
+    const Box empty = change_list::kEmptyList;
+    ExpectLabel(FindText(c.text), empty.x, empty.y, empty.width, empty.height, kFontLarge,
+                palette::SecondaryText, kCentred);
     EXPECT_EQ(FindText(L"1 / 1"), nullptr) << "no pager";
 }
 
@@ -460,12 +478,12 @@ TEST_F(ChangeListTest, RestoreSettingsListsTheRecordedSettingsInTheRestoreDirect
     appState.scan.restoreOffered[kPlanItem] = 1;
     appState.scan.restoreOffered[kWindowAnimationItem] = 1;
     PaintFrame();
-    EXPECT_EQ(TitleOfRow(0, 92), L"Restore previous power plan");
-    EXPECT_EQ(TextOfRow(0, 92),
+    EXPECT_EQ(TitleOfRow(0, RowLook::CheckBox), L"Restore previous power plan");
+    EXPECT_EQ(TextOfRow(0, RowLook::CheckBox),
               L"Balanced  >  High performance     Return to the plan saved before switching to Balanced.");
-    EXPECT_EQ(TitleOfRow(1, 92), L"Restore window transitions");
-    EXPECT_EQ(TextOfRow(1, 92), L"Animate windows when you minimise or restore them.");
-    EXPECT_EQ(TitleOfRow(2, 92), kNothingDrawn);
+    EXPECT_EQ(TitleOfRow(1, RowLook::CheckBox), L"Restore window transitions");
+    EXPECT_EQ(TextOfRow(1, RowLook::CheckBox), L"Animate windows when you minimise or restore them.");
+    EXPECT_EQ(TitleOfRow(2, RowLook::CheckBox), kNothingDrawn);
     EXPECT_TRUE(HasArea(change_list::RowPanel(1), cmd::FirstItemRow + kWindowAnimationItem));
     ExpectButton(L"Store library", change_list::kStoreLibraryButton, cmd::StoreLibrary, palette::Border);
     ExpectButton(L"Revert all", change_list::kRevertAllButton, cmd::RevertAll, palette::Accent);
@@ -482,8 +500,9 @@ TEST_F(ChangeListTest, TheSelectionFooterCountsEveryTickAndDisablesItsButtonsWit
         }
         appState.pageId = page;
         PaintFrame();
-        ExpectLabel(FindText(L"0 selected    /    Review before applying"), 32, 608, 540, 46, kFontButton,
-                    palette::SecondaryText, kSingleLine);
+        const Box count = change_list::kSelectionCount;
+        ExpectLabel(FindText(L"0 selected    /    Review before applying"), count.x, count.y, count.width,
+                    count.height, kFontButton, palette::SecondaryText, kSingleLine);
         ExpectButton(L"Clear", change_list::kClearButton, cmd::None, palette::DisabledFill);
         ExpectButton(L"Apply   \u2192", change_list::kApplyButton, cmd::None, palette::DisabledFill);
 
@@ -537,7 +556,7 @@ TEST_F(ChangeListTest, TheReviewListsEverySelectedItemWithItsStatusLabel) {
     // Not clickable, no check boxes.
     EXPECT_EQ(AreaOf(cmd::FirstItemRow), nullptr);
     EXPECT_EQ(AreaOf(cmd::FirstItemRow + 3), nullptr);
-    EXPECT_TRUE(FillsAt(52, 229, 26, 26).empty());
+    EXPECT_TRUE(FillsAt(change_list::RowCheckBox(0)).empty());
     EXPECT_EQ(FindText(L"AMD X3D   /   Balanced profile"), nullptr);
 }
 
@@ -721,8 +740,9 @@ TEST_F(ChangeListTest, TheReportCountsOnlySelectedItemsAndBothChecksAsToCheck) {
     appState.itemStatus[8] = Confirmed;
     appState.viewMode = ChangeReport;
     PaintFrame();
-    ExpectLabel(FindText(L"2 verified     1 already set     0 skipped     2 to check"), 32, 608, 625, 46,
-                kFontButton, palette::PrimaryText, kSingleLine);
+    const Box counts = change_list::kReportCounts;
+    ExpectLabel(FindText(L"2 verified     1 already set     0 skipped     2 to check"), counts.x, counts.y,
+                counts.width, counts.height, kFontButton, palette::PrimaryText, kSingleLine);
     ExpectButton(L"Done and rescan", change_list::kReportDoneButton, cmd::Rescan, palette::Accent);
     EXPECT_EQ(FindText(L"Back"), nullptr);
     EXPECT_EQ(appState.pageCount, 2);

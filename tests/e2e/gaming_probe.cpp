@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "gaming/gaming_page.h"
+#include "gaming/gaming_layout.h"
 
 namespace {
 

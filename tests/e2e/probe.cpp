@@ -116,8 +116,8 @@ int WaitEditFocus(const wchar_t* title, int seconds) {
     return 1;
 }
 
-// Any layout's box: they all have x, y, width and height.
-template <typename Box> void PrintBox(const char* name, const Box& box) {
+// A box of any layout: they all name their places as canvas boxes.
+void PrintBox(const char* name, const os::CanvasBox& box) {
     std::printf("%s %d %d %d %d\n", name, box.x, box.y, box.width, box.height);
 }
 
@@ -151,7 +151,7 @@ void PrintRecoveryLayout() {
 }
 
 int PrintLiveAreas() {
-    for (const overview_layout::Box& area : overview_layout::kLiveAreas) {
+    for (const os::CanvasBox& area : overview_layout::kLiveAreas) {
         PrintBox("area", area);
     }
     PrintBox("cpu-card", overview_layout::UsageCard(0));

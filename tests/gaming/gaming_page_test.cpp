@@ -7,6 +7,7 @@
 #include "core/format.h"
 #include "core/palette.h"
 #include "gaming/gaming_fixture.h"
+#include "gaming/gaming_layout.h"
 #include "gaming/gaming_session.h"
 #include "os/dialogs.h"
 #include "support/canvas_recording.h"
@@ -100,9 +101,9 @@ TEST_F(GamingPageTest, WithNoBrowserRunningNoRowIsClickableAndReviewSessionIsDis
     for (int kind = 0; kind < kBrowserKindCount; ++kind) {
         const Box row = gaming_layout::BrowserRow(kind);
         EXPECT_EQ(FillOf(row), palette::PanelFill) << kind;
-        EXPECT_EQ(TextOrNothing(52, row.y + 12), names[kind]);
-        EXPECT_EQ(TextOrNothing(230, row.y + 12), kNoEligible);
-        const sim::CanvasOp* state = TextAt(706, row.y + 10);
+        EXPECT_EQ(TextIn(gaming_layout::BrowserName(kind)), names[kind]);
+        EXPECT_EQ(TextIn(gaming_layout::BrowserDetail(kind)), kNoEligible);
+        const sim::CanvasOp* state = TextOpIn(gaming_layout::BrowserState(kind));
         ASSERT_NE(state, nullptr);
         EXPECT_EQ(state->text, L"Unavailable");
         EXPECT_EQ(state->colour, palette::SecondaryText);
@@ -115,19 +116,18 @@ TEST_F(GamingPageTest, RowsAtTheirPlacesWithTheirFontsColoursAndFlags) {
     List(0, 3, 412);
     Paint();
     for (int kind = 0; kind < kBrowserKindCount; ++kind) {
-        const int y = 201 + 68 * kind;
-        const std::vector<sim::CanvasOp> panel = FillsAt(32, y, 856, 60);
+        const std::vector<sim::CanvasOp> panel = FillsAt(gaming_layout::BrowserRow(kind));
         ASSERT_EQ(panel.size(), 1u) << kind;
         EXPECT_EQ(panel[0].diameter, 14);
-        const sim::CanvasOp* name = TextAt(52, y + 12);
+        const sim::CanvasOp* name = TextOpIn(gaming_layout::BrowserName(kind));
         ASSERT_NE(name, nullptr);
         EXPECT_EQ(Shape(name), std::vector<int>({168, 36, 2, 36}));
         EXPECT_EQ(name->colour, palette::PrimaryText);
-        const sim::CanvasOp* detail = TextAt(230, y + 12);
+        const sim::CanvasOp* detail = TextOpIn(gaming_layout::BrowserDetail(kind));
         ASSERT_NE(detail, nullptr);
         EXPECT_EQ(Shape(detail), std::vector<int>({464, 36, 1, 36}));
         EXPECT_EQ(detail->colour, palette::SecondaryText);
-        const sim::CanvasOp* state = TextAt(706, y + 10);
+        const sim::CanvasOp* state = TextOpIn(gaming_layout::BrowserState(kind));
         ASSERT_NE(state, nullptr);
         EXPECT_EQ(Shape(state), std::vector<int>({160, 40, 2, 37}));
     }
@@ -145,7 +145,7 @@ TEST_P(RowDetailTest, ShowsTheCountAndTheWorkingSetOnlyWhenThereIsOne) {
     const DetailCase c = GetParam();
     List(2, c.processes, c.mib);
     Paint();
-    EXPECT_EQ(TextOrNothing(230, 201 + 68 * 2 + 12), c.detail);
+    EXPECT_EQ(TextIn(gaming_layout::BrowserDetail(2)), c.detail);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -179,7 +179,7 @@ TEST_P(RowStateTest, FillStateAndHitAreaFollowTheListAndTheSelection) {
     Paint();
     const Box row = gaming_layout::BrowserRow(1);
     EXPECT_EQ(FillOf(row), c.fill);
-    const sim::CanvasOp* state = TextAt(706, row.y + 10);
+    const sim::CanvasOp* state = TextOpIn(gaming_layout::BrowserState(1));
     ASSERT_NE(state, nullptr);
     EXPECT_EQ(state->text, c.state);
     EXPECT_EQ(state->colour, c.stateColour);
@@ -245,7 +245,7 @@ TEST_F(GamingPageTest, TheControlsUnderTheRowsInPaintOrder) {
     EXPECT_EQ(FillOf(gaming_layout::kReviewSessionButton), palette::Accent);
     // No session panel on this face.
     EXPECT_EQ(FindText(kLinkNote), nullptr);
-    EXPECT_TRUE(FillsAt(32, 206, 856, 150).empty());
+    EXPECT_TRUE(FillsAt(gaming_layout::kSessionPanel).empty());
 }
 
 // --- session panel face ----------------------------------------------------------------
@@ -303,7 +303,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(GamingPageTest, ThePanelItsTextsAndButtonsAtTheirPlaces) {
     RunSession(machine().tickCount + 60 * kMinute, 2);
     Paint();
-    const std::vector<sim::CanvasOp> panel = FillsAt(32, 206, 856, 150);
+    const std::vector<sim::CanvasOp> panel = FillsAt(gaming_layout::kSessionPanel);
     ASSERT_EQ(panel.size(), 1u);
     EXPECT_EQ(panel[0].diameter, 18);
     EXPECT_EQ(panel[0].colour, palette::SelectedFill);
@@ -462,7 +462,7 @@ TEST_F(GamingPageTest, ClickingARowThroughDispatchSelectsItAndRepaintsAtOnce) {
     EXPECT_EQ(machine().window.updates, 1);
     Paint();
     EXPECT_EQ(FillOf(gaming_layout::BrowserRow(1)), palette::SelectedFill);
-    EXPECT_EQ(TextOrNothing(706, 269 + 10), L"Selected");
+    EXPECT_EQ(TextIn(gaming_layout::BrowserState(1)), L"Selected");
     EXPECT_EQ(FillOf(gaming_layout::kReviewSessionButton), palette::Accent);
 }
 
@@ -540,16 +540,16 @@ TEST_F(GamingPageTest, OpeningThePageAndRefreshListTheRunningBrowsers) {
     appState.pageId = PageSystemOverview;
     Dispatch(PageGamingSession); // opening the page lists them
     Paint();
-    EXPECT_EQ(TextOrNothing(230, 201 + 12), L"2 eligible processes    /    420 MB working set");
-    EXPECT_EQ(TextOrNothing(230, 269 + 12), L"1 eligible processes");
-    EXPECT_EQ(TextOrNothing(230, 337 + 12), kNoEligible);
+    EXPECT_EQ(TextIn(gaming_layout::BrowserDetail(0)), L"2 eligible processes    /    420 MB working set");
+    EXPECT_EQ(TextIn(gaming_layout::BrowserDetail(1)), L"1 eligible processes");
+    EXPECT_EQ(TextIn(gaming_layout::BrowserDetail(2)), kNoEligible);
 
     Browser(14, L"brave.exe");
     sim::EndProcess(13);
     Dispatch(cmd::RefreshProcesses);
     Paint();
-    EXPECT_EQ(TextOrNothing(230, 269 + 12), kNoEligible);
-    EXPECT_EQ(TextOrNothing(230, 405 + 12), L"1 eligible processes    /    200 MB working set");
+    EXPECT_EQ(TextIn(gaming_layout::BrowserDetail(1)), kNoEligible);
+    EXPECT_EQ(TextIn(gaming_layout::BrowserDetail(3)), L"1 eligible processes    /    200 MB working set");
     EXPECT_EQ(PageAreaIds(), std::vector<int>({50, 53, 54, 55, 56, 57}));
 }
 
@@ -564,7 +564,7 @@ TEST_F(GamingPageTest, ASelectedBrowserThatExitsKeepsItsFlagButNoLongerEnablesRe
     Dispatch(cmd::RefreshProcesses);
     Paint();
     EXPECT_EQ(appState.gaming.selectedKinds[1], 1);
-    EXPECT_EQ(TextOrNothing(706, 269 + 10), L"Unavailable");
+    EXPECT_EQ(TextIn(gaming_layout::BrowserState(1)), L"Unavailable");
     EXPECT_EQ(FillOf(gaming_layout::BrowserRow(1)), palette::PanelFill);
     EXPECT_EQ(FillOf(gaming_layout::kReviewSessionButton), palette::DisabledFill);
 }
@@ -593,7 +593,7 @@ TEST_F(GamingPageTest, ReviewSessionThenEndSessionTurnThePageToThePanelAndBack) 
     EXPECT_EQ(TextIn(gaming_layout::kListStatus),
               L"2 restored. 0 unresolved. Exited or externally changed processes left alone.");
     // Back on the list, refreshed: both are eligible again.
-    EXPECT_EQ(TextOrNothing(230, 201 + 12), L"2 eligible processes    /    400 MB working set");
+    EXPECT_EQ(TextIn(gaming_layout::BrowserDetail(0)), L"2 eligible processes    /    400 MB working set");
 }
 
 TEST_F(GamingPageTest, ReviewPreviousSessionAsksAgainAndCancelKeepsThePanel) {

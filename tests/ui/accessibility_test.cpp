@@ -3,15 +3,18 @@
 // what changed, and the default action.
 #include "ui/accessibility.h"
 
+#include <algorithm>
 #include <cwchar>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/worker.h"
 #include "changes/change_list_layout.h"
 #include "core/accessible.h"
 #include "core/start_task.h"
 #include "os/keyboard.h"
+#include "support/canvas_recording.h"
 #include "ui/dispatch.h"
 #include "ui/frame_layout.h"
 #include "ui/input.h"
@@ -136,6 +139,12 @@ const PageCase kPages[] = {
          appState.entryCount = 1;
          appState.actionableCount = 1;
      }},
+    {"RecoveryReport",
+     [] {
+         appState.viewMode = RecoveryReport;
+         appState.recoveryEntries[1].state = Untouched;
+         appState.entryCount = 1;
+     }},
     {"GamingMode", [] { ShowPage(PageGamingSession, 0); }},
     {"BenchmarkUsage", [] { ShowPage(PageBeforeAfter, 0); }},
     {"BenchmarkFrameTimes", [] { ShowPage(PageBeforeAfter, 1); }},
@@ -183,6 +192,19 @@ TEST_P(EveryPageTest, EveryAreaIsAnElementWithItsCommandRoleAndANameAndTheFocusI
     ASSERT_GE(appState.accessibleTitle, 0);
     EXPECT_EQ(appState.accessibleElements[appState.accessibleTitle].role, AccessibleRole::StaticText);
     EXPECT_EQ(machine().accessibleElements, appState.accessibleElements);
+}
+
+TEST_P(EveryPageTest, EveryRowIsDescribedByTheTextItShows) {
+    GetParam().show();
+    PaintFrame();
+    const std::vector<std::wstring> drawn = canvas_recording::Texts();
+    for (int i = 0; i < appState.accessibleCount; ++i) {
+        const AccessibleElement& element = appState.accessibleElements[i];
+        if (element.role == AccessibleRole::CheckBox || element.role == AccessibleRole::ListItem) {
+            EXPECT_NE(std::find(drawn.begin(), drawn.end(), element.description), drawn.end())
+                << "row " << i << " is described by a text it does not show";
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, EveryPageTest, ::testing::ValuesIn(kPages),
@@ -372,7 +394,7 @@ TEST_F(AccessibilityTest, AChangedGamingStatusLineIsAnnounced) {
 TEST_F(AccessibilityTest, TheDefaultActionDoesWhatAClickDoes) {
     ShowPage(PageGamingSetup, 0);
     PaintFrame();
-    ClickAt(CentreOf(os::CanvasBox{32, 201, 856, 82}));
+    ClickAt(CentreOf(change_list::RowPanel(0)));
     EXPECT_EQ(appState.itemSelected[0], 1);
     HandleAccessibleAction(cmd::FirstItemRow + 0);
     PaintFrame();
