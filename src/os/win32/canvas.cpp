@@ -49,6 +49,10 @@ void OffscreenCanvas::Release() {
     if (currentCanvas == this) {
         currentCanvas = nullptr;
     }
+    for (SegmentStrip& strip : strips_) {
+        ReleaseStrip(strip);
+    }
+    nextStrip_ = 0;
     if (memory_ && previousFont_) {
         SelectObject(memory_, previousFont_);
     }
@@ -135,6 +139,82 @@ void OffscreenCanvas::UseBrushColour(COLORREF colour) const {
     }
 }
 
+namespace {
+
+bool SameRow(const SegmentRow& left, const SegmentRow& right) {
+    return left.x == right.x && left.y == right.y && left.width == right.width &&
+           left.height == right.height && left.diameter == right.diameter && left.pitch == right.pitch &&
+           left.count == right.count && left.background == right.background;
+}
+
+// The canvas units the row's segments cover, gaps included.
+CanvasBox RowBox(const SegmentRow& row) {
+    return CanvasBox{row.x, row.y, row.pitch * (row.count - 1) + row.width, row.height};
+}
+
+} // namespace
+
+void OffscreenCanvas::ReleaseStrip(SegmentStrip& strip) {
+    if (strip.memory && strip.previousBitmap) {
+        SelectObject(strip.memory, strip.previousBitmap);
+    }
+    if (strip.bitmap) {
+        DeleteObject(strip.bitmap);
+    }
+    if (strip.memory) {
+        DeleteDC(strip.memory);
+    }
+    strip = SegmentStrip{};
+}
+
+HDC OffscreenCanvas::StripOf(const SegmentRow& row, COLORREF colour) const {
+    for (SegmentStrip& strip : strips_) {
+        if (strip.memory && strip.colour == colour && SameRow(strip.row, row)) {
+            return strip.memory;
+        }
+    }
+    SegmentStrip& strip = strips_[nextStrip_];
+    nextStrip_ = (nextStrip_ + 1) % kStrips;
+    ReleaseStrip(strip);
+    if (!DrawStrip(strip, row, colour)) {
+        ReleaseStrip(strip);
+        return nullptr;
+    }
+    return strip.memory;
+}
+
+// The row's box at this canvas's scale, rounded outward, becomes the strip's
+// bitmap: the background, then each segment by the RoundRect the frame would
+// draw, at the same device pixels less the box's integer offset.
+bool OffscreenCanvas::DrawStrip(SegmentStrip& strip, const SegmentRow& row, COLORREF colour) const {
+    const Rect pixels = CanvasBoxToClient(RowBox(row), width_, height_);
+    const int width = pixels.right - pixels.left;
+    const int height = pixels.bottom - pixels.top;
+    strip.memory = CreateCompatibleDC(memory_);
+    strip.bitmap = strip.memory ? CreateCompatibleBitmap(memory_, width, height) : nullptr;
+    if (!strip.bitmap) {
+        return false;
+    }
+    strip.previousBitmap = SelectObject(strip.memory, strip.bitmap);
+    SelectObject(strip.memory, GetStockObject(NULL_PEN));
+    SelectObject(strip.memory, GetStockObject(DC_BRUSH));
+    SetDCBrushColor(strip.memory, row.background);
+    PatBlt(strip.memory, 0, 0, width, height, PATCOPY);
+    SetMapMode(strip.memory, MM_ANISOTROPIC);
+    SetWindowExtEx(strip.memory, kCanvasWidth, kCanvasHeight, nullptr);
+    SetViewportExtEx(strip.memory, width_, height_, nullptr);
+    SetViewportOrgEx(strip.memory, -pixels.left, -pixels.top, nullptr);
+    SetDCBrushColor(strip.memory, colour);
+    for (int i = 0; i < row.count; ++i) {
+        const int left = row.x + row.pitch * i;
+        RoundRect(strip.memory, left, row.y, left + row.width, row.y + row.height, row.diameter,
+                  row.diameter);
+    }
+    strip.row = row;
+    strip.colour = colour;
+    return true;
+}
+
 void OffscreenCanvas::CopyTo(HDC target, const RECT& area) const {
     SetMapMode(memory_, MM_TEXT);
     BitBlt(target, area.left, area.top, area.right - area.left, area.bottom - area.top, memory_, area.left,
@@ -214,6 +294,10 @@ void ReleaseCanvas() {
     windowCanvas.Release();
 }
 
+bool CanvasPaintReaches(DeviceContext dc, const CanvasBox& box) {
+    return Visible(win32::CanvasOf(win32::Native(dc)), box.x, box.y, box.width, box.height);
+}
+
 FontHandle CreateUiFont(int height, int weight) {
     HFONT font =
         CreateFontW(-height, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
@@ -240,6 +324,42 @@ void FillRectangle(DeviceContext dc, int x, int y, int width, int height, uint32
     UseBrush(hdc, canvas, colour);
     // What FillRect does with the brush selected, without selecting it twice.
     PatBlt(hdc, x, y, width, height, PATCOPY);
+}
+
+namespace {
+
+// The segments of the row whose left edges lie in [left, right), in colour:
+// one copy from the colour's strip, or each segment when there is no strip.
+void FillRowPart(HDC hdc, const win32::OffscreenCanvas* canvas, const SegmentRow& row, int first, int end,
+                 uint32_t colour) {
+    if (first >= end) {
+        return;
+    }
+    const int left = row.x + row.pitch * first;
+    const int right = row.x + row.pitch * (end - 1) + row.width;
+    if (!Visible(canvas, left, row.y, right - left, row.height)) {
+        return;
+    }
+    HDC strip = canvas ? canvas->StripOf(row, colour) : nullptr;
+    if (strip) {
+        BitBlt(hdc, left, row.y, right - left, row.height, strip, left, row.y, SRCCOPY);
+        return;
+    }
+    for (int i = first; i < end; ++i) {
+        FillRoundRect(win32::Opaque<DeviceContext>(hdc), row.x + row.pitch * i, row.y, row.width, row.height,
+                      row.diameter, colour);
+    }
+}
+
+} // namespace
+
+void FillSegmentRow(DeviceContext dc, const SegmentRow& row, int lit, uint32_t litColour,
+                    uint32_t unlitColour) {
+    HDC hdc = win32::Native(dc);
+    const win32::OffscreenCanvas* canvas = win32::CanvasOf(hdc);
+    const int split = lit < 0 ? 0 : lit > row.count ? row.count : lit;
+    FillRowPart(hdc, canvas, row, 0, split, litColour);
+    FillRowPart(hdc, canvas, row, split, row.count, unlitColour);
 }
 
 void DrawTextInRect(DeviceContext dc, FontHandle font, uint32_t colour, int x, int y, int width, int height,

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include "os/canvas.h"
+
 namespace os::win32 {
 
 // A memory DC with a bitmap of width x height selected, kept until Release (or
@@ -41,8 +43,22 @@ class OffscreenCanvas {
     void UseFont(HFONT font) const;
     void UseTextColour(COLORREF colour) const;
     void UseBrushColour(COLORREF colour) const;
+    // A memory DC holding the row's segments in colour on its background, drawn
+    // once at this canvas's size, with the frame's mapping moved so that BitBlt
+    // from it and to Memory() take the same canvas units; null when GDI refused.
+    HDC StripOf(const SegmentRow& row, COLORREF colour) const;
 
   private:
+    struct SegmentStrip {
+        SegmentRow row{};
+        COLORREF colour = CLR_INVALID;
+        HDC memory = nullptr;
+        HBITMAP bitmap = nullptr;
+        HGDIOBJ previousBitmap = nullptr;
+    };
+    static void ReleaseStrip(SegmentStrip& strip);
+    bool DrawStrip(SegmentStrip& strip, const SegmentRow& row, COLORREF colour) const;
+
     HDC memory_ = nullptr;
     HBITMAP bitmap_ = nullptr;
     HGDIOBJ previousBitmap_ = nullptr;
@@ -59,6 +75,11 @@ class OffscreenCanvas {
     mutable HFONT font_ = nullptr;
     mutable COLORREF textColour_ = CLR_INVALID;
     mutable COLORREF brushColour_ = CLR_INVALID;
+    // The segment rows' strips, made by the first frame that draws them: three
+    // cards of two colours each fit.
+    static constexpr int kStrips = 8;
+    mutable SegmentStrip strips_[kStrips];
+    mutable int nextStrip_ = 0;
 };
 
 // The canvas whose memory DC is hdc when it began the latest frame, else null
