@@ -27,16 +27,17 @@ constexpr Rect CanvasBoxToClient(const CanvasBox& box, int clientWidth, int clie
                 ((box.y + box.height) * clientHeight + kCanvasHeight - 1) / kCanvasHeight};
 }
 
-// Paint set-up: BeginPaint, the off-screen bitmap of the client size in its memory
-// device context (kept from the last paint, made again when the client size or
-// DPI changed), drawing clipped to the paint's update region, the anisotropic
-// 920 x 666 mapping, the null pen and transparent text. The whole frame is drawn;
-// GDI does no work outside the update region. Returns the memory device context,
-// or null when no paint could begin.
+// Paint set-up: BeginPaint, an off-screen bitmap of the paint's rectangle in its
+// memory device context (kept from the last paint, made again when the rectangle's
+// size, the client size or the DPI changed), drawing clipped to the paint's update
+// region, the anisotropic 920 x 666 mapping, the null pen and transparent text. The
+// whole frame is drawn; GDI does no work outside the update region, and BeginPaint
+// clips the window to it, so the bitmap keeps nothing for later paints. Returns the
+// memory device context, or null when no paint could begin.
 DeviceContext BeginCanvasPaint(WindowHandle window);
 
 // Paint completion: text mapping mode, one copy of the update rectangle to the
-// window, EndPaint. The bitmap is kept for the next paint.
+// window, EndPaint. The bitmap stays for a next paint of the same size.
 void EndCanvasPaint(WindowHandle window);
 
 // Releases the kept bitmap and its memory device context (the window is going).

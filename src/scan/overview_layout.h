@@ -23,5 +23,7 @@ constexpr Box kSuggestionMessage{50, 486, 816, 45};
 
 // Everything the live figures change: the three cards and the suggested step.
 constexpr Box kLiveAreas[] = {UsageCard(0), UsageCard(1), UsageCard(2), kSuggestionMessage};
+// What a tick repaints while the suggested step stays: the cards alone.
+constexpr Box kLiveCards[] = {UsageCard(0), UsageCard(1), UsageCard(2)};
 
 } // namespace overview_layout

@@ -106,6 +106,7 @@ void DrawSuggestion() {
     FillRoundRect(49, 464, 8, 8, 8, palette::Accent);
     DrawLabel(67, 454, 790, 28, kFontButton, palette::Accent, L"Suggested next step", kTextSingleLine);
     const wchar_t* message = SuggestedNextStep();
+    appState.paintedSuggestion = message;
     DrawLabel(overview_layout::kSuggestionMessage, kFontBody, palette::PrimaryText, message, kTextWrapped);
     AddAccessibleText(overview_layout::kSuggestionMessage, message, os::kAccessibleLive,
                       L"Suggested next step");
@@ -269,6 +270,10 @@ void PaintPerformanceChecks() {
 }
 
 } // namespace
+
+bool SuggestionChanged() {
+    return SuggestedNextStep() != appState.paintedSuggestion;
+}
 
 void FormatProcessorRow(wchar_t (&text)[kDetailRowUnits]) {
     FormatText(text, L"%ls cores    /    %ls", LookupInventory(L"cores"), LookupInventory(L"cpu"));

@@ -27,10 +27,25 @@ const OffscreenCanvas* CanvasOf(HDC hdc) {
     return currentCanvas && currentCanvas->Memory() == hdc ? currentCanvas : nullptr;
 }
 
-bool OffscreenCanvas::Make(HDC target, int width, int height) {
+bool OffscreenCanvas::Make(HDC target, int width, int height, int areaWidth, int areaHeight) {
+    const int dpi = GetDeviceCaps(target, LOGPIXELSY);
+    if (memory_ && width_ == width && height_ == height && dpi_ == dpi) {
+        // Another area of the same client: a bitmap of its size in the same DC.
+        HBITMAP bitmap = CreateCompatibleBitmap(target, areaWidth, areaHeight);
+        if (!bitmap) {
+            Release();
+            return false;
+        }
+        SelectObject(memory_, bitmap);
+        DeleteObject(bitmap_);
+        bitmap_ = bitmap;
+        areaWidth_ = areaWidth;
+        areaHeight_ = areaHeight;
+        return true;
+    }
     Release();
     memory_ = CreateCompatibleDC(target);
-    bitmap_ = memory_ ? CreateCompatibleBitmap(target, width, height) : nullptr;
+    bitmap_ = memory_ ? CreateCompatibleBitmap(target, areaWidth, areaHeight) : nullptr;
     if (!bitmap_) {
         Release();
         return false;
@@ -41,7 +56,9 @@ bool OffscreenCanvas::Make(HDC target, int width, int height) {
     SetBkMode(memory_, TRANSPARENT);
     width_ = width;
     height_ = height;
-    dpi_ = GetDeviceCaps(target, LOGPIXELSY);
+    dpi_ = dpi;
+    areaWidth_ = areaWidth;
+    areaHeight_ = areaHeight;
     return true;
 }
 
@@ -72,18 +89,24 @@ void OffscreenCanvas::Release() {
     font_ = nullptr;
     textColour_ = brushColour_ = CLR_INVALID;
     clipCount_ = -1;
-    width_ = height_ = dpi_ = 0;
+    width_ = height_ = dpi_ = areaWidth_ = areaHeight_ = 0;
+    origin_ = POINT{0, 0};
 }
 
-bool OffscreenCanvas::Fits(int width, int height, int dpi) const {
-    return memory_ && width_ == width && height_ == height && dpi_ == dpi;
+bool OffscreenCanvas::Fits(int width, int height, int dpi, int areaWidth, int areaHeight) const {
+    return memory_ && width_ == width && height_ == height && dpi_ == dpi && areaWidth_ == areaWidth &&
+           areaHeight_ == areaHeight;
 }
 
-void OffscreenCanvas::BeginFrame(HRGN clip) const {
+void OffscreenCanvas::BeginFrame(HRGN clip, POINT origin) const {
     SelectClipRgn(memory_, clip);
     SetMapMode(memory_, MM_ANISOTROPIC);
     SetWindowExtEx(memory_, kCanvasWidth, kCanvasHeight, nullptr);
     SetViewportExtEx(memory_, width_, height_, nullptr);
+    if (origin.x != origin_.x || origin.y != origin_.y) {
+        SetViewportOrgEx(memory_, -origin.x, -origin.y, nullptr);
+        origin_ = origin;
+    }
     clipCount_ = -1;
     if (clip) {
         RegionRects<kClipRects> data{};
@@ -104,10 +127,13 @@ bool OffscreenCanvas::MeetsClip(const RECT& pixels) const {
     if (clipCount_ < 0) {
         return true;
     }
+    // The clip's rectangles are the bitmap's pixels.
+    const RECT shape{pixels.left - origin_.x, pixels.top - origin_.y, pixels.right - origin_.x,
+                     pixels.bottom - origin_.y};
     for (int i = 0; i < clipCount_; ++i) {
         const RECT& clip = clipRects_[i];
-        if (pixels.left < clip.right && clip.left < pixels.right && pixels.top < clip.bottom &&
-            clip.top < pixels.bottom) {
+        if (shape.left < clip.right && clip.left < shape.right && shape.top < clip.bottom &&
+            clip.top < shape.bottom) {
             return true;
         }
     }
@@ -217,6 +243,7 @@ bool OffscreenCanvas::DrawStrip(SegmentStrip& strip, const SegmentRow& row, COLO
 
 void OffscreenCanvas::CopyTo(HDC target, const RECT& area) const {
     SetMapMode(memory_, MM_TEXT);
+    // The viewport origin still moves client pixels onto the bitmap's.
     BitBlt(target, area.left, area.top, area.right - area.left, area.bottom - area.top, memory_, area.left,
            area.top, SRCCOPY);
 }
@@ -269,10 +296,17 @@ DeviceContext BeginCanvasPaint(WindowHandle window) {
     HDC target = BeginPaint(hwnd, &paintStruct);
     RECT client{};
     GetClientRect(hwnd, &client);
-    bool fresh = false;
-    if (target && !windowCanvas.Fits(client.right, client.bottom, GetDeviceCaps(target, LOGPIXELSY))) {
-        fresh = windowCanvas.Make(target, client.right, client.bottom);
-        if (!fresh) {
+    // The bitmap holds what this paint copies; the window DC shows only the update
+    // region of it, so nothing outside the region needs drawing or keeping.
+    RECT& area = paintStruct.rcPaint;
+    if (area.right <= area.left || area.bottom <= area.top) {
+        area = client;
+    }
+    const int areaWidth = area.right - area.left;
+    const int areaHeight = area.bottom - area.top;
+    if (target && !windowCanvas.Fits(client.right, client.bottom, GetDeviceCaps(target, LOGPIXELSY),
+                                     areaWidth, areaHeight)) {
+        if (!windowCanvas.Make(target, client.right, client.bottom, areaWidth, areaHeight)) {
             target = nullptr;
         }
     }
@@ -280,8 +314,10 @@ DeviceContext BeginCanvasPaint(WindowHandle window) {
         EndPaint(hwnd, &paintStruct);
         return nullptr;
     }
-    // A new bitmap holds nothing yet, so it is drawn whole.
-    windowCanvas.BeginFrame(fresh || !updateKnown ? nullptr : updateRegion);
+    if (updateKnown && (area.left != 0 || area.top != 0)) {
+        OffsetRgn(updateRegion, -area.left, -area.top); // in the bitmap's pixels
+    }
+    windowCanvas.BeginFrame(updateKnown ? updateRegion : nullptr, POINT{area.left, area.top});
     return win32::Opaque<DeviceContext>(windowCanvas.Memory());
 }
 
