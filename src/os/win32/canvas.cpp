@@ -21,6 +21,21 @@ template <int count> struct RegionRects {
     RECT rects[count];
 };
 
+// A top-down 32-bit DIB section: its pixels are pages of their own, given back when
+// it is deleted, where a compatible bitmap's stay in the heap it grew, so a paint
+// of another size leaves nothing behind.
+HBITMAP CreateAreaBitmap(HDC target, int width, int height) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    return CreateDIBSection(target, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+}
+
 } // namespace
 
 const OffscreenCanvas* CanvasOf(HDC hdc) {
@@ -31,7 +46,7 @@ bool OffscreenCanvas::Make(HDC target, int width, int height, int areaWidth, int
     const int dpi = GetDeviceCaps(target, LOGPIXELSY);
     if (memory_ && width_ == width && height_ == height && dpi_ == dpi) {
         // Another area of the same client: a bitmap of its size in the same DC.
-        HBITMAP bitmap = CreateCompatibleBitmap(target, areaWidth, areaHeight);
+        HBITMAP bitmap = CreateAreaBitmap(target, areaWidth, areaHeight);
         if (!bitmap) {
             Release();
             return false;
@@ -45,7 +60,7 @@ bool OffscreenCanvas::Make(HDC target, int width, int height, int areaWidth, int
     }
     Release();
     memory_ = CreateCompatibleDC(target);
-    bitmap_ = memory_ ? CreateCompatibleBitmap(target, areaWidth, areaHeight) : nullptr;
+    bitmap_ = memory_ ? CreateAreaBitmap(target, areaWidth, areaHeight) : nullptr;
     if (!bitmap_) {
         Release();
         return false;

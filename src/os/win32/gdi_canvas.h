@@ -23,10 +23,10 @@ class OffscreenCanvas {
     OffscreenCanvas(const OffscreenCanvas&) = delete;
     OffscreenCanvas& operator=(const OffscreenCanvas&) = delete;
 
-    // Compatible with target, for a client of width x height pixels, the bitmap
-    // areaWidth x areaHeight of them (the whole client unless told); false when
-    // GDI refused (nothing is kept then). For the same client and DPI only the
-    // bitmap is made again: the DC and the segment strips stay.
+    // A memory DC compatible with target and a 32-bit DIB section, for a client of
+    // width x height pixels, the bitmap areaWidth x areaHeight of them (the whole client unless told); false
+    // when GDI refused (nothing is kept then). For the same client and DPI only the bitmap is made again: the
+    // DC and the segment strips stay.
     bool Make(HDC target, int width, int height) { return Make(target, width, height, width, height); }
     bool Make(HDC target, int width, int height, int areaWidth, int areaHeight);
     void Release();
