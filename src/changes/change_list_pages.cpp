@@ -239,8 +239,9 @@ void PaintRow(int item, int position) {
     wchar_t line[kRowTextUnits];
     DrawLabel(x, 209 + y0, 610, 23, kFontButton, dimmed ? palette::SecondaryText : palette::PrimaryText,
               RowTitle(item), kTextSingleLine);
-    DrawLabel(x, 234 + y0, dimmed ? 700 : 676, 45, kFontBody, palette::SecondaryText, RowText(item, line),
-              kTextWrapped);
+    // The row's text, formatted into line or a constant one: also the row's description.
+    const wchar_t* text = RowText(item, line);
+    DrawLabel(x, 234 + y0, dimmed ? 700 : 676, 45, kFontBody, palette::SecondaryText, text, kTextWrapped);
 
     if (dimmed) {
         DrawLabel(758, 221 + y0, 120, 42, kFontSmall, palette::SecondaryText, DimmedLabel(item),
@@ -248,20 +249,20 @@ void PaintRow(int item, int position) {
         const os::AccessibleRole role =
             InPageView() ? os::AccessibleRole::CheckBox : os::AccessibleRole::ListItem;
         AddAccessibleRow(AsCanvasBox(panel), cmd::None, role, os::kAccessibleUnavailable, RowTitle(item),
-                         DimmedLabel(item), line);
+                         DimmedLabel(item), text);
     } else if (selectable) {
         DrawCheckBox(item, position);
         RegisterHitArea(panel.x, panel.y, panel.width, panel.height, cmd::FirstItemRow + item);
         AddAccessibleRow(AsCanvasBox(panel), cmd::FirstItemRow + item, os::AccessibleRole::CheckBox,
                          os::kAccessibleFocusable | (appState.itemSelected[item] ? os::kAccessibleTicked : 0),
-                         RowTitle(item), L"", line);
+                         RowTitle(item), L"", text);
     } else {
         const StatusLook look = LookOfStatus(item);
         const Box label = change_list::RowStatusLabel(position);
         DrawLabel(label.x, label.y, label.width, label.height, kFontButton, look.colour, look.label,
                   kTextCentred);
         AddAccessibleRow(AsCanvasBox(panel), cmd::None, os::AccessibleRole::ListItem, 0, RowTitle(item),
-                         look.label, line);
+                         look.label, text);
     }
 }
 

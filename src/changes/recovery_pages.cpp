@@ -127,12 +127,13 @@ void PaintRow(int entry, int position) {
     wchar_t line[kPlanTextUnits];
     DrawLabelIn(recovery_layout::RowTitle(position), kFontButton, palette::PrimaryText, EntryTitle(entry),
                 kTextSingleLine);
-    DrawLabelIn(recovery_layout::RowText(position), kFontBody, palette::SecondaryText, EntryText(entry, line),
-                kTextWrapped);
+    // The entry's text, formatted into line or a constant one: also the row's description.
+    const wchar_t* text = EntryText(entry, line);
+    DrawLabelIn(recovery_layout::RowText(position), kFontBody, palette::SecondaryText, text, kTextWrapped);
     DrawLabelIn(recovery_layout::RowStateLabel(position), kFontButton, StateLabelColour(state),
                 RecoveryStateLabel(state), kTextCentred);
     AddAccessibleRow(AsCanvasBox(panel), cmd::None, os::AccessibleRole::ListItem, 0, EntryTitle(entry),
-                     RecoveryStateLabel(state), line);
+                     RecoveryStateLabel(state), text);
 }
 
 void PaintPager() {
