@@ -265,7 +265,8 @@ struct AppState {
 
     // benchmark
     LiveUsage liveUsage;
-    uint64_t cpuBaselineTotal; // 0: no baseline yet
+    const wchar_t* paintedSuggestion; // the live overview's suggested step as last painted; null: none yet
+    uint64_t cpuBaselineTotal;        // 0: no baseline yet
     uint64_t cpuBaselineIdle;
     os::PdhQuery gpuQuery; // null: no counter query for this run
     os::PdhCounter gpuCounter;

@@ -49,6 +49,14 @@ void FillRoundRect(int x, int y, int width, int height, int diameter, uint32_t c
     os::FillRoundRect(appState.memoryDc, x, y, width, height, diameter, colour);
 }
 
+bool PaintReaches(const os::CanvasBox& box) {
+    return os::CanvasPaintReaches(appState.memoryDc, box);
+}
+
+void FillSegmentRow(const os::SegmentRow& row, int lit, uint32_t litColour, uint32_t unlitColour) {
+    os::FillSegmentRow(appState.memoryDc, row, lit, litColour, unlitColour);
+}
+
 void DrawLabel(int x, int y, int width, int height, int fontIndex, uint32_t colour, const wchar_t* text,
                uint32_t flags) {
     os::DrawTextInRect(appState.memoryDc, appState.fonts[fontIndex], colour, x, y, width, height, text,

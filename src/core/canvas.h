@@ -33,6 +33,14 @@ void CreateFonts();
 // the null-pen interior.
 void FillRoundRect(int x, int y, int width, int height, int diameter, uint32_t colour);
 
+// Whether the paint in progress reaches the box (os::CanvasPaintReaches): where it
+// does not, a painter need not build the area's texts.
+bool PaintReaches(const os::CanvasBox& box);
+
+// A row of equal rounded segments, the first lit of them in litColour and the
+// rest in unlitColour: what a FillRoundRect per segment draws.
+void FillSegmentRow(const os::SegmentRow& row, int lit, uint32_t litColour, uint32_t unlitColour);
+
 void DrawLabel(int x, int y, int width, int height, int fontIndex, uint32_t colour, const wchar_t* text,
                uint32_t flags);
 

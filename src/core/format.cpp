@@ -56,11 +56,41 @@ void FormatAndCut(wchar_t* buffer, size_t units, int firstCount, const wchar_t* 
     buffer[0] = L'\0';
 }
 
+// Whether the format is exactly "%ls": a text copied as it is, the commonest use
+// (accessible names, labels), which needs no formatting.
+bool IsPlainCopy(const wchar_t* format) {
+    return format[0] == L'%' && format[1] == L'l' && format[2] == L's' && format[3] == L'\0';
+}
+
+// The text copied in one pass, cut as KeepStart cuts; returns whether it all fit.
+bool CopyAndCut(wchar_t* buffer, size_t units, const wchar_t* text) {
+    size_t kept = 0;
+    while (kept + 1 < units && text[kept] != L'\0') {
+        buffer[kept] = text[kept];
+        ++kept;
+    }
+    const bool fit = text[kept] == L'\0';
+    if (!fit && kept > 0 && IsHighSurrogate(text[kept - 1])) {
+        --kept; // never half a pair
+    }
+    buffer[kept] = L'\0';
+    return fit;
+}
+
 } // namespace
 
 bool FormatTextV(wchar_t* buffer, size_t units, const wchar_t* format, va_list arguments) {
     if (units == 0) {
         return false;
+    }
+    if (IsPlainCopy(format)) {
+        va_list peek;
+        va_copy(peek, arguments);
+        const wchar_t* text = va_arg(peek, const wchar_t*);
+        va_end(peek);
+        if (text) { // the C library's own text for a null one
+            return CopyAndCut(buffer, units, text);
+        }
     }
     va_list again;
     va_copy(again, arguments);

@@ -27,16 +27,17 @@ constexpr Rect CanvasBoxToClient(const CanvasBox& box, int clientWidth, int clie
                 ((box.y + box.height) * clientHeight + kCanvasHeight - 1) / kCanvasHeight};
 }
 
-// Paint set-up: BeginPaint, the off-screen bitmap of the client size in its memory
-// device context (kept from the last paint, made again when the client size or
-// DPI changed), drawing clipped to the paint's update region, the anisotropic
-// 920 x 666 mapping, the null pen and transparent text. The whole frame is drawn;
-// GDI does no work outside the update region. Returns the memory device context,
-// or null when no paint could begin.
+// Paint set-up: BeginPaint, an off-screen bitmap of the paint's rectangle in its
+// memory device context (kept from the last paint, made again when the rectangle's
+// size, the client size or the DPI changed), drawing clipped to the paint's update
+// region, the anisotropic 920 x 666 mapping, the null pen and transparent text. The
+// whole frame is drawn; GDI does no work outside the update region, and BeginPaint
+// clips the window to it, so the bitmap keeps nothing for later paints. Returns the
+// memory device context, or null when no paint could begin.
 DeviceContext BeginCanvasPaint(WindowHandle window);
 
 // Paint completion: text mapping mode, one copy of the update rectangle to the
-// window, EndPaint. The bitmap is kept for the next paint.
+// window, EndPaint. The bitmap stays for a next paint of the same size.
 void EndCanvasPaint(WindowHandle window);
 
 // Releases the kept bitmap and its memory device context (the window is going).
@@ -44,6 +45,11 @@ void ReleaseCanvas();
 
 // CreateFontW with the face "Segoe UI": character height in canvas units, weight.
 FontHandle CreateUiFont(int height, int weight);
+
+// Whether anything drawn inside box can change a pixel in this paint: false only
+// when the paint's clip is known and the box lies wholly outside it, so a painter
+// can leave out the work of an area the paint does not reach.
+bool CanvasPaintReaches(DeviceContext dc, const CanvasBox& box);
 
 // The primitives skip a shape that lies wholly outside the paint's clip, and set
 // the DC's brush colour, font and text colour only when they change.
@@ -54,6 +60,21 @@ void FillRoundRect(DeviceContext dc, int x, int y, int width, int height, int di
 // A PatBlt of the DC brush of the colour (what FillRect does): exactly the rectangle, where
 // RoundRect with the null pen leaves the right and bottom device pixel unfilled.
 void FillRectangle(DeviceContext dc, int x, int y, int width, int height, uint32_t colour);
+
+// A row of count equal rounded segments lying on a plain background: segment i
+// at (x + pitch * i, y), the first lit in litColour, the rest in unlitColour.
+struct SegmentRow {
+    int x, y, width, height; // the first segment
+    int diameter;
+    int pitch; // from one segment's left edge to the next, at least width
+    int count;
+    uint32_t background; // the colour the row's box shows before the row is drawn
+};
+
+// Pixel for pixel what count FillRoundRect calls draw. The GDI canvas draws each
+// colour's row once into a strip it keeps and copies the lit and the unlit part.
+void FillSegmentRow(DeviceContext dc, const SegmentRow& row, int lit, uint32_t litColour,
+                    uint32_t unlitColour);
 
 // DrawTextW with the font, the text colour and exactly the given flags.
 void DrawTextInRect(DeviceContext dc, FontHandle font, uint32_t colour, int x, int y, int width, int height,

@@ -15,10 +15,15 @@ constexpr Box UsageCard(int index) {
     return Box{32 + 290 * index, 201, 276, 88};
 }
 
+// The hardware details panel and its rows, which reach two units above it.
+constexpr Box kDetailsPanel{32, 296, 856, 140};
+
 constexpr Box kSuggestionPanel{32, 447, 856, 88};
 constexpr Box kSuggestionMessage{50, 486, 816, 45};
 
 // Everything the live figures change: the three cards and the suggested step.
 constexpr Box kLiveAreas[] = {UsageCard(0), UsageCard(1), UsageCard(2), kSuggestionMessage};
+// What a tick repaints while the suggested step stays: the cards alone.
+constexpr Box kLiveCards[] = {UsageCard(0), UsageCard(1), UsageCard(2)};
 
 } // namespace overview_layout

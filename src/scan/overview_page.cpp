@@ -51,10 +51,9 @@ void DrawUsageCard(int index, const wchar_t* label, double value, uint32_t accen
     wchar_t name[os::kAccessibleNameUnits];
     FormatText(name, L"%ls %ls", label, text);
     AddAccessibleText(card, name, os::kAccessibleLive);
-    const int lit = LitSegments(value);
-    for (int i = 0; i < kCardSegments; ++i) {
-        FillRoundRect(x + 18 + 12 * i, 257, 9, 13, 4, i < lit ? accent : palette::Border);
-    }
+    // The segments lie on the card's body.
+    const os::SegmentRow bar{x + 18, 257, 9, 13, 4, 12, kCardSegments, palette::PanelFill};
+    FillSegmentRow(bar, LitSegments(value), accent, palette::Border);
 }
 
 const wchar_t* PagefileText() {
@@ -65,7 +64,11 @@ const wchar_t* PagefileText() {
     return std::wcscmp(pagefile, L"0") == 0 ? L"manual" : L"unknown";
 }
 
+// Drawn only when the paint reaches it: a tick does not, and its texts stay unbuilt.
 void DrawDetailsPanel() {
+    if (!PaintReaches(overview_layout::kDetailsPanel)) {
+        return;
+    }
     FillRoundRect(32, 298, 856, 138, 18, palette::PanelFill);
     wchar_t text[kDetailRowUnits];
     FormatProcessorRow(text);
@@ -102,9 +105,10 @@ void DrawSuggestion() {
     FillRoundRect(overview_layout::kSuggestionPanel, 16, palette::SelectedFill);
     FillRoundRect(49, 464, 8, 8, 8, palette::Accent);
     DrawLabel(67, 454, 790, 28, kFontButton, palette::Accent, L"Suggested next step", kTextSingleLine);
-    DrawLabel(overview_layout::kSuggestionMessage, kFontBody, palette::PrimaryText, SuggestedNextStep(),
-              kTextWrapped);
-    AddAccessibleText(overview_layout::kSuggestionMessage, SuggestedNextStep(), os::kAccessibleLive,
+    const wchar_t* message = SuggestedNextStep();
+    appState.paintedSuggestion = message;
+    DrawLabel(overview_layout::kSuggestionMessage, kFontBody, palette::PrimaryText, message, kTextWrapped);
+    AddAccessibleText(overview_layout::kSuggestionMessage, message, os::kAccessibleLive,
                       L"Suggested next step");
 }
 
@@ -266,6 +270,10 @@ void PaintPerformanceChecks() {
 }
 
 } // namespace
+
+bool SuggestionChanged() {
+    return SuggestedNextStep() != appState.paintedSuggestion;
+}
 
 void FormatProcessorRow(wchar_t (&text)[kDetailRowUnits]) {
     FormatText(text, L"%ls cores    /    %ls", LookupInventory(L"cores"), LookupInventory(L"cpu"));

@@ -12,5 +12,9 @@ void PaintOverviewPage();
 constexpr size_t kDetailRowUnits = 400;
 void FormatProcessorRow(wchar_t (&text)[kDetailRowUnits]);
 
+// Whether the live figures now call for another suggested next step than the one
+// last painted (each step is one constant text).
+bool SuggestionChanged();
+
 // The TaskManager command: opens Taskmgr.exe from the system directory; nothing is reported.
 void OpenTaskManager();

@@ -9,6 +9,7 @@
 #include "gaming/gaming_session.h"
 #include "os/window.h"
 #include "scan/overview_layout.h"
+#include "scan/overview_page.h"
 
 namespace {
 
@@ -35,7 +36,8 @@ TickRepaint RepaintAfterTick(bool sessionRan, int32_t captureTargetBefore) {
         return kWholeWindow;
     }
     if (OnLiveOverview()) {
-        return Areas(overview_layout::kLiveAreas);
+        // The suggestion mostly stays; leaving it out keeps the tick's paint to one row.
+        return SuggestionChanged() ? Areas(overview_layout::kLiveAreas) : Areas(overview_layout::kLiveCards);
     }
     if (appState.pageId == PageGamingSession && SessionRuns()) {
         return Areas(gaming_layout::kSessionTickAreas);

@@ -70,6 +70,17 @@ TEST_P(FormatCutTest, TerminatesAndCutsAtTheBufferNeverInsideAPair) {
 INSTANTIATE_TEST_SUITE_P(Cuts, FormatCutTest, ::testing::ValuesIn(kCutCases),
                          [](const ::testing::TestParamInfo<CutCase>& test) { return test.param.name; });
 
+// A text copied as it is ("%ls") is cut as the same text formatted with more to it.
+TEST_P(FormatCutTest, APlainCopyCutsAsAFormattedText) {
+    const CutCase& c = GetParam();
+    const Formatted copied = Format(c.units, L"%ls", c.argument);
+    const Formatted formatted = Format(c.units, L"%ls%ls", c.argument, L"");
+    EXPECT_EQ(copied.fit, formatted.fit);
+    EXPECT_EQ(copied.terminated, formatted.terminated);
+    EXPECT_EQ(copied.stayedInside, formatted.stayedInside);
+    EXPECT_EQ(copied.text, formatted.text);
+}
+
 TEST(FormatText, ACutBeforeAFirstHalfThatOpensTheFormatLeavesNothing) {
     const Formatted result = Format(2, L"\xD83C\xDFAE%d", 1);
     EXPECT_FALSE(result.fit);

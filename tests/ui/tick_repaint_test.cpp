@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bench/live_usage.h"
+#include "scan/overview_layout.h"
 #include "support/canvas_recording.h"
 #include "ui/timer.h"
 #include "ui/ui_fixture.h"
@@ -161,6 +162,41 @@ TEST_P(TickRepaintTest, EveryOperationThatChangesLiesInsideTheAreasTheTickInvali
     EXPECT_EQ(differing.empty(), !GetParam().frameChanges);
     for (const sim::CanvasOp& op : differing) {
         EXPECT_TRUE(InsideAny(op, areas)) << "changed outside the repainted areas: " << op;
+    }
+}
+
+// The suggested step is repainted when the figures change it, and otherwise left
+// alone: most ticks repaint the row of cards only.
+TEST_F(UiTest, ALiveTickRepaintsTheSuggestionOnlyWhenItChanges) {
+    machine().window.created = true;
+    appState.mainWindow = sim::MainWindowHandle();
+    machine().totalPhysicalMemory = 16ull << 30;
+    Load(20, 10, 40);
+    SampleLiveUsage(); // the processor baseline
+    Load(20, 10, 40);
+    SampleLiveUsage();
+    OnPage(PageSystemOverview, 0);
+    os::InvalidateWindow(appState.mainWindow);
+    PaintFrame();
+    const auto suggestionRepainted = [this] {
+        for (const os::CanvasBox& box : machine().window.invalidBoxes) {
+            if (box.y == overview_layout::kSuggestionMessage.y) {
+                return true;
+            }
+        }
+        return false;
+    };
+    struct Step {
+        int cpu;
+        bool repainted;
+    };
+    for (const Step step : {Step{30, false}, Step{90, true}, Step{95, false}, Step{20, true}}) {
+        SCOPED_TRACE(::testing::Message() << "processors at " << step.cpu << " per cent");
+        Load(step.cpu, 10, 40);
+        HandleTimerTick();
+        EXPECT_EQ(machine().window.invalidBoxes.size(), step.repainted ? 4u : 3u);
+        EXPECT_EQ(suggestionRepainted(), step.repainted);
+        PaintFrame();
     }
 }
 

@@ -150,6 +150,65 @@ TEST(GdiCanvas, AHundredByThirtySixButtonCoversOneHundredFiftyByFiftyFourPixelsA
     EXPECT_EQ(box.bottom - box.top, 54);
 }
 
+// A segment row copied from the kept strips against a FillRoundRect per segment,
+// on a body as the usage cards draw it, at client sizes whose scale is whole,
+// a half, a quarter and uneven, with the split before, inside and after the row.
+struct SegmentRowCase {
+    int width;
+    int height;
+    int lit;
+};
+
+void PrintTo(const SegmentRowCase& c, std::ostream* out) {
+    *out << c.width << " x " << c.height << ", " << c.lit << " lit";
+}
+
+class GdiSegmentRowTest : public ::testing::TestWithParam<SegmentRowCase> {
+  protected:
+    void SetUp() override {
+        ResetAppState();
+        CreateFonts();
+    }
+};
+
+TEST_P(GdiSegmentRowTest, TheRowIsPixelForPixelItsSegmentsFilledOneByOne) {
+    const SegmentRowCase c = GetParam();
+    constexpr os::SegmentRow row{340, 257, 9, 13, 4, 12, 20, palette::PanelFill};
+    const auto body = [] {
+        FillRoundRect(0, 0, 921, 667, 0, palette::WindowBackground);
+        FillRoundRect(322, 201, 276, 86, 20, palette::PanelFill);
+    };
+    const Rendering oneByOne = Render(c.width, c.height, [&] {
+        body();
+        for (int i = 0; i < row.count; ++i) {
+            FillRoundRect(row.x + row.pitch * i, row.y, row.width, row.height, row.diameter,
+                          i < c.lit ? palette::GpuAccent : palette::Border);
+        }
+    });
+    const Rendering copied = Render(c.width, c.height, [&] {
+        body();
+        FillSegmentRow(row, c.lit, palette::GpuAccent, palette::Border);
+        FillSegmentRow(row, c.lit, palette::GpuAccent, palette::Border); // now from the kept strips
+    });
+    ASSERT_FALSE(oneByOne.pixels.empty());
+    int differing = 0;
+    for (size_t i = 0; i < oneByOne.pixels.size(); ++i) {
+        differing += oneByOne.pixels[i] != copied.pixels[i];
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(copied.AtUnits(row.x + 4, row.y + 6), c.lit > 0 ? 0xBA97FFu : 0x2F3B50u) << "the first segment";
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, GdiSegmentRowTest,
+                         ::testing::Values(SegmentRowCase{920, 666, 0}, SegmentRowCase{920, 666, 7},
+                                           SegmentRowCase{920, 666, 20}, SegmentRowCase{1380, 999, 11},
+                                           SegmentRowCase{1150, 832, 13}, SegmentRowCase{1001, 723, 3}),
+                         [](const ::testing::TestParamInfo<SegmentRowCase>& test) {
+                             return std::to_string(test.param.width) + "By" +
+                                    std::to_string(test.param.height) + "Lit" +
+                                    std::to_string(test.param.lit);
+                         });
+
 class GdiLabelTest : public ::testing::Test {
   protected:
     void SetUp() override {

@@ -212,8 +212,8 @@ INSTANTIATE_TEST_SUITE_P(LiveOverview, ClipTest,
                          CaseName);
 
 // The same through a real window: the tick's areas invalidated with
-// InvalidateCanvasRect, painted by WM_PAINT into the bitmap kept since the first
-// paint, and read back from the window.
+// InvalidateCanvasRect, painted by WM_PAINT into a bitmap of the paint's rectangle
+// only, and read back from the window.
 os::WindowEventResult PaintOnly(os::WindowHandle, const os::WindowEvent& event) {
     switch (event.kind) {
     case os::WindowEventKind::Paint:

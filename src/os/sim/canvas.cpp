@@ -35,6 +35,11 @@ void ReleaseCanvas() {
     sim::machine().canvasKept = false;
 }
 
+// The recording keeps every operation of a paint, so every area is reached.
+bool CanvasPaintReaches(DeviceContext, const CanvasBox&) {
+    return true;
+}
+
 FontHandle CreateUiFont(int height, int weight) {
     sim::Machine& m = sim::machine();
     sim::EnterCall(sim::Call::CreateFontW);
@@ -50,6 +55,15 @@ void FillRoundRect(DeviceContext, int x, int y, int width, int height, int diame
 // Kept as a fill of diameter 0: the recording keeps the shape, not the GDI call.
 void FillRectangle(DeviceContext dc, int x, int y, int width, int height, uint32_t colour) {
     FillRoundRect(dc, x, y, width, height, 0, colour);
+}
+
+// Kept as its segments' fills, as count FillRoundRect calls would be.
+void FillSegmentRow(DeviceContext dc, const SegmentRow& row, int lit, uint32_t litColour,
+                    uint32_t unlitColour) {
+    for (int i = 0; i < row.count; ++i) {
+        FillRoundRect(dc, row.x + row.pitch * i, row.y, row.width, row.height, row.diameter,
+                      i < lit ? litColour : unlitColour);
+    }
 }
 
 void DrawTextInRect(DeviceContext, FontHandle font, uint32_t colour, int x, int y, int width, int height,

@@ -21,16 +21,46 @@ template <int count> struct RegionRects {
     RECT rects[count];
 };
 
+// A top-down 32-bit DIB section: its pixels are pages of their own, given back when
+// it is deleted, where a compatible bitmap's stay in the heap it grew, so a paint
+// of another size leaves nothing behind.
+HBITMAP CreateAreaBitmap(HDC target, int width, int height) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    return CreateDIBSection(target, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+}
+
 } // namespace
 
 const OffscreenCanvas* CanvasOf(HDC hdc) {
     return currentCanvas && currentCanvas->Memory() == hdc ? currentCanvas : nullptr;
 }
 
-bool OffscreenCanvas::Make(HDC target, int width, int height) {
+bool OffscreenCanvas::Make(HDC target, int width, int height, int areaWidth, int areaHeight) {
+    const int dpi = GetDeviceCaps(target, LOGPIXELSY);
+    if (memory_ && width_ == width && height_ == height && dpi_ == dpi) {
+        // Another area of the same client: a bitmap of its size in the same DC.
+        HBITMAP bitmap = CreateAreaBitmap(target, areaWidth, areaHeight);
+        if (!bitmap) {
+            Release();
+            return false;
+        }
+        SelectObject(memory_, bitmap);
+        DeleteObject(bitmap_);
+        bitmap_ = bitmap;
+        areaWidth_ = areaWidth;
+        areaHeight_ = areaHeight;
+        return true;
+    }
     Release();
     memory_ = CreateCompatibleDC(target);
-    bitmap_ = memory_ ? CreateCompatibleBitmap(target, width, height) : nullptr;
+    bitmap_ = memory_ ? CreateAreaBitmap(target, areaWidth, areaHeight) : nullptr;
     if (!bitmap_) {
         Release();
         return false;
@@ -41,7 +71,9 @@ bool OffscreenCanvas::Make(HDC target, int width, int height) {
     SetBkMode(memory_, TRANSPARENT);
     width_ = width;
     height_ = height;
-    dpi_ = GetDeviceCaps(target, LOGPIXELSY);
+    dpi_ = dpi;
+    areaWidth_ = areaWidth;
+    areaHeight_ = areaHeight;
     return true;
 }
 
@@ -49,6 +81,10 @@ void OffscreenCanvas::Release() {
     if (currentCanvas == this) {
         currentCanvas = nullptr;
     }
+    for (SegmentStrip& strip : strips_) {
+        ReleaseStrip(strip);
+    }
+    nextStrip_ = 0;
     if (memory_ && previousFont_) {
         SelectObject(memory_, previousFont_);
     }
@@ -68,18 +104,24 @@ void OffscreenCanvas::Release() {
     font_ = nullptr;
     textColour_ = brushColour_ = CLR_INVALID;
     clipCount_ = -1;
-    width_ = height_ = dpi_ = 0;
+    width_ = height_ = dpi_ = areaWidth_ = areaHeight_ = 0;
+    origin_ = POINT{0, 0};
 }
 
-bool OffscreenCanvas::Fits(int width, int height, int dpi) const {
-    return memory_ && width_ == width && height_ == height && dpi_ == dpi;
+bool OffscreenCanvas::Fits(int width, int height, int dpi, int areaWidth, int areaHeight) const {
+    return memory_ && width_ == width && height_ == height && dpi_ == dpi && areaWidth_ == areaWidth &&
+           areaHeight_ == areaHeight;
 }
 
-void OffscreenCanvas::BeginFrame(HRGN clip) const {
+void OffscreenCanvas::BeginFrame(HRGN clip, POINT origin) const {
     SelectClipRgn(memory_, clip);
     SetMapMode(memory_, MM_ANISOTROPIC);
     SetWindowExtEx(memory_, kCanvasWidth, kCanvasHeight, nullptr);
     SetViewportExtEx(memory_, width_, height_, nullptr);
+    if (origin.x != origin_.x || origin.y != origin_.y) {
+        SetViewportOrgEx(memory_, -origin.x, -origin.y, nullptr);
+        origin_ = origin;
+    }
     clipCount_ = -1;
     if (clip) {
         RegionRects<kClipRects> data{};
@@ -100,10 +142,13 @@ bool OffscreenCanvas::MeetsClip(const RECT& pixels) const {
     if (clipCount_ < 0) {
         return true;
     }
+    // The clip's rectangles are the bitmap's pixels.
+    const RECT shape{pixels.left - origin_.x, pixels.top - origin_.y, pixels.right - origin_.x,
+                     pixels.bottom - origin_.y};
     for (int i = 0; i < clipCount_; ++i) {
         const RECT& clip = clipRects_[i];
-        if (pixels.left < clip.right && clip.left < pixels.right && pixels.top < clip.bottom &&
-            clip.top < pixels.bottom) {
+        if (shape.left < clip.right && clip.left < shape.right && shape.top < clip.bottom &&
+            clip.top < shape.bottom) {
             return true;
         }
     }
@@ -135,8 +180,85 @@ void OffscreenCanvas::UseBrushColour(COLORREF colour) const {
     }
 }
 
+namespace {
+
+bool SameRow(const SegmentRow& left, const SegmentRow& right) {
+    return left.x == right.x && left.y == right.y && left.width == right.width &&
+           left.height == right.height && left.diameter == right.diameter && left.pitch == right.pitch &&
+           left.count == right.count && left.background == right.background;
+}
+
+// The canvas units the row's segments cover, gaps included.
+CanvasBox RowBox(const SegmentRow& row) {
+    return CanvasBox{row.x, row.y, row.pitch * (row.count - 1) + row.width, row.height};
+}
+
+} // namespace
+
+void OffscreenCanvas::ReleaseStrip(SegmentStrip& strip) {
+    if (strip.memory && strip.previousBitmap) {
+        SelectObject(strip.memory, strip.previousBitmap);
+    }
+    if (strip.bitmap) {
+        DeleteObject(strip.bitmap);
+    }
+    if (strip.memory) {
+        DeleteDC(strip.memory);
+    }
+    strip = SegmentStrip{};
+}
+
+HDC OffscreenCanvas::StripOf(const SegmentRow& row, COLORREF colour) const {
+    for (SegmentStrip& strip : strips_) {
+        if (strip.memory && strip.colour == colour && SameRow(strip.row, row)) {
+            return strip.memory;
+        }
+    }
+    SegmentStrip& strip = strips_[nextStrip_];
+    nextStrip_ = (nextStrip_ + 1) % kStrips;
+    ReleaseStrip(strip);
+    if (!DrawStrip(strip, row, colour)) {
+        ReleaseStrip(strip);
+        return nullptr;
+    }
+    return strip.memory;
+}
+
+// The row's box at this canvas's scale, rounded outward, becomes the strip's
+// bitmap: the background, then each segment by the RoundRect the frame would
+// draw, at the same device pixels less the box's integer offset.
+bool OffscreenCanvas::DrawStrip(SegmentStrip& strip, const SegmentRow& row, COLORREF colour) const {
+    const Rect pixels = CanvasBoxToClient(RowBox(row), width_, height_);
+    const int width = pixels.right - pixels.left;
+    const int height = pixels.bottom - pixels.top;
+    strip.memory = CreateCompatibleDC(memory_);
+    strip.bitmap = strip.memory ? CreateCompatibleBitmap(memory_, width, height) : nullptr;
+    if (!strip.bitmap) {
+        return false;
+    }
+    strip.previousBitmap = SelectObject(strip.memory, strip.bitmap);
+    SelectObject(strip.memory, GetStockObject(NULL_PEN));
+    SelectObject(strip.memory, GetStockObject(DC_BRUSH));
+    SetDCBrushColor(strip.memory, row.background);
+    PatBlt(strip.memory, 0, 0, width, height, PATCOPY);
+    SetMapMode(strip.memory, MM_ANISOTROPIC);
+    SetWindowExtEx(strip.memory, kCanvasWidth, kCanvasHeight, nullptr);
+    SetViewportExtEx(strip.memory, width_, height_, nullptr);
+    SetViewportOrgEx(strip.memory, -pixels.left, -pixels.top, nullptr);
+    SetDCBrushColor(strip.memory, colour);
+    for (int i = 0; i < row.count; ++i) {
+        const int left = row.x + row.pitch * i;
+        RoundRect(strip.memory, left, row.y, left + row.width, row.y + row.height, row.diameter,
+                  row.diameter);
+    }
+    strip.row = row;
+    strip.colour = colour;
+    return true;
+}
+
 void OffscreenCanvas::CopyTo(HDC target, const RECT& area) const {
     SetMapMode(memory_, MM_TEXT);
+    // The viewport origin still moves client pixels onto the bitmap's.
     BitBlt(target, area.left, area.top, area.right - area.left, area.bottom - area.top, memory_, area.left,
            area.top, SRCCOPY);
 }
@@ -189,10 +311,17 @@ DeviceContext BeginCanvasPaint(WindowHandle window) {
     HDC target = BeginPaint(hwnd, &paintStruct);
     RECT client{};
     GetClientRect(hwnd, &client);
-    bool fresh = false;
-    if (target && !windowCanvas.Fits(client.right, client.bottom, GetDeviceCaps(target, LOGPIXELSY))) {
-        fresh = windowCanvas.Make(target, client.right, client.bottom);
-        if (!fresh) {
+    // The bitmap holds what this paint copies; the window DC shows only the update
+    // region of it, so nothing outside the region needs drawing or keeping.
+    RECT& area = paintStruct.rcPaint;
+    if (area.right <= area.left || area.bottom <= area.top) {
+        area = client;
+    }
+    const int areaWidth = area.right - area.left;
+    const int areaHeight = area.bottom - area.top;
+    if (target && !windowCanvas.Fits(client.right, client.bottom, GetDeviceCaps(target, LOGPIXELSY),
+                                     areaWidth, areaHeight)) {
+        if (!windowCanvas.Make(target, client.right, client.bottom, areaWidth, areaHeight)) {
             target = nullptr;
         }
     }
@@ -200,8 +329,10 @@ DeviceContext BeginCanvasPaint(WindowHandle window) {
         EndPaint(hwnd, &paintStruct);
         return nullptr;
     }
-    // A new bitmap holds nothing yet, so it is drawn whole.
-    windowCanvas.BeginFrame(fresh || !updateKnown ? nullptr : updateRegion);
+    if (updateKnown && (area.left != 0 || area.top != 0)) {
+        OffsetRgn(updateRegion, -area.left, -area.top); // in the bitmap's pixels
+    }
+    windowCanvas.BeginFrame(updateKnown ? updateRegion : nullptr, POINT{area.left, area.top});
     return win32::Opaque<DeviceContext>(windowCanvas.Memory());
 }
 
@@ -212,6 +343,10 @@ void EndCanvasPaint(WindowHandle window) {
 
 void ReleaseCanvas() {
     windowCanvas.Release();
+}
+
+bool CanvasPaintReaches(DeviceContext dc, const CanvasBox& box) {
+    return Visible(win32::CanvasOf(win32::Native(dc)), box.x, box.y, box.width, box.height);
 }
 
 FontHandle CreateUiFont(int height, int weight) {
@@ -240,6 +375,42 @@ void FillRectangle(DeviceContext dc, int x, int y, int width, int height, uint32
     UseBrush(hdc, canvas, colour);
     // What FillRect does with the brush selected, without selecting it twice.
     PatBlt(hdc, x, y, width, height, PATCOPY);
+}
+
+namespace {
+
+// The segments of the row whose left edges lie in [left, right), in colour:
+// one copy from the colour's strip, or each segment when there is no strip.
+void FillRowPart(HDC hdc, const win32::OffscreenCanvas* canvas, const SegmentRow& row, int first, int end,
+                 uint32_t colour) {
+    if (first >= end) {
+        return;
+    }
+    const int left = row.x + row.pitch * first;
+    const int right = row.x + row.pitch * (end - 1) + row.width;
+    if (!Visible(canvas, left, row.y, right - left, row.height)) {
+        return;
+    }
+    HDC strip = canvas ? canvas->StripOf(row, colour) : nullptr;
+    if (strip) {
+        BitBlt(hdc, left, row.y, right - left, row.height, strip, left, row.y, SRCCOPY);
+        return;
+    }
+    for (int i = first; i < end; ++i) {
+        FillRoundRect(win32::Opaque<DeviceContext>(hdc), row.x + row.pitch * i, row.y, row.width, row.height,
+                      row.diameter, colour);
+    }
+}
+
+} // namespace
+
+void FillSegmentRow(DeviceContext dc, const SegmentRow& row, int lit, uint32_t litColour,
+                    uint32_t unlitColour) {
+    HDC hdc = win32::Native(dc);
+    const win32::OffscreenCanvas* canvas = win32::CanvasOf(hdc);
+    const int split = lit < 0 ? 0 : lit > row.count ? row.count : lit;
+    FillRowPart(hdc, canvas, row, 0, split, litColour);
+    FillRowPart(hdc, canvas, row, split, row.count, unlitColour);
 }
 
 void DrawTextInRect(DeviceContext dc, FontHandle font, uint32_t colour, int x, int y, int width, int height,

@@ -1,9 +1,16 @@
 // The GDI canvas behind os/canvas.h: an off-screen bitmap in a memory device
 // context. Exposed so the Windows suite and the frame timing can render frames
 // into bitmaps of any size, whole or clipped, and read them back.
+//
+// The bitmap holds a client of width x height pixels, or only an area of it: a
+// paint draws the frame onto the area, clipped to its update region, and copies
+// the area to a window DC that BeginPaint clipped to the same region, so a tick's
+// paint needs a bitmap of the tick's areas only.
 #pragma once
 
 #include <windows.h>
+
+#include "os/canvas.h"
 
 namespace os::win32 {
 
@@ -16,18 +23,25 @@ class OffscreenCanvas {
     OffscreenCanvas(const OffscreenCanvas&) = delete;
     OffscreenCanvas& operator=(const OffscreenCanvas&) = delete;
 
-    // Compatible with target; false when GDI refused (nothing is kept then).
-    bool Make(HDC target, int width, int height);
+    // A memory DC compatible with target and a 32-bit DIB section, for a client of
+    // width x height pixels, the bitmap areaWidth x areaHeight of them (the whole client unless told); false
+    // when GDI refused (nothing is kept then). For the same client and DPI only the bitmap is made again: the
+    // DC and the segment strips stay.
+    bool Make(HDC target, int width, int height) { return Make(target, width, height, width, height); }
+    bool Make(HDC target, int width, int height, int areaWidth, int areaHeight);
     void Release();
-    // Whether the kept bitmap serves a target of this size and DPI.
-    bool Fits(int width, int height, int dpi) const;
+    // Whether the kept bitmap serves a target of this size and DPI (and area size).
+    bool Fits(int width, int height, int dpi) const { return Fits(width, height, dpi, width, height); }
+    bool Fits(int width, int height, int dpi, int areaWidth, int areaHeight) const;
 
-    // One frame's set-up: the 920 x 666 mapping onto the bitmap, drawing clipped
-    // to clip (device pixels; null: nowhere clipped). GDI copies the region, and
-    // the canvas keeps its rectangles to skip shapes outside them. The null pen,
-    // the DC brush and transparent text stay selected from Make on.
-    void BeginFrame(HRGN clip) const;
-    // Text mapping mode, then one copy of area to the same place in target.
+    // One frame's set-up: the 920 x 666 mapping onto the client, whose pixel at
+    // origin is the bitmap's first, drawing clipped to clip (bitmap pixels; null:
+    // nowhere clipped). GDI copies the region, and the canvas keeps its rectangles
+    // to skip shapes outside them. The null pen, the DC brush and transparent text
+    // stay selected from Make on.
+    void BeginFrame(HRGN clip, POINT origin = POINT{0, 0}) const;
+    // Text mapping mode, then one copy of area (client pixels, inside the
+    // bitmap's) to the same place in target.
     void CopyTo(HDC target, const RECT& area) const;
 
     HDC Memory() const { return memory_; }
@@ -41,14 +55,31 @@ class OffscreenCanvas {
     void UseFont(HFONT font) const;
     void UseTextColour(COLORREF colour) const;
     void UseBrushColour(COLORREF colour) const;
+    // A memory DC holding the row's segments in colour on its background, drawn
+    // once at this canvas's size, with the frame's mapping moved so that BitBlt
+    // from it and to Memory() take the same canvas units; null when GDI refused.
+    HDC StripOf(const SegmentRow& row, COLORREF colour) const;
 
   private:
+    struct SegmentStrip {
+        SegmentRow row{};
+        COLORREF colour = CLR_INVALID;
+        HDC memory = nullptr;
+        HBITMAP bitmap = nullptr;
+        HGDIOBJ previousBitmap = nullptr;
+    };
+    static void ReleaseStrip(SegmentStrip& strip);
+    bool DrawStrip(SegmentStrip& strip, const SegmentRow& row, COLORREF colour) const;
+
     HDC memory_ = nullptr;
     HBITMAP bitmap_ = nullptr;
     HGDIOBJ previousBitmap_ = nullptr;
-    int width_ = 0;
+    int width_ = 0; // the client's
     int height_ = 0;
     int dpi_ = 0;
+    int areaWidth_ = 0; // the bitmap's
+    int areaHeight_ = 0;
+    mutable POINT origin_{0, 0};             // the client pixel the frame draws at the bitmap's first
     mutable HGDIOBJ previousFont_ = nullptr; // the DC's own, put back by Release
     // Per frame: the clip's rectangles (clipCount_ < 0: nowhere clipped; past
     // kClipRects the clip's bounding box stands for them).
@@ -59,6 +90,11 @@ class OffscreenCanvas {
     mutable HFONT font_ = nullptr;
     mutable COLORREF textColour_ = CLR_INVALID;
     mutable COLORREF brushColour_ = CLR_INVALID;
+    // The segment rows' strips, made by the first frame that draws them: three
+    // cards of two colours each fit.
+    static constexpr int kStrips = 8;
+    mutable SegmentStrip strips_[kStrips];
+    mutable int nextStrip_ = 0;
 };
 
 // The canvas whose memory DC is hdc when it began the latest frame, else null
