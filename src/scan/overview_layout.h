@@ -15,6 +15,9 @@ constexpr Box UsageCard(int index) {
     return Box{32 + 290 * index, 201, 276, 88};
 }
 
+// The row of the three cards.
+constexpr Box kUsageCardRow{32, 201, 290 * (kUsageCardCount - 1) + 276, 88};
+
 // The hardware details panel and its rows, which reach two units above it.
 constexpr Box kDetailsPanel{32, 296, 856, 140};
 

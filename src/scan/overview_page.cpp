@@ -31,7 +31,23 @@ int LitSegments(double value) {
     return value > 0 ? static_cast<int>((value + 2.5) / 5) : 0;
 }
 
-void DrawUsageCard(int index, const wchar_t* label, double value, uint32_t accent) {
+static_assert(overview_layout::kUsageCardCount == kLiveCardCount);
+
+// A whole frame adds the card's element; a paint of the cards alone renames it.
+void DescribeUsageCard(int index, const wchar_t* name, bool inPlace) {
+    int32_t& element = appState.liveCards.elements[index];
+    if (inPlace) {
+        if (element >= 0) {
+            FormatText(appState.accessibleElements[element].name, L"%ls", name);
+        }
+        return;
+    }
+    const int32_t before = appState.accessibleCount;
+    AddAccessibleText(overview_layout::UsageCard(index), name, os::kAccessibleLive);
+    element = appState.accessibleCount > before ? before : -1;
+}
+
+void DrawUsageCard(int index, const wchar_t* label, double value, uint32_t accent, bool inPlace) {
     const overview_layout::Box card = overview_layout::UsageCard(index);
     const int x = card.x;
     // The border shows only along the bottom edge, below the body.
@@ -50,7 +66,7 @@ void DrawUsageCard(int index, const wchar_t* label, double value, uint32_t accen
     // The value follows the live sample every second, without being announced.
     wchar_t name[os::kAccessibleNameUnits];
     FormatText(name, L"%ls %ls", label, text);
-    AddAccessibleText(card, name, os::kAccessibleLive);
+    DescribeUsageCard(index, name, inPlace);
     // The segments lie on the card's body.
     const os::SegmentRow bar{x + 18, 257, 9, 13, 4, 12, kCardSegments, palette::PanelFill};
     FillSegmentRow(bar, LitSegments(value), accent, palette::Border);
@@ -112,11 +128,16 @@ void DrawSuggestion() {
                       L"Suggested next step");
 }
 
-void PaintLiveUsage() {
+void DrawUsageCards(bool inPlace) {
     const LiveUsage& usage = appState.liveUsage;
-    DrawUsageCard(0, L"CPU", usage.cpu, palette::Accent);
-    DrawUsageCard(1, L"GPU 3D", usage.gpu3d, palette::GpuAccent);
-    DrawUsageCard(2, L"RAM in use", usage.ram, palette::RamAccent);
+    DrawUsageCard(0, L"CPU", usage.cpu, palette::Accent, inPlace);
+    DrawUsageCard(1, L"GPU 3D", usage.gpu3d, palette::GpuAccent, inPlace);
+    DrawUsageCard(2, L"RAM in use", usage.ram, palette::RamAccent, inPlace);
+}
+
+void PaintLiveUsage() {
+    DrawUsageCards(false);
+    appState.liveCards.drawn = true;
     DrawDetailsPanel();
     DrawSuggestion();
     DrawButton(32, 550, 182, 36, L"Gaming checks", cmd::GamingChecks, false);
@@ -277,6 +298,10 @@ bool SuggestionChanged() {
 
 void FormatProcessorRow(wchar_t (&text)[kDetailRowUnits]) {
     FormatText(text, L"%ls cores    /    %ls", LookupInventory(L"cores"), LookupInventory(L"cpu"));
+}
+
+void RepaintUsageCards() {
+    DrawUsageCards(true);
 }
 
 void PaintOverviewPage() {
