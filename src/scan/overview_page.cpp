@@ -24,8 +24,6 @@ bool Available(double value) {
 
 // --- live usage -------------------------------------------------------------------
 
-constexpr int kCardSegments = 20;
-
 // Each segment stands for 5 per cent, rounded to the nearest segment.
 int LitSegments(double value) {
     return value > 0 ? static_cast<int>((value + 2.5) / 5) : 0;
@@ -54,21 +52,30 @@ void DrawUsageCard(int index, const wchar_t* label, double value, uint32_t accen
     FillRoundRect(x, card.y + 1, card.width, card.height - 1, 20, palette::Border);
     FillRoundRect(x, card.y, card.width, card.height - 2, 20, palette::PanelFill);
     FillRoundRect(x + 17, 222, 9, 9, 9, accent);
-    DrawLabel(x + 34, 207, 125, 39, kFontButton, palette::SecondaryText, label, kTextSingleLine);
+    DrawLabel(overview_layout::UsageLabel(index), kFontButton, palette::SecondaryText, label,
+              kTextSingleLine);
     wchar_t text[32];
     if (Available(value)) {
         FormatText(text, L"%.1f%%", value);
-        DrawLabel(x + 154, 206, 112, 42, kFontLarge, palette::PrimaryText, text, kTextCentred);
+        DrawLabel(overview_layout::UsageValue(index), kFontLarge, palette::PrimaryText, text, kTextCentred);
     } else {
         FormatText(text, L"Unavailable");
-        DrawLabel(x + 154, 206, 112, 42, kFontSmall, palette::PrimaryText, text, kTextCentred);
+        DrawLabel(overview_layout::UsageValue(index), kFontSmall, palette::PrimaryText, text, kTextCentred);
     }
     // The value follows the live sample every second, without being announced.
     wchar_t name[os::kAccessibleNameUnits];
     FormatText(name, L"%ls %ls", label, text);
     DescribeUsageCard(index, name, inPlace);
     // The segments lie on the card's body.
-    const os::SegmentRow bar{x + 18, 257, 9, 13, 4, 12, kCardSegments, palette::PanelFill};
+    const overview_layout::Box barBox = overview_layout::UsageBar(index);
+    const os::SegmentRow bar{barBox.x,
+                             barBox.y,
+                             9,
+                             barBox.height,
+                             4,
+                             overview_layout::kUsageSegmentPitch,
+                             overview_layout::kUsageSegments,
+                             palette::PanelFill};
     FillSegmentRow(bar, LitSegments(value), accent, palette::Border);
 }
 

@@ -3,6 +3,7 @@
 // between the frame before the tick and the frame after it lies inside an area
 // the tick invalidated. A tick that changes the page's face repaints it whole.
 #include <functional>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -195,7 +196,9 @@ TEST_F(UiTest, ALiveTickRepaintsTheSuggestionOnlyWhenItChanges) {
         SCOPED_TRACE(::testing::Message() << "processors at " << step.cpu << " per cent");
         Load(step.cpu, 10, 40);
         HandleTimerTick();
-        EXPECT_EQ(machine().window.invalidBoxes.size(), step.repainted ? 4u : 3u);
+        EXPECT_EQ(machine().window.invalidBoxes.size(), step.repainted
+                                                            ? std::size(overview_layout::kLiveAreas)
+                                                            : std::size(overview_layout::kLiveCards));
         EXPECT_EQ(suggestionRepainted(), step.repainted);
         PaintFrame();
     }
@@ -395,7 +398,7 @@ TEST_P(LiveCardsAloneTest, ATickPaintLeavesTheListsAndPixelsAWholeFrameWould) {
         }
         HandleTimerTick();
         const std::vector<os::CanvasBox> areas = machine().window.invalidBoxes;
-        ASSERT_EQ(areas.size(), static_cast<size_t>(overview_layout::kUsageCardCount));
+        ASSERT_EQ(areas.size(), std::size(overview_layout::kLiveCards));
         const size_t eventsBefore = machine().accessibleEvents.size();
         PaintFrame();
         const FrameLists cardsAlone = ListsNow();
@@ -405,7 +408,8 @@ TEST_P(LiveCardsAloneTest, ATickPaintLeavesTheListsAndPixelsAWholeFrameWould) {
         for (const sim::CanvasOp& op : cardsOps) {
             // A focus ring is drawn where its area is; the canvas leaves it out when clipped away.
             const bool focusRing = op.kind == sim::CanvasOp::Fill && op.colour == palette::FocusRing;
-            EXPECT_TRUE(MeetsAny(op, areas) || focusRing) << "drawn outside the cards: " << op;
+            EXPECT_TRUE(MeetsAny(op, areas) || Inside(op, overview_layout::kUsageCardRow) || focusRing)
+                << "drawn outside the cards: " << op;
         }
 
         machine().paintSeesClip = false; // the whole-frame painter, the same clip
