@@ -99,6 +99,31 @@ struct AnnouncedFrame {
     int32_t focusCommand;
 };
 
+// The state a frame's hit areas and accessible elements follow besides its page.
+struct FrameState {
+    int32_t busyPhase;
+    int32_t viewMode;
+    int32_t pageId;
+    int32_t pageIndex;
+    int32_t hoverId;
+    int32_t focusId;
+};
+
+constexpr bool operator==(const FrameState& a, const FrameState& b) {
+    return a.busyPhase == b.busyPhase && a.viewMode == b.viewMode && a.pageId == b.pageId &&
+           a.pageIndex == b.pageIndex && a.hoverId == b.hoverId && a.focusId == b.focusId;
+}
+
+// The live overview's usage cards as the last whole frame drew them: a paint that
+// reaches nothing but the cards redraws them alone and renames their elements in
+// place, and the rest of the frame's lists stay as that frame left them.
+constexpr int kLiveCardCount = 3;
+struct LiveCardsFrame {
+    bool drawn;                       // the last whole frame drew the cards
+    FrameState state;                 // of that frame
+    int32_t elements[kLiveCardCount]; // each card's accessible element, -1 none
+};
+
 // --- scan ---------------------------------------------------------------------
 
 constexpr int kInventoryCapacity = 48;
@@ -241,6 +266,7 @@ struct AppState {
     int32_t accessibleCount;
     int32_t accessibleTitle; // the element that names the screen, -1 none
     AnnouncedFrame announced;
+    LiveCardsFrame liveCards;
 
     // system scan
     ScanResult scan;

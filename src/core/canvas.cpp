@@ -53,6 +53,10 @@ bool PaintReaches(const os::CanvasBox& box) {
     return os::CanvasPaintReaches(appState.memoryDc, box);
 }
 
+bool PaintLiesWithin(const os::CanvasBox& box) {
+    return os::CanvasPaintWithin(appState.memoryDc, box);
+}
+
 void FillSegmentRow(const os::SegmentRow& row, int lit, uint32_t litColour, uint32_t unlitColour) {
     os::FillSegmentRow(appState.memoryDc, row, lit, litColour, unlitColour);
 }

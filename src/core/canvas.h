@@ -37,6 +37,9 @@ void FillRoundRect(int x, int y, int width, int height, int diameter, uint32_t c
 // does not, a painter need not build the area's texts.
 bool PaintReaches(const os::CanvasBox& box);
 
+// Whether the paint in progress reaches nothing outside the box (os::CanvasPaintWithin).
+bool PaintLiesWithin(const os::CanvasBox& box);
+
 // A row of equal rounded segments, the first lit of them in litColour and the
 // rest in unlitColour: what a FillRoundRect per segment draws.
 void FillSegmentRow(const os::SegmentRow& row, int lit, uint32_t litColour, uint32_t unlitColour);

@@ -51,6 +51,10 @@ FontHandle CreateUiFont(int height, int weight);
 // can leave out the work of an area the paint does not reach.
 bool CanvasPaintReaches(DeviceContext dc, const CanvasBox& box);
 
+// Whether the paint's clip is known and lies wholly inside box: whatever is drawn
+// outside the box cannot change a pixel in this paint.
+bool CanvasPaintWithin(DeviceContext dc, const CanvasBox& box);
+
 // The primitives skip a shape that lies wholly outside the paint's clip, and set
 // the DC's brush colour, font and text colour only when they change.
 

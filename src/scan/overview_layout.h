@@ -15,15 +15,34 @@ constexpr Box UsageCard(int index) {
     return Box{32 + 290 * index, 201, 276, 88};
 }
 
+// A card's parts that follow the figure: the value and the segment bar; the label
+// ends where the value begins, so a paint of the value leaves the label alone.
+constexpr Box UsageLabel(int index) {
+    return Box{UsageCard(index).x + 34, 207, 120, 39};
+}
+constexpr Box UsageValue(int index) {
+    return Box{UsageCard(index).x + 154, 206, 112, 42};
+}
+constexpr int kUsageSegments = 20;
+constexpr int kUsageSegmentPitch = 12;
+constexpr Box UsageBar(int index) {
+    return Box{UsageCard(index).x + 18, 257, kUsageSegmentPitch * (kUsageSegments - 1) + 9, 13};
+}
+
+// The row of the three cards.
+constexpr Box kUsageCardRow{32, 201, 290 * (kUsageCardCount - 1) + 276, 88};
+
 // The hardware details panel and its rows, which reach two units above it.
 constexpr Box kDetailsPanel{32, 296, 856, 140};
 
 constexpr Box kSuggestionPanel{32, 447, 856, 88};
 constexpr Box kSuggestionMessage{50, 486, 816, 45};
 
-// Everything the live figures change: the three cards and the suggested step.
-constexpr Box kLiveAreas[] = {UsageCard(0), UsageCard(1), UsageCard(2), kSuggestionMessage};
-// What a tick repaints while the suggested step stays: the cards alone.
-constexpr Box kLiveCards[] = {UsageCard(0), UsageCard(1), UsageCard(2)};
+// Everything the live figures change: the cards' values and bars and the suggested step.
+constexpr Box kLiveAreas[] = {UsageValue(0), UsageValue(1), UsageValue(2),     UsageBar(0),
+                              UsageBar(1),   UsageBar(2),   kSuggestionMessage};
+// What a tick repaints while the suggested step stays: the cards' values and bars.
+constexpr Box kLiveCards[] = {UsageValue(0), UsageValue(1), UsageValue(2),
+                              UsageBar(0),   UsageBar(1),   UsageBar(2)};
 
 } // namespace overview_layout

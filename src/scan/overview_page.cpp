@@ -24,35 +24,58 @@ bool Available(double value) {
 
 // --- live usage -------------------------------------------------------------------
 
-constexpr int kCardSegments = 20;
-
 // Each segment stands for 5 per cent, rounded to the nearest segment.
 int LitSegments(double value) {
     return value > 0 ? static_cast<int>((value + 2.5) / 5) : 0;
 }
 
-void DrawUsageCard(int index, const wchar_t* label, double value, uint32_t accent) {
+static_assert(overview_layout::kUsageCardCount == kLiveCardCount);
+
+// A whole frame adds the card's element; a paint of the cards alone renames it.
+void DescribeUsageCard(int index, const wchar_t* name, bool inPlace) {
+    int32_t& element = appState.liveCards.elements[index];
+    if (inPlace) {
+        if (element >= 0) {
+            FormatText(appState.accessibleElements[element].name, L"%ls", name);
+        }
+        return;
+    }
+    const int32_t before = appState.accessibleCount;
+    AddAccessibleText(overview_layout::UsageCard(index), name, os::kAccessibleLive);
+    element = appState.accessibleCount > before ? before : -1;
+}
+
+void DrawUsageCard(int index, const wchar_t* label, double value, uint32_t accent, bool inPlace) {
     const overview_layout::Box card = overview_layout::UsageCard(index);
     const int x = card.x;
     // The border shows only along the bottom edge, below the body.
     FillRoundRect(x, card.y + 1, card.width, card.height - 1, 20, palette::Border);
     FillRoundRect(x, card.y, card.width, card.height - 2, 20, palette::PanelFill);
     FillRoundRect(x + 17, 222, 9, 9, 9, accent);
-    DrawLabel(x + 34, 207, 125, 39, kFontButton, palette::SecondaryText, label, kTextSingleLine);
+    DrawLabel(overview_layout::UsageLabel(index), kFontButton, palette::SecondaryText, label,
+              kTextSingleLine);
     wchar_t text[32];
     if (Available(value)) {
         FormatText(text, L"%.1f%%", value);
-        DrawLabel(x + 154, 206, 112, 42, kFontLarge, palette::PrimaryText, text, kTextCentred);
+        DrawLabel(overview_layout::UsageValue(index), kFontLarge, palette::PrimaryText, text, kTextCentred);
     } else {
         FormatText(text, L"Unavailable");
-        DrawLabel(x + 154, 206, 112, 42, kFontSmall, palette::PrimaryText, text, kTextCentred);
+        DrawLabel(overview_layout::UsageValue(index), kFontSmall, palette::PrimaryText, text, kTextCentred);
     }
     // The value follows the live sample every second, without being announced.
     wchar_t name[os::kAccessibleNameUnits];
     FormatText(name, L"%ls %ls", label, text);
-    AddAccessibleText(card, name, os::kAccessibleLive);
+    DescribeUsageCard(index, name, inPlace);
     // The segments lie on the card's body.
-    const os::SegmentRow bar{x + 18, 257, 9, 13, 4, 12, kCardSegments, palette::PanelFill};
+    const overview_layout::Box barBox = overview_layout::UsageBar(index);
+    const os::SegmentRow bar{barBox.x,
+                             barBox.y,
+                             9,
+                             barBox.height,
+                             4,
+                             overview_layout::kUsageSegmentPitch,
+                             overview_layout::kUsageSegments,
+                             palette::PanelFill};
     FillSegmentRow(bar, LitSegments(value), accent, palette::Border);
 }
 
@@ -112,11 +135,16 @@ void DrawSuggestion() {
                       L"Suggested next step");
 }
 
-void PaintLiveUsage() {
+void DrawUsageCards(bool inPlace) {
     const LiveUsage& usage = appState.liveUsage;
-    DrawUsageCard(0, L"CPU", usage.cpu, palette::Accent);
-    DrawUsageCard(1, L"GPU 3D", usage.gpu3d, palette::GpuAccent);
-    DrawUsageCard(2, L"RAM in use", usage.ram, palette::RamAccent);
+    DrawUsageCard(0, L"CPU", usage.cpu, palette::Accent, inPlace);
+    DrawUsageCard(1, L"GPU 3D", usage.gpu3d, palette::GpuAccent, inPlace);
+    DrawUsageCard(2, L"RAM in use", usage.ram, palette::RamAccent, inPlace);
+}
+
+void PaintLiveUsage() {
+    DrawUsageCards(false);
+    appState.liveCards.drawn = true;
     DrawDetailsPanel();
     DrawSuggestion();
     DrawButton(32, 550, 182, 36, L"Gaming checks", cmd::GamingChecks, false);
@@ -277,6 +305,10 @@ bool SuggestionChanged() {
 
 void FormatProcessorRow(wchar_t (&text)[kDetailRowUnits]) {
     FormatText(text, L"%ls cores    /    %ls", LookupInventory(L"cores"), LookupInventory(L"cpu"));
+}
+
+void RepaintUsageCards() {
+    DrawUsageCards(true);
 }
 
 void PaintOverviewPage() {

@@ -7,6 +7,10 @@
 // Paints the body of the current sub-page and sets pageCount to 4.
 void PaintOverviewPage();
 
+// Redraws the live usage cards of the frame the last whole paint drew, renaming
+// their accessible elements in place.
+void RepaintUsageCards();
+
 // The Processor row of the live usage sub-page: the cores and the processor name,
 // cut to the row's buffer.
 constexpr size_t kDetailRowUnits = 400;

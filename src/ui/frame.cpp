@@ -13,6 +13,7 @@
 #include "core/version.h"
 #include "gaming/gaming_page.h"
 #include "os/canvas.h"
+#include "scan/overview_layout.h"
 #include "scan/overview_page.h"
 #include "scan/scan.h"
 #include "ui/accessibility.h"
@@ -249,6 +250,26 @@ void PaintBottomRow() {
 // Everything below the header: the busy, locked or recovery screen, or the page in its frame.
 void DrawScreen();
 
+FrameState CurrentFrameState() {
+    return FrameState{appState.busyPhase, appState.viewMode, appState.pageId,
+                      appState.pageIndex, appState.hoverId,  appState.focusId};
+}
+
+// A paint that reaches nothing but the live cards of the frame last drawn whole
+// (a tick's) redraws the cards alone: the rest of the frame, its hit areas and its
+// other accessible elements stay what that frame left.
+bool RepaintUsageCardsAlone() {
+    if (!appState.liveCards.drawn || appState.focusAfterCommand ||
+        !(appState.liveCards.state == CurrentFrameState()) ||
+        !PaintLiesWithin(overview_layout::kUsageCardRow)) {
+        return false;
+    }
+    FillRoundRect(frame_layout::kWholeCanvas, 0, palette::WindowBackground); // around the cards' corners
+    RepaintUsageCards();
+    DrawFocusRings();
+    return true;
+}
+
 } // namespace
 
 void PaintFrame() {
@@ -257,19 +278,28 @@ void PaintFrame() {
         // Nothing was painted, so nothing is clickable and there is no pager.
         appState.hitAreaCount = 0;
         appState.pageCount = 1;
+        appState.liveCards.drawn = false;
         return;
     }
-    DrawFrame();
+    const bool whole = DrawFrame();
     os::EndCanvasPaint(appState.mainWindow);
     appState.memoryDc = nullptr;
     const int title = appState.accessibleTitle;
+    if (!whole) {
+        PublishAccessibleFrame(appState.announced.pageKey, title); // the page and its title stayed
+        return;
+    }
     wchar_t pageKey[kPageKeyUnits];
     FormatText(pageKey, L"%d %d %d %d %ls", appState.busyPhase, appState.viewMode, appState.pageId,
                appState.pageIndex, title >= 0 ? appState.accessibleElements[title].name : L"");
     PublishAccessibleFrame(pageKey, title);
 }
 
-void DrawFrame() {
+bool DrawFrame() {
+    if (RepaintUsageCardsAlone()) {
+        return false;
+    }
+    appState.liveCards.drawn = false;
     appState.hitAreaCount = 0;
     appState.accessibleCount = 0;
     appState.accessibleTitle = -1;
@@ -279,6 +309,8 @@ void DrawFrame() {
     DrawScreen();
     SettleFocus();
     DrawFocusRings();
+    appState.liveCards.state = CurrentFrameState();
+    return true;
 }
 
 namespace {

@@ -68,8 +68,5 @@ void HandleTimerTick() {
     if (repaint.wholeWindow) {
         os::InvalidateWindow(appState.mainWindow);
     }
-    for (size_t i = 0; i < repaint.areaCount; ++i) {
-        const os::CanvasBox& area = repaint.areas[i];
-        os::InvalidateCanvasRect(appState.mainWindow, area.x, area.y, area.width, area.height);
-    }
+    os::InvalidateCanvasBoxes(appState.mainWindow, repaint.areas, repaint.areaCount);
 }

@@ -122,7 +122,8 @@ TEST_F(OverviewTest, TheThreeCardsHaveTheirPanelsDotsAndLabels) {
         ASSERT_EQ(dot.size(), 1u);
         EXPECT_EQ(dot[0].colour, card.accent);
         EXPECT_EQ(dot[0].diameter, 9);
-        ExpectText(TextAt(card.x + 34, 207), card.x + 34, 207, 125, 39, kFontButton, palette::SecondaryText,
+        // The label ends where the value begins, so a tick's paint of the value leaves it alone.
+        ExpectText(TextAt(card.x + 34, 207), card.x + 34, 207, 120, 39, kFontButton, palette::SecondaryText,
                    kSingleLine);
         EXPECT_EQ(TextAt(card.x + 34, 207)->text, card.label);
     }

@@ -3,11 +3,13 @@
 // between the frame before the tick and the frame after it lies inside an area
 // the tick invalidated. A tick that changes the page's face repaints it whole.
 #include <functional>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "bench/live_usage.h"
+#include "core/palette.h"
 #include "scan/overview_layout.h"
 #include "support/canvas_recording.h"
 #include "ui/timer.h"
@@ -194,7 +196,9 @@ TEST_F(UiTest, ALiveTickRepaintsTheSuggestionOnlyWhenItChanges) {
         SCOPED_TRACE(::testing::Message() << "processors at " << step.cpu << " per cent");
         Load(step.cpu, 10, 40);
         HandleTimerTick();
-        EXPECT_EQ(machine().window.invalidBoxes.size(), step.repainted ? 4u : 3u);
+        EXPECT_EQ(machine().window.invalidBoxes.size(), step.repainted
+                                                            ? std::size(overview_layout::kLiveAreas)
+                                                            : std::size(overview_layout::kLiveCards));
         EXPECT_EQ(suggestionRepainted(), step.repainted);
         PaintFrame();
     }
@@ -280,5 +284,171 @@ INSTANTIATE_TEST_SUITE_P(TheFaceChanges, FaceChangeTest,
                                                     },
                                                     [] { Load(60, 20, 50); }}),
                          [](const ::testing::TestParamInfo<TickCase>& test) { return test.param.name; });
+
+// --- a paint of the live cards alone ---------------------------------------------
+
+// What a screen reader and a click find after a paint.
+struct FrameLists {
+    std::vector<HitArea> areas;
+    std::vector<os::AccessibleElement> elements;
+    int32_t title;
+    int32_t pageCount;
+};
+
+FrameLists ListsNow() {
+    return FrameLists{
+        std::vector<HitArea>(appState.hitAreas, appState.hitAreas + appState.hitAreaCount),
+        std::vector<os::AccessibleElement>(appState.accessibleElements,
+                                           appState.accessibleElements + appState.accessibleCount),
+        appState.accessibleTitle, appState.pageCount};
+}
+
+void ExpectSameLists(const FrameLists& cardsAlone, const FrameLists& whole) {
+    EXPECT_EQ(cardsAlone.title, whole.title);
+    EXPECT_EQ(cardsAlone.pageCount, whole.pageCount);
+    ASSERT_EQ(cardsAlone.areas.size(), whole.areas.size());
+    for (size_t i = 0; i < whole.areas.size(); ++i) {
+        const HitArea& a = cardsAlone.areas[i];
+        const HitArea& b = whole.areas[i];
+        EXPECT_TRUE(a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom &&
+                    a.id == b.id)
+            << "hit area " << i;
+    }
+    ASSERT_EQ(cardsAlone.elements.size(), whole.elements.size());
+    for (size_t i = 0; i < whole.elements.size(); ++i) {
+        const os::AccessibleElement& a = cardsAlone.elements[i];
+        const os::AccessibleElement& b = whole.elements[i];
+        EXPECT_TRUE(a.box.x == b.box.x && a.box.y == b.box.y && a.box.width == b.box.width &&
+                    a.box.height == b.box.height && a.command == b.command && a.role == b.role &&
+                    a.state == b.state)
+            << "element " << i;
+        EXPECT_EQ(std::wstring(a.name), std::wstring(b.name)) << "element " << i;
+        EXPECT_EQ(std::wstring(a.description), std::wstring(b.description)) << "element " << i;
+    }
+}
+
+bool MeetsAny(const sim::CanvasOp& op, const std::vector<os::CanvasBox>& boxes) {
+    for (const os::CanvasBox& box : boxes) {
+        if (op.x < box.x + box.width && box.x < op.x + op.width && op.y < box.y + box.height &&
+            box.y < op.y + op.height) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<sim::CanvasOp> OpsMeeting(const std::vector<sim::CanvasOp>& ops,
+                                      const std::vector<os::CanvasBox>& boxes) {
+    std::vector<sim::CanvasOp> meeting;
+    for (const sim::CanvasOp& op : ops) {
+        if (MeetsAny(op, boxes)) {
+            meeting.push_back(op);
+        }
+    }
+    return meeting;
+}
+
+struct LiveFrameCase {
+    const char* name;
+    std::function<void()> arrange; // before the first whole frame
+};
+
+void PrintTo(const LiveFrameCase& frame, std::ostream* out) {
+    *out << frame.name;
+}
+
+// The painters see the clip as Windows gives it, so a tick's paint of the cards
+// draws the cards alone. Each such paint is drawn again by the whole-frame painter
+// with the same clip: the lists, the events and what meets the clip are the same.
+class LiveCardsAloneTest : public UiTest, public ::testing::WithParamInterface<LiveFrameCase> {
+  protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        machine().window.created = true;
+        appState.mainWindow = sim::MainWindowHandle();
+        machine().totalPhysicalMemory = 16ull << 30;
+        OpenGpuCounterQuery();
+        Load(20, 10, 40);
+        SampleLiveUsage();
+        Load(20, 10, 40);
+        SampleLiveUsage();
+        OnPage(PageSystemOverview, 0);
+    }
+    void TearDown() override {
+        CloseGpuCounterQuery();
+        UiTest::TearDown();
+    }
+};
+
+TEST_P(LiveCardsAloneTest, ATickPaintLeavesTheListsAndPixelsAWholeFrameWould) {
+    GetParam().arrange();
+    machine().paintSeesClip = true;
+    os::InvalidateWindow(appState.mainWindow);
+    PaintFrame();
+    struct Step {
+        int cpu, gpu3d, ram;
+        bool gpuGone;
+    };
+    for (const Step step :
+         {Step{30, 10, 40, false}, Step{55, 35, 62, false}, Step{70, 20, 45, true}, Step{12, 5, 41, false}}) {
+        SCOPED_TRACE(::testing::Message() << "processors at " << step.cpu << " per cent");
+        Load(step.cpu, step.gpu3d, step.ram);
+        if (step.gpuGone) {
+            machine().gpuEngineItems.clear();
+        }
+        HandleTimerTick();
+        const std::vector<os::CanvasBox> areas = machine().window.invalidBoxes;
+        ASSERT_EQ(areas.size(), std::size(overview_layout::kLiveCards));
+        const size_t eventsBefore = machine().accessibleEvents.size();
+        PaintFrame();
+        const FrameLists cardsAlone = ListsNow();
+        const std::vector<sim::CanvasOp> cardsOps = canvas_recording::Ops();
+        // Live values are not announced at every tick, nor is anything else.
+        EXPECT_EQ(machine().accessibleEvents.size(), eventsBefore);
+        for (const sim::CanvasOp& op : cardsOps) {
+            // A focus ring is drawn where its area is; the canvas leaves it out when clipped away.
+            const bool focusRing = op.kind == sim::CanvasOp::Fill && op.colour == palette::FocusRing;
+            EXPECT_TRUE(MeetsAny(op, areas) || Inside(op, overview_layout::kUsageCardRow) || focusRing)
+                << "drawn outside the cards: " << op;
+        }
+
+        machine().paintSeesClip = false; // the whole-frame painter, the same clip
+        for (const os::CanvasBox& area : areas) {
+            os::InvalidateCanvasRect(appState.mainWindow, area.x, area.y, area.width, area.height);
+        }
+        PaintFrame();
+        machine().paintSeesClip = true;
+        ExpectSameLists(cardsAlone, ListsNow());
+        EXPECT_EQ(machine().accessibleEvents.size(), eventsBefore);
+        const std::vector<sim::CanvasOp> wholeOps = OpsMeeting(canvas_recording::Ops(), areas);
+        EXPECT_TRUE(DifferingOps(wholeOps, OpsMeeting(cardsOps, areas)).empty())
+            << "the tick's picture differs";
+    }
+}
+
+// Where the page turned, a paint of the cards' row draws the whole frame of the new page.
+TEST_P(LiveCardsAloneTest, APaintOfTheCardsAfterThePageTurnedDrawsTheWholeFrame) {
+    GetParam().arrange();
+    machine().paintSeesClip = true;
+    os::InvalidateWindow(appState.mainWindow);
+    PaintFrame();
+    OnPage(PageSystemOverview, 1);
+    for (const os::CanvasBox& area : overview_layout::kLiveCards) {
+        os::InvalidateCanvasRect(appState.mainWindow, area.x, area.y, area.width, area.height);
+    }
+    PaintFrame();
+    const FrameLists afterTurn = ListsNow();
+    os::InvalidateWindow(appState.mainWindow);
+    PaintFrame();
+    ExpectSameLists(afterTurn, ListsNow());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OnTheLiveOverview, LiveCardsAloneTest,
+    ::testing::Values(LiveFrameCase{"NothingFocused", [] {}},
+                      LiveFrameCase{"TheNextButtonFocused", [] { appState.focusId = cmd::NextPage; }},
+                      LiveFrameCase{"ATabHovered", [] { appState.hoverId = PageGamingSetup; }},
+                      LiveFrameCase{"ACaptureRuns", [] { StartUsageCapture(kUsageCaptureBefore); }}),
+    [](const ::testing::TestParamInfo<LiveFrameCase>& test) { return test.param.name; });
 
 } // namespace

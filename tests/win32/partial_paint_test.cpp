@@ -178,14 +178,14 @@ class ClipTest : public PartialPaintTest {};
 TEST_P(ClipTest, WhatLiesOutsideTheRegionKeepsThePixelsOfTheFrameBefore) {
     const TickRepaint repaint = PaintBeforeAndTick();
     ASSERT_GT(repaint.areaCount, 1u);
-    // Every area but the first, the CPU card.
+    // Every area but the first, the CPU value.
     os::win32::ScopedGdiObject region(RegionOf(repaint.areas + 1, repaint.areaCount - 1, Width(), Height()));
     DrawInto(kept, static_cast<HRGN>(region.Get()));
     DrawInto(fresh, nullptr);
     const std::vector<uint32_t> partial = PixelsOf(kept);
     const std::vector<uint32_t> full = PixelsOf(fresh);
     ASSERT_EQ(partial.size(), full.size());
-    const os::Rect card = os::CanvasBoxToClient(overview_layout::UsageCard(0), Width(), Height());
+    const os::Rect card = os::CanvasBoxToClient(repaint.areas[0], Width(), Height());
     int cardPixels = 0;
     int keptInCard = 0;
     int differingInCard = 0;

@@ -35,8 +35,44 @@ void ReleaseCanvas() {
     sim::machine().canvasKept = false;
 }
 
-// The recording keeps every operation of a paint, so every area is reached.
-bool CanvasPaintReaches(DeviceContext, const CanvasBox&) {
+namespace {
+
+bool Overlap(const CanvasBox& a, const CanvasBox& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+bool Inside(const CanvasBox& inner, const CanvasBox& outer) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
+           inner.y + inner.height <= outer.y + outer.height;
+}
+
+} // namespace
+
+// Unless a test asks for the clip, the recording keeps every operation of a paint,
+// so every area is reached and no paint lies within a part of the frame.
+bool CanvasPaintReaches(DeviceContext, const CanvasBox& box) {
+    const sim::Machine& m = sim::machine();
+    if (!m.paintSeesClip || m.lastPaintClip.whole) {
+        return true;
+    }
+    for (const CanvasBox& clip : m.lastPaintClip.boxes) {
+        if (Overlap(clip, box)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CanvasPaintWithin(DeviceContext, const CanvasBox& box) {
+    const sim::Machine& m = sim::machine();
+    if (!m.paintSeesClip || m.lastPaintClip.whole || m.lastPaintClip.boxes.empty()) {
+        return false;
+    }
+    for (const CanvasBox& clip : m.lastPaintClip.boxes) {
+        if (!Inside(clip, box)) {
+            return false;
+        }
+    }
     return true;
 }
 

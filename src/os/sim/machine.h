@@ -292,6 +292,10 @@ struct Machine {
     bool paintOpen = false;  // BeginCanvasPaint without its EndCanvasPaint yet
     bool canvasKept = false; // a paint made the bitmap and ReleaseCanvas has not freed it
     PaintClip lastPaintClip;
+    // Whether painters see the clip as Windows gives it (CanvasPaintReaches and
+    // CanvasPaintWithin answer from lastPaintClip); otherwise every area is reached
+    // and the recording holds the whole frame.
+    bool paintSeesClip = false;
     std::vector<FontRecord> fonts;
     std::vector<CanvasOp> canvasOps;
 

@@ -82,6 +82,12 @@ void InvalidateCanvasRect(WindowHandle, int x, int y, int width, int height) {
     sim::machine().window.invalidBoxes.push_back(os::CanvasBox{x, y, width, height});
 }
 
+void InvalidateCanvasBoxes(WindowHandle window, const CanvasBox* boxes, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        InvalidateCanvasRect(window, boxes[i].x, boxes[i].y, boxes[i].width, boxes[i].height);
+    }
+}
+
 void UpdateWindowNow(WindowHandle) {
     ++sim::machine().window.updates;
 }

@@ -155,6 +155,20 @@ bool OffscreenCanvas::MeetsClip(const RECT& pixels) const {
     return false;
 }
 
+bool OffscreenCanvas::ClipWithin(const RECT& pixels) const {
+    if (clipCount_ <= 0) {
+        return false; // nowhere clipped, or nothing to draw
+    }
+    for (int i = 0; i < clipCount_; ++i) {
+        const RECT& clip = clipRects_[i];
+        if (clip.left + origin_.x < pixels.left || clip.top + origin_.y < pixels.top ||
+            clip.right + origin_.x > pixels.right || clip.bottom + origin_.y > pixels.bottom) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void OffscreenCanvas::UseFont(HFONT font) const {
     if (font == font_) {
         return;
@@ -347,6 +361,15 @@ void ReleaseCanvas() {
 
 bool CanvasPaintReaches(DeviceContext dc, const CanvasBox& box) {
     return Visible(win32::CanvasOf(win32::Native(dc)), box.x, box.y, box.width, box.height);
+}
+
+bool CanvasPaintWithin(DeviceContext dc, const CanvasBox& box) {
+    const win32::OffscreenCanvas* canvas = win32::CanvasOf(win32::Native(dc));
+    if (!canvas) {
+        return false;
+    }
+    const Rect pixels = CanvasBoxToClient(box, canvas->Width(), canvas->Height());
+    return canvas->ClipWithin(RECT{pixels.left, pixels.top, pixels.right, pixels.bottom});
 }
 
 FontHandle CreateUiFont(int height, int weight) {

@@ -50,6 +50,8 @@ class OffscreenCanvas {
 
     // Whether a rectangle of client pixels meets the frame's clip.
     bool MeetsClip(const RECT& pixels) const;
+    // Whether the frame's clip is known and lies wholly inside a rectangle of client pixels.
+    bool ClipWithin(const RECT& pixels) const;
     // What the memory DC has selected, so a primitive sets only what differs:
     // the font, the text colour and the DC brush's colour.
     void UseFont(HFONT font) const;

@@ -144,12 +144,19 @@ void InvalidateWindow(WindowHandle window) {
 }
 
 void InvalidateCanvasRect(WindowHandle window, int x, int y, int width, int height) {
+    const CanvasBox box{x, y, width, height};
+    InvalidateCanvasBoxes(window, &box, 1);
+}
+
+void InvalidateCanvasBoxes(WindowHandle window, const CanvasBox* boxes, size_t count) {
     HWND hwnd = win32::Native(window);
     RECT client{};
     GetClientRect(hwnd, &client);
-    const Rect pixels = CanvasBoxToClient(CanvasBox{x, y, width, height}, client.right, client.bottom);
-    const RECT rect{pixels.left, pixels.top, pixels.right, pixels.bottom};
-    InvalidateRect(hwnd, &rect, FALSE);
+    for (size_t i = 0; i < count; ++i) {
+        const Rect pixels = CanvasBoxToClient(boxes[i], client.right, client.bottom);
+        const RECT rect{pixels.left, pixels.top, pixels.right, pixels.bottom};
+        InvalidateRect(hwnd, &rect, FALSE);
+    }
 }
 
 void UpdateWindowNow(WindowHandle window) {
