@@ -123,7 +123,7 @@ void PrintTo(const TickCase& tick, std::ostream* out) {
 
 // An idle, eligible PC on the live overview with a GPU counter, busy processors
 // and memory in use, each set to a chosen per cent.
-class TickRepaintTest : public UiTest, public ::testing::WithParamInterface<TickCase> {
+class LiveUsageTest : public UiTest {
   protected:
     void SetUp() override {
         UiTest::SetUp();
@@ -140,7 +140,10 @@ class TickRepaintTest : public UiTest, public ::testing::WithParamInterface<Tick
         CloseGpuCounterQuery();
         UiTest::TearDown();
     }
+};
 
+class TickRepaintTest : public LiveUsageTest, public ::testing::WithParamInterface<TickCase> {
+  protected:
     // The whole frame, as a paint of the whole window draws it.
     std::vector<sim::CanvasOp> PaintWhole() {
         os::InvalidateWindow(appState.mainWindow);
@@ -360,23 +363,11 @@ void PrintTo(const LiveFrameCase& frame, std::ostream* out) {
 // The painters see the clip as Windows gives it, so a tick's paint of the cards
 // draws the cards alone. Each such paint is drawn again by the whole-frame painter
 // with the same clip: the lists, the events and what meets the clip are the same.
-class LiveCardsAloneTest : public UiTest, public ::testing::WithParamInterface<LiveFrameCase> {
+class LiveCardsAloneTest : public LiveUsageTest, public ::testing::WithParamInterface<LiveFrameCase> {
   protected:
     void SetUp() override {
-        UiTest::SetUp();
-        machine().window.created = true;
-        appState.mainWindow = sim::MainWindowHandle();
-        machine().totalPhysicalMemory = 16ull << 30;
-        OpenGpuCounterQuery();
-        Load(20, 10, 40);
-        SampleLiveUsage();
-        Load(20, 10, 40);
-        SampleLiveUsage();
+        LiveUsageTest::SetUp();
         OnPage(PageSystemOverview, 0);
-    }
-    void TearDown() override {
-        CloseGpuCounterQuery();
-        UiTest::TearDown();
     }
 };
 
