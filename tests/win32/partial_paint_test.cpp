@@ -211,8 +211,8 @@ INSTANTIATE_TEST_SUITE_P(LiveOverview, ClipTest,
                          ::testing::Combine(::testing::Values(96, 144), ::testing::Values(kLiveFigures)),
                          CaseName);
 
-// The same through a real window: the tick's areas invalidated with
-// InvalidateCanvasRect, painted by WM_PAINT into a bitmap of the paint's rectangle
+// The same through a real window: the tick's areas invalidated as the timer does,
+// as one region, painted by WM_PAINT into a bitmap of the paint's rectangle
 // only, and read back from the window.
 os::WindowEventResult PaintOnly(os::WindowHandle, const os::WindowEvent& event) {
     switch (event.kind) {
@@ -269,10 +269,7 @@ TEST_P(WindowPartialPaintTest, TheWindowShowsTheFullFrameAfterTheTicksPartialPai
     const TickRepaint repaint = RepaintAfterTick(sessionRan, captureTarget);
     ASSERT_FALSE(repaint.wholeWindow);
     ASSERT_GT(repaint.areaCount, 0u);
-    for (size_t i = 0; i < repaint.areaCount; ++i) {
-        const os::CanvasBox& area = repaint.areas[i];
-        os::InvalidateCanvasRect(appState.mainWindow, area.x, area.y, area.width, area.height);
-    }
+    os::InvalidateCanvasBoxes(appState.mainWindow, repaint.areas, repaint.areaCount);
     os::win32::ScopedGdiObject expected(RegionOf(repaint.areas, repaint.areaCount, Width(), Height()));
     os::win32::ScopedGdiObject invalid(CreateRectRgn(0, 0, 0, 0));
     ASSERT_NE(GetUpdateRgn(window, static_cast<HRGN>(invalid.Get()), FALSE), ERROR);

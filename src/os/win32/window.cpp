@@ -6,6 +6,7 @@
 #include "os/canvas.h"
 #include "os/win32/accessible_object.h"
 #include "os/win32/handles.h"
+#include "os/win32/scoped.h"
 #include "os/win32/system32.h"
 #include "os/win32/window_style.h"
 
@@ -148,15 +149,37 @@ void InvalidateCanvasRect(WindowHandle window, int x, int y, int width, int heig
     InvalidateCanvasBoxes(window, &box, 1);
 }
 
+// Every invalidation is a round trip to the window manager: the boxes go as one
+// region, built in the process.
 void InvalidateCanvasBoxes(WindowHandle window, const CanvasBox* boxes, size_t count) {
+    if (count == 0) {
+        return;
+    }
     HWND hwnd = win32::Native(window);
     RECT client{};
     GetClientRect(hwnd, &client);
-    for (size_t i = 0; i < count; ++i) {
-        const Rect pixels = CanvasBoxToClient(boxes[i], client.right, client.bottom);
-        const RECT rect{pixels.left, pixels.top, pixels.right, pixels.bottom};
-        InvalidateRect(hwnd, &rect, FALSE);
+    const auto pixelsOf = [&client](const CanvasBox& box) {
+        const Rect pixels = CanvasBoxToClient(box, client.right, client.bottom);
+        return RECT{pixels.left, pixels.top, pixels.right, pixels.bottom};
+    };
+    const RECT first = pixelsOf(boxes[0]);
+    win32::ScopedGdiObject region(count > 1 ? CreateRectRgnIndirect(&first) : nullptr);
+    win32::ScopedGdiObject box(count > 1 ? CreateRectRgn(0, 0, 0, 0) : nullptr);
+    if (!region.Get() || !box.Get()) {
+        for (size_t i = 0; i < count; ++i) { // one box, or no region to be had
+            const RECT rect = pixelsOf(boxes[i]);
+            InvalidateRect(hwnd, &rect, FALSE);
+        }
+        return;
     }
+    HRGN whole = static_cast<HRGN>(region.Get());
+    HRGN next = static_cast<HRGN>(box.Get());
+    for (size_t i = 1; i < count; ++i) {
+        const RECT rect = pixelsOf(boxes[i]);
+        SetRectRgn(next, rect.left, rect.top, rect.right, rect.bottom);
+        CombineRgn(whole, whole, next, RGN_OR);
+    }
+    InvalidateRgn(hwnd, whole, FALSE);
 }
 
 void UpdateWindowNow(WindowHandle window) {
