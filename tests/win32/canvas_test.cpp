@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cwchar>
 #include <functional>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/app_state.h"
@@ -118,6 +120,78 @@ INSTANTIATE_TEST_SUITE_P(Dpi, GdiCanvasTest, ::testing::Values(96, 144),
                          [](const ::testing::TestParamInfo<int>& test) {
                              return std::to_string(test.param) + "Dpi";
                          });
+
+// A paint's bitmap holds only its area of the client; the copy of a rectangle of
+// it must put the whole frame's pixels there and nothing anywhere else. Parts
+// that end short of the area's last row catch a copy that counts rows the wrong way.
+struct AreaCopyCase {
+    const char* name;
+    RECT area; // at 96 DPI, client pixels; scaled by 1.5 at 144 DPI
+    RECT copied;
+};
+
+class GdiAreaCopyTest : public ::testing::TestWithParam<std::tuple<int, AreaCopyCase>> {
+  protected:
+    void SetUp() override {
+        gdi_pixels::ResetAppStateWithFonts();
+        appState.busyPhase = Idle;
+        appState.scan.eligible = 0; // the locked screen: colours all over the client
+    }
+    int Scaled(int pixels) const { return std::get<0>(GetParam()) == 96 ? pixels : pixels * 3 / 2; }
+    RECT ScaledRect(const RECT& rect) const {
+        return RECT{Scaled(rect.left), Scaled(rect.top), Scaled(rect.right), Scaled(rect.bottom)};
+    }
+};
+
+TEST_P(GdiAreaCopyTest, ACopyOfPartOfTheAreaShowsTheWholeFramesPixelsThereAlone) {
+    const int width = Scaled(920);
+    const int height = Scaled(666);
+    const RECT area = ScaledRect(std::get<1>(GetParam()).area);
+    const RECT copied = ScaledRect(std::get<1>(GetParam()).copied);
+    const Rendering whole = Render(width, height, DrawFrame);
+    ASSERT_FALSE(whole.pixels.empty());
+
+    HDC screen = GetDC(nullptr);
+    os::win32::OffscreenCanvas canvas;
+    const bool made = canvas.Make(screen, width, height, area.right - area.left, area.bottom - area.top);
+    ReleaseDC(nullptr, screen);
+    ASSERT_TRUE(made);
+    canvas.BeginFrame(nullptr, POINT{area.left, area.top});
+    appState.memoryDc = os::win32::Opaque<os::DeviceContext>(canvas.Memory());
+    DrawFrame();
+    appState.memoryDc = nullptr;
+    const Rendering part{width, height,
+                         gdi_pixels::Read(width, height, [&](HDC target) { canvas.CopyTo(target, copied); })};
+    ASSERT_EQ(part.pixels.size(), whole.pixels.size());
+
+    int wrongInside = 0;
+    int drawnOutside = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const bool inside = x >= copied.left && x < copied.right && y >= copied.top && y < copied.bottom;
+            if (inside) {
+                wrongInside += part.At(x, y) != whole.At(x, y);
+            } else {
+                drawnOutside += part.At(x, y) != 0; // the target starts black; the frame has no black
+            }
+        }
+    }
+    EXPECT_EQ(wrongInside, 0);
+    EXPECT_EQ(drawnOutside, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Areas, GdiAreaCopyTest,
+    ::testing::Combine(
+        ::testing::Values(96, 144),
+        ::testing::Values(AreaCopyCase{"TheWholeArea", {100, 40, 500, 300}, {100, 40, 500, 300}},
+                          AreaCopyCase{"ItsTopLeft", {100, 40, 500, 300}, {100, 40, 260, 120}},
+                          AreaCopyCase{"AnInnerPart", {100, 40, 500, 300}, {180, 90, 420, 250}},
+                          AreaCopyCase{"ItsBottomRight", {0, 400, 920, 666}, {460, 600, 920, 666}})),
+    [](const ::testing::TestParamInfo<std::tuple<int, AreaCopyCase>>& test) {
+        return std::string(std::get<1>(test.param).name) + "At" + std::to_string(std::get<0>(test.param)) +
+               "Dpi";
+    });
 
 // The bounding box of the pixels of one colour.
 RECT BoundsOf(const Rendering& r, uint32_t colour) {

@@ -24,7 +24,7 @@ template <int count> struct RegionRects {
 // A top-down 32-bit DIB section: its pixels are pages of their own, given back when
 // it is deleted, where a compatible bitmap's stay in the heap it grew, so a paint
 // of another size leaves nothing behind.
-HBITMAP CreateAreaBitmap(HDC target, int width, int height) {
+HBITMAP CreateAreaBitmap(HDC target, int width, int height, BITMAPINFOHEADER* header, void** bits) {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = width;
@@ -32,8 +32,8 @@ HBITMAP CreateAreaBitmap(HDC target, int width, int height) {
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    return CreateDIBSection(target, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    *header = info.bmiHeader;
+    return CreateDIBSection(target, &info, DIB_RGB_COLORS, bits, nullptr, 0);
 }
 
 } // namespace
@@ -46,7 +46,7 @@ bool OffscreenCanvas::Make(HDC target, int width, int height, int areaWidth, int
     const int dpi = GetDeviceCaps(target, LOGPIXELSY);
     if (memory_ && width_ == width && height_ == height && dpi_ == dpi) {
         // Another area of the same client: a bitmap of its size in the same DC.
-        HBITMAP bitmap = CreateAreaBitmap(target, areaWidth, areaHeight);
+        HBITMAP bitmap = CreateAreaBitmap(target, areaWidth, areaHeight, &header_, &bits_);
         if (!bitmap) {
             Release();
             return false;
@@ -60,7 +60,7 @@ bool OffscreenCanvas::Make(HDC target, int width, int height, int areaWidth, int
     }
     Release();
     memory_ = CreateCompatibleDC(target);
-    bitmap_ = memory_ ? CreateAreaBitmap(target, areaWidth, areaHeight) : nullptr;
+    bitmap_ = memory_ ? CreateAreaBitmap(target, areaWidth, areaHeight, &header_, &bits_) : nullptr;
     if (!bitmap_) {
         Release();
         return false;
@@ -69,6 +69,11 @@ bool OffscreenCanvas::Make(HDC target, int width, int height, int areaWidth, int
     SelectObject(memory_, GetStockObject(NULL_PEN)); // no shape is ever outlined
     SelectObject(memory_, GetStockObject(DC_BRUSH)); // every fill: one colour change at most
     SetBkMode(memory_, TRANSPARENT);
+    // The 920 x 666 mapping onto the client stays from frame to frame: under Wine
+    // every change of it selects the DC's font and pen again.
+    SetMapMode(memory_, MM_ANISOTROPIC);
+    SetWindowExtEx(memory_, kCanvasWidth, kCanvasHeight, nullptr);
+    SetViewportExtEx(memory_, width, height, nullptr);
     width_ = width;
     height_ = height;
     dpi_ = dpi;
@@ -99,6 +104,7 @@ void OffscreenCanvas::Release() {
     }
     memory_ = nullptr;
     bitmap_ = nullptr;
+    bits_ = nullptr;
     previousBitmap_ = nullptr;
     previousFont_ = nullptr;
     font_ = nullptr;
@@ -115,9 +121,6 @@ bool OffscreenCanvas::Fits(int width, int height, int dpi, int areaWidth, int ar
 
 void OffscreenCanvas::BeginFrame(HRGN clip, POINT origin) const {
     SelectClipRgn(memory_, clip);
-    SetMapMode(memory_, MM_ANISOTROPIC);
-    SetWindowExtEx(memory_, kCanvasWidth, kCanvasHeight, nullptr);
-    SetViewportExtEx(memory_, width_, height_, nullptr);
     if (origin.x != origin_.x || origin.y != origin_.y) {
         SetViewportOrgEx(memory_, -origin.x, -origin.y, nullptr);
         origin_ = origin;
@@ -270,11 +273,18 @@ bool OffscreenCanvas::DrawStrip(SegmentStrip& strip, const SegmentRow& row, COLO
     return true;
 }
 
+// From the bitmap's pixels, so the memory DC's mapping stays as it is. A
+// top-down DIB's source rows count from its last row up.
 void OffscreenCanvas::CopyTo(HDC target, const RECT& area) const {
-    SetMapMode(memory_, MM_TEXT);
-    // The viewport origin still moves client pixels onto the bitmap's.
-    BitBlt(target, area.left, area.top, area.right - area.left, area.bottom - area.top, memory_, area.left,
-           area.top, SRCCOPY);
+    const int width = area.right - area.left;
+    const int height = area.bottom - area.top;
+    const int top = area.top - origin_.y; // in the bitmap
+    BITMAPINFO info{};
+    info.bmiHeader = header_;
+    GdiFlush(); // the drawing is in the bits before they are read
+    SetDIBitsToDevice(target, area.left, area.top, static_cast<DWORD>(width), static_cast<DWORD>(height),
+                      area.left - origin_.x, areaHeight_ - top - height, 0, static_cast<UINT>(areaHeight_),
+                      bits_, &info, DIB_RGB_COLORS);
 }
 
 } // namespace win32

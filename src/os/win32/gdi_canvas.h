@@ -34,14 +34,14 @@ class OffscreenCanvas {
     bool Fits(int width, int height, int dpi) const { return Fits(width, height, dpi, width, height); }
     bool Fits(int width, int height, int dpi, int areaWidth, int areaHeight) const;
 
-    // One frame's set-up: the 920 x 666 mapping onto the client, whose pixel at
-    // origin is the bitmap's first, drawing clipped to clip (bitmap pixels; null:
-    // nowhere clipped). GDI copies the region, and the canvas keeps its rectangles
-    // to skip shapes outside them. The null pen, the DC brush and transparent text
-    // stay selected from Make on.
+    // One frame's set-up: the client pixel at origin is the bitmap's first, and
+    // drawing is clipped to clip (bitmap pixels; null: nowhere clipped). GDI copies
+    // the region, and the canvas keeps its rectangles to skip shapes outside them.
+    // The 920 x 666 mapping onto the client, the null pen, the DC brush and
+    // transparent text stay set from Make on.
     void BeginFrame(HRGN clip, POINT origin = POINT{0, 0}) const;
-    // Text mapping mode, then one copy of area (client pixels, inside the
-    // bitmap's) to the same place in target.
+    // One copy of area (client pixels, inside the bitmap's) to the same place in
+    // target, straight from the bitmap's pixels.
     void CopyTo(HDC target, const RECT& area) const;
 
     HDC Memory() const { return memory_; }
@@ -75,6 +75,8 @@ class OffscreenCanvas {
 
     HDC memory_ = nullptr;
     HBITMAP bitmap_ = nullptr;
+    BITMAPINFOHEADER header_{}; // the bitmap's, and its pixels
+    void* bits_ = nullptr;
     HGDIOBJ previousBitmap_ = nullptr;
     int width_ = 0; // the client's
     int height_ = 0;
