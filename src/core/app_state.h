@@ -124,6 +124,13 @@ struct LiveCardsFrame {
     int32_t elements[kLiveCardCount]; // each card's accessible element, -1 none
 };
 
+// What a usage card shows of its figure: the value's text and the lit segments.
+constexpr int kUsageValueUnits = 32;
+struct UsageCardFace {
+    wchar_t value[kUsageValueUnits]; // empty: not known
+    int32_t lit;
+};
+
 // --- scan ---------------------------------------------------------------------
 
 constexpr int kInventoryCapacity = 48;
@@ -292,7 +299,10 @@ struct AppState {
     // benchmark
     LiveUsage liveUsage;
     const wchar_t* paintedSuggestion; // the live overview's suggested step as last painted; null: none yet
-    uint64_t cpuBaselineTotal;        // 0: no baseline yet
+    // What the usage cards show since the last live tick had them repainted;
+    // known only from one live tick to the next.
+    UsageCardFace shownCards[kLiveCardCount];
+    uint64_t cpuBaselineTotal; // 0: no baseline yet
     uint64_t cpuBaselineIdle;
     os::PdhQuery gpuQuery; // null: no counter query for this run
     os::PdhCounter gpuCounter;

@@ -31,6 +31,22 @@ int LitSegments(double value) {
 
 static_assert(overview_layout::kUsageCardCount == kLiveCardCount);
 
+UsageCardFace FaceOf(double value) {
+    UsageCardFace face{};
+    if (Available(value)) {
+        FormatText(face.value, L"%.1f%%", value);
+    } else {
+        FormatText(face.value, L"Unavailable");
+    }
+    face.lit = LitSegments(value);
+    return face;
+}
+
+double FigureOf(int card) {
+    const LiveUsage& usage = appState.liveUsage;
+    return card == 0 ? usage.cpu : card == 1 ? usage.gpu3d : usage.ram;
+}
+
 // A whole frame adds the card's element; a paint of the cards alone renames it.
 void DescribeUsageCard(int index, const wchar_t* name, bool inPlace) {
     int32_t& element = appState.liveCards.elements[index];
@@ -54,17 +70,12 @@ void DrawUsageCard(int index, const wchar_t* label, double value, uint32_t accen
     FillRoundRect(x + 17, 222, 9, 9, 9, accent);
     DrawLabel(overview_layout::UsageLabel(index), kFontButton, palette::SecondaryText, label,
               kTextSingleLine);
-    wchar_t text[32];
-    if (Available(value)) {
-        FormatText(text, L"%.1f%%", value);
-        DrawLabel(overview_layout::UsageValue(index), kFontLarge, palette::PrimaryText, text, kTextCentred);
-    } else {
-        FormatText(text, L"Unavailable");
-        DrawLabel(overview_layout::UsageValue(index), kFontSmall, palette::PrimaryText, text, kTextCentred);
-    }
+    const UsageCardFace face = FaceOf(value);
+    DrawLabel(overview_layout::UsageValue(index), Available(value) ? kFontLarge : kFontSmall,
+              palette::PrimaryText, face.value, kTextCentred);
     // The value follows the live sample every second, without being announced.
     wchar_t name[os::kAccessibleNameUnits];
-    FormatText(name, L"%ls %ls", label, text);
+    FormatText(name, L"%ls %ls", label, face.value);
     DescribeUsageCard(index, name, inPlace);
     // The segments lie on the card's body.
     const overview_layout::Box barBox = overview_layout::UsageBar(index);
@@ -76,7 +87,7 @@ void DrawUsageCard(int index, const wchar_t* label, double value, uint32_t accen
                              overview_layout::kUsageSegmentPitch,
                              overview_layout::kUsageSegments,
                              palette::PanelFill};
-    FillSegmentRow(bar, LitSegments(value), accent, palette::Border);
+    FillSegmentRow(bar, face.lit, accent, palette::Border);
 }
 
 const wchar_t* PagefileText() {
@@ -136,10 +147,9 @@ void DrawSuggestion() {
 }
 
 void DrawUsageCards(bool inPlace) {
-    const LiveUsage& usage = appState.liveUsage;
-    DrawUsageCard(0, L"CPU", usage.cpu, palette::Accent, inPlace);
-    DrawUsageCard(1, L"GPU 3D", usage.gpu3d, palette::GpuAccent, inPlace);
-    DrawUsageCard(2, L"RAM in use", usage.ram, palette::RamAccent, inPlace);
+    DrawUsageCard(0, L"CPU", FigureOf(0), palette::Accent, inPlace);
+    DrawUsageCard(1, L"GPU 3D", FigureOf(1), palette::GpuAccent, inPlace);
+    DrawUsageCard(2, L"RAM in use", FigureOf(2), palette::RamAccent, inPlace);
 }
 
 void PaintLiveUsage() {
@@ -301,6 +311,32 @@ void PaintPerformanceChecks() {
 
 bool SuggestionChanged() {
     return SuggestedNextStep() != appState.paintedSuggestion;
+}
+
+size_t LiveAreasToRepaint(os::CanvasBox (&areas)[kMaxLiveAreas]) {
+    size_t count = 0;
+    for (int card = 0; card < kLiveCardCount; ++card) {
+        const UsageCardFace face = FaceOf(FigureOf(card));
+        UsageCardFace& shown = appState.shownCards[card];
+        if (shown.value[0] == L'\0' || std::wcscmp(face.value, shown.value) != 0) {
+            areas[count++] = overview_layout::UsageValue(card);
+        }
+        // Two figures of one text can light a different number of segments.
+        if (shown.value[0] == L'\0' || face.lit != shown.lit) {
+            areas[count++] = overview_layout::UsageBar(card);
+        }
+        shown = face;
+    }
+    if (SuggestionChanged()) {
+        areas[count++] = overview_layout::kSuggestionMessage;
+    }
+    return count;
+}
+
+void ForgetShownUsageCards() {
+    for (UsageCardFace& shown : appState.shownCards) {
+        shown.value[0] = L'\0';
+    }
 }
 
 void FormatProcessorRow(wchar_t (&text)[kDetailRowUnits]) {

@@ -27,17 +27,23 @@ template <size_t count> constexpr TickRepaint Areas(const os::CanvasBox (&areas)
 } // namespace
 
 TickRepaint RepaintAfterTick(bool sessionRan, int32_t captureTargetBefore) {
-    if (appState.busyPhase != Idle || appState.viewMode != Pages ||
-        os::IsWindowMinimised(appState.mainWindow)) {
+    const bool shown = appState.busyPhase == Idle && appState.viewMode == Pages &&
+                       !os::IsWindowMinimised(appState.mainWindow);
+    // A session or capture that started or ended changes the header and the page's face.
+    const bool faceChanges =
+        SessionRuns() != sessionRan || appState.usageCaptureTarget != captureTargetBefore;
+    if (shown && !faceChanges && OnLiveOverview()) {
+        // Mostly the CPU figure alone changes, and the suggestion stays.
+        static os::CanvasBox liveAreas[kMaxLiveAreas];
+        return TickRepaint{false, liveAreas, LiveAreasToRepaint(liveAreas)};
+    }
+    // Off a live tick, the cards are not on the screen or are repainted whole.
+    ForgetShownUsageCards();
+    if (!shown) {
         return kNothing;
     }
-    // A session or capture that started or ended changes the header and the page's face.
-    if (SessionRuns() != sessionRan || appState.usageCaptureTarget != captureTargetBefore) {
+    if (faceChanges) {
         return kWholeWindow;
-    }
-    if (OnLiveOverview()) {
-        // The suggestion mostly stays; leaving it out keeps the tick's paint to one row.
-        return SuggestionChanged() ? Areas(overview_layout::kLiveAreas) : Areas(overview_layout::kLiveCards);
     }
     if (appState.pageId == PageGamingSession && SessionRuns()) {
         return Areas(gaming_layout::kSessionTickAreas);

@@ -264,10 +264,18 @@ figures=$(card_and_machine_cpu "$trace" 3)
 read -r card machine <<<"$figures"
 expect_card_near_machine "after the load" "$card" "$machine"
 expect_suggestions_match_figures "$trace"
-echo "the GPU card stays Unavailable"
+echo "the GPU card stays Unavailable, and no tick repaints a figure that stays"
 gpu_values=$(card_values "$trace" 322 | sort -u)
 [ "$gpu_values" = "Unavailable" ] || fail "the GPU card showed: $(echo $gpu_values)"
-[ "$(card_values "$trace" 322 | wc -l)" -ge 5 ] || fail "the GPU card was not repainted with the ticks"
+# A whole frame draws the card with its label; the first tick after it draws each
+# card once more, then only the figures that change.
+gpu_drawn=$(card_values "$trace" 322 | wc -l)
+frames=$(drawn_count "$trace" "GPU 3D")
+cpu_drawn=$(cpu_figures "$trace" | wc -l)
+echo "whole frames $frames, the GPU figure drawn $gpu_drawn times, the CPU figure $cpu_drawn times"
+[ "$frames" -ge 1 ] && [ "$gpu_drawn" -ge "$frames" ] && [ "$gpu_drawn" -le $((2 * frames)) ] ||
+    fail "the GPU card's figure was drawn $gpu_drawn times with $frames whole frames"
+[ "$cpu_drawn" -gt $((2 * frames)) ] || fail "the CPU card was not repainted by the ticks"
 
 echo "Next pages through hardware details, gaming checks and performance checks"
 click_and_wait_for $NEXT "$HARDWARE_SUBTITLE"

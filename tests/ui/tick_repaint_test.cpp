@@ -2,10 +2,13 @@
 // inside them. That is right exactly when every drawing operation that differs
 // between the frame before the tick and the frame after it lies inside an area
 // the tick invalidated. A tick that changes the page's face repaints it whole.
+#include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <iterator>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/live_usage.h"
@@ -199,11 +202,155 @@ TEST_F(UiTest, ALiveTickRepaintsTheSuggestionOnlyWhenItChanges) {
         SCOPED_TRACE(::testing::Message() << "processors at " << step.cpu << " per cent");
         Load(step.cpu, 10, 40);
         HandleTimerTick();
-        EXPECT_EQ(machine().window.invalidBoxes.size(), step.repainted
-                                                            ? std::size(overview_layout::kLiveAreas)
-                                                            : std::size(overview_layout::kLiveCards));
         EXPECT_EQ(suggestionRepainted(), step.repainted);
         PaintFrame();
+    }
+}
+
+// A card is repainted where its face changes: the value where its text does, the
+// bar where its lit segments do. The first live tick repaints every card.
+std::vector<os::CanvasBox> CardParts(std::initializer_list<std::pair<int, char>> parts) {
+    std::vector<os::CanvasBox> boxes;
+    for (const auto& [card, part] : parts) {
+        boxes.push_back(part == 'v' ? overview_layout::UsageValue(card) : overview_layout::UsageBar(card));
+    }
+    return boxes;
+}
+
+bool SameBoxes(const std::vector<os::CanvasBox>& left, const std::vector<os::CanvasBox>& right) {
+    return left.size() == right.size() && std::equal(left.begin(), left.end(), right.begin(),
+                                                     [](const os::CanvasBox& a, const os::CanvasBox& b) {
+                                                         return a.x == b.x && a.y == b.y &&
+                                                                a.width == b.width && a.height == b.height;
+                                                     });
+}
+
+std::string Describe(const std::vector<os::CanvasBox>& boxes) {
+    std::string text;
+    for (const os::CanvasBox& box : boxes) {
+        text += "(" + std::to_string(box.x) + ", " + std::to_string(box.y) + ") ";
+    }
+    return text;
+}
+
+// The next sample reads this many bytes of the 16 GB in use.
+void MemoryInUse(uint64_t bytes) {
+    sim::machine().availablePhysicalMemory = (16ull << 30) - bytes;
+}
+
+class LiveCardFaceTest : public LiveUsageTest {
+  protected:
+    void SetUp() override {
+        LiveUsageTest::SetUp();
+        OnPage(PageSystemOverview, 0);
+        os::InvalidateWindow(appState.mainWindow);
+        PaintFrame();
+    }
+    // One tick after the machine changed; what it invalidated, then painted.
+    std::vector<os::CanvasBox> Tick(const std::function<void()>& change) {
+        change();
+        machine().window.invalidations = 0;
+        HandleTimerTick();
+        std::vector<os::CanvasBox> areas = machine().window.invalidBoxes;
+        EXPECT_EQ(Invalidations(), 0) << "the tick repainted the whole window";
+        PaintFrame();
+        return areas;
+    }
+};
+
+TEST_F(LiveCardFaceTest, ATickRepaintsThePartsOfTheCardsWhoseFaceChanged) {
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::vector<os::CanvasBox> repainted;
+    };
+    const std::vector<Step> steps = {
+        {"the first live tick", [] { Load(20, 10, 40); },
+         CardParts({{0, 'v'}, {0, 'b'}, {1, 'v'}, {1, 'b'}, {2, 'v'}, {2, 'b'}})},
+        {"the processors from 20 to 30 per cent", [] { Load(30, 10, 40); }, CardParts({{0, 'v'}, {0, 'b'}})},
+        {"the processors to 31 per cent, the segments as at 30", [] { Load(31, 10, 40); },
+         CardParts({{0, 'v'}})},
+        {"the same figures", [] { Load(31, 10, 40); }, {}},
+        {"the memory at 41 per cent, the segments as at 40", [] { Load(31, 10, 41); }, CardParts({{2, 'v'}})},
+        {"the GPU counter gone",
+         [] {
+             Load(31, 10, 41);
+             sim::machine().gpuEngineItems.clear();
+         },
+         CardParts({{1, 'v'}, {1, 'b'}})},
+        {"the GPU still unavailable",
+         [] {
+             Load(31, 10, 41);
+             sim::machine().gpuEngineItems.clear();
+         },
+         {}},
+        // 2.45000001 and 2.50000001 per cent both read "2.5%"; one segment stands for 2.5 to 7.5.
+        {"the memory just under 2.5 per cent",
+         [] {
+             Load(31, 10, 41);
+             sim::machine().gpuEngineItems.clear();
+             MemoryInUse(420906796);
+         },
+         CardParts({{2, 'v'}, {2, 'b'}})},
+        {"the memory just over 2.5 per cent: the same text, one segment more",
+         [] {
+             Load(31, 10, 41);
+             sim::machine().gpuEngineItems.clear();
+             MemoryInUse(429496730);
+         },
+         CardParts({{2, 'b'}})},
+    };
+    for (const Step& step : steps) {
+        const std::vector<os::CanvasBox> repainted = Tick(step.change);
+        EXPECT_TRUE(SameBoxes(repainted, step.repainted))
+            << step.what << ": repainted " << Describe(repainted) << "instead of "
+            << Describe(step.repainted);
+    }
+}
+
+// Figures that change while no live tick repaints the cards leave what they show
+// unknown: a whole frame then shows those figures, so the next live tick repaints
+// every card, also where the figures went back to what it had shown before.
+TEST_F(LiveCardFaceTest, AfterASampleNoLiveTickShowedEveryCardIsRepainted) {
+    const std::vector<os::CanvasBox> everyCard =
+        CardParts({{0, 'v'}, {0, 'b'}, {1, 'v'}, {1, 'b'}, {2, 'v'}, {2, 'b'}});
+    struct Away {
+        const char* what;
+        std::function<void()> leave;
+        std::function<void()> back;
+    };
+    const std::vector<Away> aways = {
+        {"minimised during a capture",
+         [this] {
+             machine().window.minimised = true;
+             StartUsageCapture(kUsageCaptureBefore);
+         },
+         [this] {
+             CancelUsageCapture();
+             machine().window.minimised = false;
+         }},
+        {"on the next sub-page during a capture",
+         [] {
+             OnPage(PageSystemOverview, 1);
+             StartUsageCapture(kUsageCaptureBefore);
+         },
+         [] {
+             CancelUsageCapture();
+             OnPage(PageSystemOverview, 0);
+         }},
+    };
+    for (const Away& away : aways) {
+        SCOPED_TRACE(away.what);
+        Tick([] { Load(20, 10, 40); });
+        away.leave();
+        Load(70, 60, 80);
+        HandleTimerTick(); // sampled for the capture
+        ASSERT_GT(appState.liveUsage.cpu, 60);
+        away.back();
+        os::InvalidateWindow(appState.mainWindow);
+        PaintFrame(); // shows 70, 60 and 80 per cent
+        const std::vector<os::CanvasBox> repainted = Tick([] { Load(20, 10, 40); });
+        EXPECT_TRUE(SameBoxes(repainted, everyCard)) << "repainted " << Describe(repainted);
     }
 }
 
