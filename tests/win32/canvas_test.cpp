@@ -193,6 +193,31 @@ INSTANTIATE_TEST_SUITE_P(
                "Dpi";
     });
 
+// A tick's paints differ in size from tick to tick and share one small bitmap; a
+// whole frame's bitmap is not kept for a tick's paint.
+TEST(GdiCanvas, ASmallBitmapServesEveryPaintItHoldsAndALargeOneOnlyItsOwnSize) {
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    os::win32::OffscreenCanvas canvas;
+    struct Case {
+        int bitmapWidth, bitmapHeight; // made
+        int areaWidth, areaHeight;     // asked
+        bool fits;
+    };
+    for (const Case c :
+         {Case{246, 64, 246, 64, true}, Case{246, 64, 112, 42, true}, Case{246, 64, 247, 64, false},
+          Case{246, 64, 112, 65, false}, Case{920, 666, 920, 666, true}, Case{920, 666, 112, 42, false},
+          Case{920, 80, 856, 64, false}}) {
+        SCOPED_TRACE(::testing::Message() << c.bitmapWidth << " x " << c.bitmapHeight << " asked for "
+                                          << c.areaWidth << " x " << c.areaHeight);
+        ASSERT_TRUE(canvas.Make(screen, 920, 666, c.bitmapWidth, c.bitmapHeight));
+        EXPECT_EQ(canvas.Fits(920, 666, dpi, c.areaWidth, c.areaHeight), c.fits);
+        EXPECT_FALSE(canvas.Fits(1380, 999, dpi, c.areaWidth, c.areaHeight)); // another client
+        EXPECT_FALSE(canvas.Fits(920, 666, dpi + 1, c.areaWidth, c.areaHeight));
+    }
+    ReleaseDC(nullptr, screen);
+}
+
 // The bounding box of the pixels of one colour.
 RECT BoundsOf(const Rendering& r, uint32_t colour) {
     RECT box{r.width, r.height, -1, -1};

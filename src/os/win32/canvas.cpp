@@ -115,8 +115,12 @@ void OffscreenCanvas::Release() {
 }
 
 bool OffscreenCanvas::Fits(int width, int height, int dpi, int areaWidth, int areaHeight) const {
-    return memory_ && width_ == width && height_ == height && dpi_ == dpi && areaWidth_ == areaWidth &&
-           areaHeight_ == areaHeight;
+    if (!memory_ || width_ != width || height_ != height || dpi_ != dpi || areaWidth_ < areaWidth ||
+        areaHeight_ < areaHeight) {
+        return false;
+    }
+    const bool sameSize = areaWidth_ == areaWidth && areaHeight_ == areaHeight;
+    return sameSize || static_cast<long long>(areaWidth_) * areaHeight_ <= kKeptBitmapPixels;
 }
 
 void OffscreenCanvas::BeginFrame(HRGN clip, POINT origin) const {

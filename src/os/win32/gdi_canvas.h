@@ -30,7 +30,11 @@ class OffscreenCanvas {
     bool Make(HDC target, int width, int height) { return Make(target, width, height, width, height); }
     bool Make(HDC target, int width, int height, int areaWidth, int areaHeight);
     void Release();
-    // Whether the kept bitmap serves a target of this size and DPI (and area size).
+    // Whether the kept bitmap serves a target of this size and DPI (and an area of
+    // this size): it holds the area, and is of its size or small. A tick's areas
+    // change from tick to tick and share one small bitmap; a larger one is made to
+    // each paint's size, so a whole frame's pixels are not kept for the ticks.
+    static constexpr long long kKeptBitmapPixels = 65536; // 256 KB
     bool Fits(int width, int height, int dpi) const { return Fits(width, height, dpi, width, height); }
     bool Fits(int width, int height, int dpi, int areaWidth, int areaHeight) const;
 
