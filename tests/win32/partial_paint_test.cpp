@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -282,6 +284,74 @@ TEST_P(WindowPartialPaintTest, TheWindowShowsTheFullFrameAfterTheTicksPartialPai
     ASSERT_EQ(onScreen.size(), full.size());
     EXPECT_GT(CountDiffering(shown, full), 0) << "the tick changed nothing on screen";
     EXPECT_EQ(CountDiffering(onScreen, full), 0);
+}
+
+// What a paint's canvas knows of its clip: which of these boxes it reaches, and
+// whether it lies within the row of cards.
+const os::CanvasBox kClipProbes[] = {overview_layout::UsageValue(0),     overview_layout::UsageValue(1),
+                                     overview_layout::UsageValue(2),     overview_layout::UsageBar(0),
+                                     overview_layout::UsageBar(1),       overview_layout::UsageBar(2),
+                                     overview_layout::kSuggestionMessage};
+struct ClipSeen {
+    bool painted = false;
+    bool reaches[std::size(kClipProbes)] = {};
+    bool withinCards = false;
+};
+ClipSeen clipSeen;
+
+os::WindowEventResult RecordClip(os::WindowHandle window, const os::WindowEvent& event) {
+    if (event.kind == os::WindowEventKind::EraseBackground) {
+        return os::WindowEventResult{true, 1};
+    }
+    if (event.kind != os::WindowEventKind::Paint) {
+        return os::WindowEventResult{false, 0};
+    }
+    os::DeviceContext dc = os::BeginCanvasPaint(window);
+    if (dc) {
+        clipSeen.painted = true;
+        for (size_t i = 0; i < std::size(kClipProbes); ++i) {
+            clipSeen.reaches[i] = os::CanvasPaintReaches(dc, kClipProbes[i]);
+        }
+        clipSeen.withinCards = os::CanvasPaintWithin(dc, overview_layout::kUsageCardRow);
+        os::EndCanvasPaint(window);
+    }
+    return os::WindowEventResult{true, 0};
+}
+
+// The canvas of a paint is clipped to what was invalidated, read from the paint's
+// own DC, at each scale and wherever the window lies on the screen.
+TEST_P(WindowPartialPaintTest, APaintsCanvasKnowsTheRegionThatWasInvalidated) {
+    static const bool registered = os::RegisterMainWindowClass(L"QuillmarshClipSeen", RecordClip);
+    ASSERT_TRUE(registered);
+    const os::Rect frame = os::AdjustMainWindowRect(os::Rect{0, 0, Width(), Height()});
+    appState.mainWindow = os::CreateMainWindow(L"QuillmarshClipSeen", L"Clip", 37, 23,
+                                               frame.right - frame.left, frame.bottom - frame.top);
+    window = os::win32::Native(appState.mainWindow);
+    ASSERT_NE(window, nullptr);
+    ShowWindow(window, SW_SHOWNORMAL);
+    UpdateWindow(window);
+    struct Invalidated {
+        std::vector<size_t> probes;
+        bool withinCards;
+    };
+    for (const Invalidated& invalidated : {Invalidated{{0}, true}, Invalidated{{0, 5}, true},
+                                           Invalidated{{1, 3, 4}, true}, Invalidated{{2, 6}, false}}) {
+        std::vector<os::CanvasBox> boxes;
+        for (size_t probe : invalidated.probes) {
+            boxes.push_back(kClipProbes[probe]);
+        }
+        clipSeen = ClipSeen{};
+        os::InvalidateCanvasBoxes(appState.mainWindow, boxes.data(), boxes.size());
+        UpdateWindow(window);
+        ASSERT_TRUE(clipSeen.painted);
+        for (size_t i = 0; i < std::size(kClipProbes); ++i) {
+            const bool expected = std::find(invalidated.probes.begin(), invalidated.probes.end(), i) !=
+                                  invalidated.probes.end();
+            EXPECT_EQ(clipSeen.reaches[i], expected)
+                << "box " << i << " of " << boxes.size() << " invalidated";
+        }
+        EXPECT_EQ(clipSeen.withinCards, invalidated.withinCards);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Ticks, WindowPartialPaintTest,

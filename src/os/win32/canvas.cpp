@@ -332,11 +332,15 @@ void UseBrush(HDC hdc, const win32::OffscreenCanvas* canvas, uint32_t colour) {
 
 DeviceContext BeginCanvasPaint(WindowHandle window) {
     HWND hwnd = win32::Native(window);
-    // Read before BeginPaint validates it; client coordinates, the bitmap's pixels.
+    HDC target = BeginPaint(hwnd, &paintStruct);
+    // The DC's system region is the update region as far as it is visible, in
+    // screen coordinates; the DC already holds it, where the update region would
+    // be one more round trip to the window manager.
     win32::ScopedGdiObject update(CreateRectRgn(0, 0, 0, 0));
     HRGN updateRegion = static_cast<HRGN>(update.Get());
-    const bool updateKnown = updateRegion && GetUpdateRgn(hwnd, updateRegion, FALSE) != ERROR;
-    HDC target = BeginPaint(hwnd, &paintStruct);
+    POINT clientOrigin{};
+    const bool updateKnown = target && updateRegion && GetRandomRgn(target, updateRegion, SYSRGN) == 1 &&
+                             GetDCOrgEx(target, &clientOrigin);
     RECT client{};
     GetClientRect(hwnd, &client);
     // The bitmap holds what this paint copies; the window DC shows only the update
@@ -357,8 +361,9 @@ DeviceContext BeginCanvasPaint(WindowHandle window) {
         EndPaint(hwnd, &paintStruct);
         return nullptr;
     }
-    if (updateKnown && (area.left != 0 || area.top != 0)) {
-        OffsetRgn(updateRegion, -area.left, -area.top); // in the bitmap's pixels
+    if (updateKnown) {
+        // From the screen's pixels to the bitmap's.
+        OffsetRgn(updateRegion, -clientOrigin.x - area.left, -clientOrigin.y - area.top);
     }
     windowCanvas.BeginFrame(updateKnown ? updateRegion : nullptr, POINT{area.left, area.top});
     return win32::Opaque<DeviceContext>(windowCanvas.Memory());
