@@ -38,10 +38,11 @@ constexpr Box kDetailsPanel{32, 296, 856, 140};
 constexpr Box kSuggestionPanel{32, 447, 856, 88};
 constexpr Box kSuggestionMessage{50, 486, 816, 45};
 
-// Everything the live figures change: the cards' values and bars and the suggested step.
+// Everything the live figures change: the cards' values and bars and the suggested
+// step. A tick repaints those of them whose face changes.
 constexpr Box kLiveAreas[] = {UsageValue(0), UsageValue(1), UsageValue(2),     UsageBar(0),
                               UsageBar(1),   UsageBar(2),   kSuggestionMessage};
-// What a tick repaints while the suggested step stays: the cards' values and bars.
+// The cards' values and bars alone.
 constexpr Box kLiveCards[] = {UsageValue(0), UsageValue(1), UsageValue(2),
                               UsageBar(0),   UsageBar(1),   UsageBar(2)};
 

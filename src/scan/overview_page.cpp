@@ -63,6 +63,10 @@ void DescribeUsageCard(int index, const wchar_t* name, bool inPlace) {
 
 void DrawUsageCard(int index, const wchar_t* label, double value, uint32_t accent, bool inPlace) {
     const overview_layout::Box card = overview_layout::UsageCard(index);
+    // A paint of the cards alone leaves a card it does not reach as it is, its name too.
+    if (inPlace && !PaintReaches(card)) {
+        return;
+    }
     const int x = card.x;
     // The border shows only along the bottom edge, below the body.
     FillRoundRect(x, card.y + 1, card.width, card.height - 1, 20, palette::Border);

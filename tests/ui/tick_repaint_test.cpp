@@ -527,8 +527,9 @@ TEST_P(LiveCardsAloneTest, ATickPaintLeavesTheListsAndPixelsAWholeFrameWould) {
         int cpu, gpu3d, ram;
         bool gpuGone;
     };
-    for (const Step step :
-         {Step{30, 10, 40, false}, Step{55, 35, 62, false}, Step{70, 20, 45, true}, Step{12, 5, 41, false}}) {
+    // The last step changes the CPU figure alone: the other cards are left as they are.
+    for (const Step step : {Step{30, 10, 40, false}, Step{55, 35, 62, false}, Step{70, 20, 45, true},
+                            Step{12, 5, 41, false}, Step{13, 5, 41, false}}) {
         SCOPED_TRACE(::testing::Message() << "processors at " << step.cpu << " per cent");
         Load(step.cpu, step.gpu3d, step.ram);
         if (step.gpuGone) {
@@ -536,7 +537,7 @@ TEST_P(LiveCardsAloneTest, ATickPaintLeavesTheListsAndPixelsAWholeFrameWould) {
         }
         HandleTimerTick();
         const std::vector<os::CanvasBox> areas = machine().window.invalidBoxes;
-        ASSERT_EQ(areas.size(), std::size(overview_layout::kLiveCards));
+        ASSERT_FALSE(areas.empty());
         const size_t eventsBefore = machine().accessibleEvents.size();
         PaintFrame();
         const FrameLists cardsAlone = ListsNow();
