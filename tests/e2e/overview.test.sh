@@ -36,12 +36,15 @@ GAMING_SUBTITLE="These shortcuts open Windows Settings. Choose changes there."
 PERFORMANCE_SUBTITLE="Last scan. These checks are read-only. Rescan to update the list and check power limits."
 SHORTCUT_FAILED="Windows could not open this shortcut."
 
-# A busy loop per processor this journey may use, beside the program; ended by
-# stop_cpu_load or on exit.
+# A busy loop per processor this journey may use but one, beside the program;
+# ended by stop_cpu_load or on exit. A figure that stays is not repainted, so the
+# load leaves one processor to the rest of the machine: the figure moves with it
+# instead of resting at 100.0%.
 LOAD_PIDS=()
 start_cpu_load() {
-    local i
-    for i in $(seq "$(nproc)"); do
+    local i loops=$(($(nproc) - 1))
+    [ $loops -ge 1 ] || loops=1
+    for i in $(seq "$loops"); do
         (while :; do :; done) &
         LOAD_PIDS+=($!)
     done
