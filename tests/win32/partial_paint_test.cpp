@@ -245,16 +245,23 @@ class WindowPartialPaintTest : public PartialPaintTest {
         os::ReleaseCanvas();
         appState.mainWindow = nullptr;
     }
+    // A main window of a class of its own with a client of the case's size, its
+    // top-left corner at (x, y); sets window, null when Windows refused.
+    void OpenWindow(const wchar_t* className, os::WindowEventHandler handler, int x, int y) {
+        if (!os::RegisterMainWindowClass(className, handler) &&
+            GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
+            return;
+        }
+        const os::Rect frame = os::AdjustMainWindowRect(os::Rect{0, 0, Width(), Height()});
+        appState.mainWindow = os::CreateMainWindow(className, L"Partial paint", x, y,
+                                                   frame.right - frame.left, frame.bottom - frame.top);
+        window = os::win32::Native(appState.mainWindow);
+    }
     HWND window = nullptr;
 };
 
 TEST_P(WindowPartialPaintTest, TheWindowShowsTheFullFrameAfterTheTicksPartialPaint) {
-    static const bool registered = os::RegisterMainWindowClass(L"QuillmarshPartialPaint", PaintOnly);
-    ASSERT_TRUE(registered);
-    const os::Rect frame = os::AdjustMainWindowRect(os::Rect{0, 0, Width(), Height()});
-    appState.mainWindow = os::CreateMainWindow(L"QuillmarshPartialPaint", L"Partial paint", 0, 0,
-                                               frame.right - frame.left, frame.bottom - frame.top);
-    window = os::win32::Native(appState.mainWindow);
+    OpenWindow(L"QuillmarshPartialPaint", PaintOnly, 0, 0);
     ASSERT_NE(window, nullptr);
     RECT client{};
     GetClientRect(window, &client);
@@ -321,12 +328,7 @@ os::WindowEventResult RecordClip(os::WindowHandle window, const os::WindowEvent&
 // The canvas of a paint is clipped to what was invalidated, read from the paint's
 // own DC, at each scale and wherever the window lies on the screen.
 TEST_P(WindowPartialPaintTest, APaintsCanvasKnowsTheRegionThatWasInvalidated) {
-    static const bool registered = os::RegisterMainWindowClass(L"QuillmarshClipSeen", RecordClip);
-    ASSERT_TRUE(registered);
-    const os::Rect frame = os::AdjustMainWindowRect(os::Rect{0, 0, Width(), Height()});
-    appState.mainWindow = os::CreateMainWindow(L"QuillmarshClipSeen", L"Clip", 37, 23,
-                                               frame.right - frame.left, frame.bottom - frame.top);
-    window = os::win32::Native(appState.mainWindow);
+    OpenWindow(L"QuillmarshClipSeen", RecordClip, 37, 23);
     ASSERT_NE(window, nullptr);
     ShowWindow(window, SW_SHOWNORMAL);
     UpdateWindow(window);
