@@ -54,6 +54,10 @@ int RunQuillmarsh() {
     os::SetTitleBarAttribute(appState.mainWindow, kDwmUseImmersiveDarkMode, 1);
     os::SetTitleBarAttribute(appState.mainWindow, kDwmCaptionColour, kCaptionColour);
     os::ShowMainWindow(appState.mainWindow);
+    // The busy screen is painted now, so the steps below (a question about a
+    // leftover session, the counter query, the scan's PowerShell) never hold back
+    // the first frame.
+    os::UpdateWindowNow(appState.mainWindow);
 
     ReviewLeftoverSession(); // may ask over the visible busy screen
     OpenGpuCounterQuery();

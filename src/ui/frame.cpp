@@ -289,9 +289,13 @@ void PaintFrame() {
         PublishAccessibleFrame(appState.announced.pageKey, title); // the page and its title stayed
         return;
     }
+    // A busy screen is one screen whatever page lies behind it: start-up paints it
+    // before the scan moves that page to the System overview.
+    const bool busy = appState.busyPhase != Idle;
     wchar_t pageKey[kPageKeyUnits];
-    FormatText(pageKey, L"%d %d %d %d %ls", appState.busyPhase, appState.viewMode, appState.pageId,
-               appState.pageIndex, title >= 0 ? appState.accessibleElements[title].name : L"");
+    FormatText(pageKey, L"%d %d %d %d %ls", appState.busyPhase, busy ? -1 : appState.viewMode,
+               busy ? -1 : appState.pageId, busy ? -1 : appState.pageIndex,
+               title >= 0 ? appState.accessibleElements[title].name : L"");
     PublishAccessibleFrame(pageKey, title);
 }
 

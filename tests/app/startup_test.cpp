@@ -47,6 +47,32 @@ TEST_F(StartupTest, RunsItsStepsInOrder) {
     EXPECT_EQ(std::count(machine().calls.begin(), machine().calls.end(), "CreateFontW"), 5);
 }
 
+// The window is painted once it is shown, before any later step can keep the
+// interface thread from its message loop.
+TEST_F(StartupTest, PaintsTheShownWindowBeforeTheStepsThatFollow) {
+    struct Step {
+        sim::Call call;
+        const char* name;
+        int paintsBefore; // synchronous paints asked for before the step's first call
+    };
+    Step steps[] = {
+        {sim::Call::ShowWindow, "showing the window", -1},
+        {sim::Call::RegGetValueW, "reviewing a leftover session", -1},
+        {sim::Call::PdhOpenQueryW, "opening the counter query", -1},
+        {sim::Call::GetSystemTimes, "the first live sample", -1},
+        {sim::Call::SetTimer, "starting the timer", -1},
+        {sim::Call::CreateThread, "starting the scan", -1},
+        {sim::Call::GetMessageW, "the message loop", -1},
+    };
+    for (Step& step : steps) {
+        machine().BeforeCall(step.call, [&step] { step.paintsBefore = sim::machine().window.updates; });
+    }
+    EXPECT_EQ(RunQuillmarsh(), 0);
+    for (const Step& step : steps) {
+        EXPECT_EQ(step.paintsBefore, step.call == sim::Call::ShowWindow ? 0 : 1) << step.name;
+    }
+}
+
 TEST_F(StartupTest, CreatesTheCentredWindowWithItsTitleAndDarkTitleBar) {
     machine().workArea = os::Rect{0, 0, 1920, 1040};
     EXPECT_EQ(RunQuillmarsh(), 0);

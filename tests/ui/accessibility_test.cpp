@@ -335,6 +335,20 @@ TEST_F(AccessibilityTest, APageChangeAndAFinishedScanAnnounceTheScreensTitle) {
     EXPECT_EQ(Announced(), (std::vector<std::wstring>{L"Reading your rig...", L"System overview"}));
 }
 
+TEST_F(AccessibilityTest, TheStartUpBusyScreenIsAnnouncedOnceWhileTheScanMovesThePageBehindIt) {
+    // As start-up leaves the state when it paints the shown window.
+    appState.busyPhase = Scanning;
+    appState.viewMode = Pages;
+    appState.pageId = PageGamingSetup;
+    PaintFrame();
+    StartTask(Scan); // the page behind the busy screen becomes the System overview
+    PaintFrame();
+    EXPECT_EQ(appState.pageId, PageSystemOverview);
+    FinishTask();
+    PaintFrame();
+    EXPECT_EQ(Announced(), (std::vector<std::wstring>{L"Reading your rig...", L"System overview"}));
+}
+
 TEST_F(AccessibilityTest, TheApplysReportAnnouncesItsTitleAndCounts) {
     appState.viewMode = ChangeReport;
     appState.itemSelected[0] = 1;
