@@ -13,10 +13,14 @@ source "$root/tests/win32/program_key_lib.sh" "$out" # key, fail, export_key, pu
 suite=$build/bin/quillmarsh_win32_tests.exe
 
 run_wine reg delete "$key" /f >/dev/null 2>&1 || true
-run_wine reg add "$key\\Recovery" /v Plan /t REG_SZ /d 381b4222-f694-41f0-9685-ff5bb260df2e /f >/dev/null 2>&1 ||
-    fail "could not seed the Plan record"
-run_wine reg add "$key\\Recovery" /v BrowserSession /t REG_BINARY /d 0102030405060708090a0b0c0d0e0f10 /f \
-    >/dev/null 2>&1 || fail "could not seed the BrowserSession value"
+# What reg said stays beside the other outputs, so a refused seed shows its reason.
+seed() {
+    local status=0
+    run_wine reg add "$key\\Recovery" /v "$1" /t "$2" /d "$3" /f >"$out/seed-$1.log" 2>&1 || status=$?
+    [ $status = 0 ] || { cat "$out/seed-$1.log" >&2; fail "could not seed the $1 value (reg ended with $status)"; }
+}
+seed Plan REG_SZ 381b4222-f694-41f0-9685-ff5bb260df2e
+seed BrowserSession REG_BINARY 0102030405060708090a0b0c0d0e0f10
 export_key "$out/before.reg"
 
 echo "a test clears the program's key and the suite crashes"
