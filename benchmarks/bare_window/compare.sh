@@ -13,9 +13,11 @@
 # Start-up runs are interleaved, the order alternating from round to round (bare
 # first, then Quillmarsh first, ...), N rounds (5 unless told); the rest runs at
 # most 3 rounds, one round with --long, and starts the two in the same
-# alternating order. Every figure is the median of its rounds.
+# alternating order. Every figure is the median of its rounds. The start-up
+# figures also give the median of each round's own ratio with its 95 % interval,
+# so a long series (--start-only --rounds 100) can tell a few per cent from noise.
 #
-#   benchmarks/bare_window/compare.sh [--rounds N] [--long]
+#   benchmarks/bare_window/compare.sh [--rounds N] [--long] [--start-only]
 #
 # Needs the windows build (cmake --build --preset windows). The prefixes are
 # build/bench-wine-prefix (Quillmarsh) and build/bench-wine-prefix-bare, both
@@ -24,11 +26,13 @@ set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 rounds=5
 long=0
+start_only=0
 while [ $# -gt 0 ]; do
     case $1 in
     --rounds) rounds=$2; shift 2 ;;
     --long) long=1; shift ;;
-    *) echo "usage: $0 [--rounds N] [--long]" >&2; exit 2 ;;
+    --start-only) start_only=1; shift ;;
+    *) echo "usage: $0 [--rounds N] [--long] [--start-only]" >&2; exit 2 ;;
     esac
 done
 
@@ -93,14 +97,17 @@ OVERVIEW="$((CLIENT_LEFT + 40)) $MIDDLE 19202E"
 TIMEOUT=60
 
 # Starts PROGRAM (app or bare) in its prefix and waits for the first painted
-# pixel on its own display; sets STARTED_MS and STARTED_PID.
+# pixel on its own display; sets STARTED_MS, STARTED_PID and PAINTED_MS, the part
+# of STARTED_MS after the X server mapped the window (its first paint).
 start_timed() {
     local result
     use "$1"
     # shellcheck disable=SC2086
     result=$("$POLLER" $PAINTED $TIMEOUT wine "${EXE[$1]}" 2>/dev/null </dev/null) ||
         { echo "error: ${NAME[$1]} painted nothing in $TIMEOUT s" >&2; exit 1; }
-    read -r STARTED_MS STARTED_PID <<<"$result"
+    local shown
+    read -r STARTED_MS STARTED_PID shown <<<"$result"
+    PAINTED_MS=$(awk -v all="$STARTED_MS" -v shown="$shown" 'BEGIN { printf "%.1f\n", shown < 0 ? -1 : all - shown }')
     PIDS+=("$STARTED_PID")
 }
 
@@ -193,11 +200,13 @@ for round in $(seq "$rounds"); do
         cold_server "$program"
         start_timed "$program"
         add "$program.cold" "$STARTED_MS"
+        add "$program.cold.painted" "$PAINTED_MS"
         [ "$program" = app ] && add app.overview "$(wait_overview)"
         start_keeper "$program" # the desktop and the server stay up for the next start
         stop_program "$STARTED_PID"
         start_timed "$program"
         add "$program.warm" "$STARTED_MS"
+        add "$program.warm.painted" "$PAINTED_MS"
         [ "$program" = app ] && wait_overview >/dev/null
         stop_program "$STARTED_PID"
         stop_keeper
@@ -210,10 +219,11 @@ rest_seconds=60
 [ $long = 1 ] && rest_seconds=600
 rest_rounds=$((rounds < 3 ? rounds : 3)) # a minute each
 [ $long = 1 ] && rest_rounds=1
+[ $start_only = 1 ] && rest_rounds=0
 PARTS="process wineserver xserver"
-echo "at rest: $rest_rounds round(s) of both at once, each on its own server and display, ${rest_seconds} s each"
+[ "$rest_rounds" = 0 ] || echo "at rest: $rest_rounds round(s) of both at once, each on its own server and display, ${rest_seconds} s each"
 MEASURE=$(mktemp -d)
-for round in $(seq "$rest_rounds"); do
+for round in $(seq 1 "$rest_rounds"); do
     declare -A pid=()
     for program in $(order_of_round "$round"); do
         cold_server "$program"
@@ -269,18 +279,41 @@ row() {
         printf "%-52s %13s %13s   %s\n", name, b " " unit, a " " unit, ratio
     }'
 }
+# The two programs of a round start within seconds of each other, so each round's
+# own ratio leaves out what drifts from round to round. Prints the median of those
+# ratios and its distribution-free 95 % interval: the order statistics at ranks
+# n/2 -+ 0.98 sqrt(n) of the sorted ratios (none below 6 rounds).
+paired_ratio_row() {
+    paste <(values "$2") <(values "$3") | awk '$1 > 0 { printf "%.6f\n", $2 / $1 }' | sort -g |
+        awk -v name="$1" '{ r[NR] = $1 }
+        END {
+            n = NR
+            if (n == 0) exit
+            mid = n % 2 ? r[(n + 1) / 2] : (r[n / 2] + r[n / 2 + 1]) / 2
+            low = int(n / 2 - 0.98 * sqrt(n))
+            interval = low >= 1 ? sprintf("95%% interval %.2fx to %.2fx", r[low], r[n - low + 1]) : "too few rounds for an interval"
+            printf "%-52s %13s %13s   %.2fx, %s, %d rounds\n", name, "", "", mid, interval, n
+        }'
+}
+
 echo
 printf "%-52s %13s %13s   %s\n" "figure (medians)" "bare window" "Quillmarsh" "ratio"
 row "start to first painted pixel, cold" ms bare.cold app.cold
+paired_ratio_row "  each round's own ratio" bare.cold app.cold
+row "  of it, the window shown to its first pixel" ms bare.cold.painted app.cold.painted
 row "the same with the desktop running" ms bare.warm app.warm
+paired_ratio_row "  each round's own ratio" bare.warm app.warm
+row "  of it, the window shown to its first pixel" ms bare.warm.painted app.warm.painted
 printf "%-52s %13s %13s\n" "first paint to the System overview" "-" "$(values app.overview | median) ms"
-row "CPU over 60 s at rest: the process" ms bare.cpu.process app.cpu.process
-row "  its wineserver" ms bare.cpu.wineserver app.cpu.wineserver
-row "  its X server" ms bare.cpu.xserver app.cpu.xserver
-row "  the three added up" ms bare.cpu.all app.cpu.all
-row "private memory (RssAnon) after 60 s" MB bare.rss60 app.rss60
-if [ $long = 1 ]; then
-    row "private memory (RssAnon) after 10 minutes" MB bare.rss600 app.rss600
+if [ "$rest_rounds" != 0 ]; then
+    row "CPU over 60 s at rest: the process" ms bare.cpu.process app.cpu.process
+    row "  its wineserver" ms bare.cpu.wineserver app.cpu.wineserver
+    row "  its X server" ms bare.cpu.xserver app.cpu.xserver
+    row "  the three added up" ms bare.cpu.all app.cpu.all
+    row "private memory (RssAnon) after 60 s" MB bare.rss60 app.rss60
+    if [ $long = 1 ]; then
+        row "private memory (RssAnon) after 10 minutes" MB bare.rss600 app.rss600
+    fi
 fi
 add bare.size "$(($(stat -c %s "${EXE[bare]}") / 1024))"
 add app.size "$(($(stat -c %s "${EXE[app]}") / 1024))"
