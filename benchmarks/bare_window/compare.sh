@@ -3,8 +3,9 @@
 # (bare_window.exe), under Wine, each program in a private prefix of its own and
 # on a private Xvfb of its own, so each has its own wineserver and X server:
 #   - process start to the first painted pixel of its own window, with a fresh
-#     wineserver (cold) and with the server and desktop already running; for
-#     Quillmarsh also the first paint to the System overview;
+#     wineserver (cold) and with the server and desktop already running, and the
+#     part of it after the X server mapped the window; for Quillmarsh also the
+#     first paint to the System overview;
 #   - at rest on the live overview, both running at once: the thread CPU time in
 #     nanoseconds (/proc/PID/task/*/schedstat) over 60 s of the Wine process, its
 #     wineserver and its X server, each and added up, and the private memory
