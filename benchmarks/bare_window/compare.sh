@@ -14,9 +14,9 @@
 # Start-up runs are interleaved, the order alternating from round to round (bare
 # first, then Quillmarsh first, ...), N rounds (5 unless told); the rest runs at
 # most 3 rounds, one round with --long, and starts the two in the same
-# alternating order. Every figure is the median of its rounds. The start-up
-# figures also give the median of each round's own ratio with its 95 % interval,
-# so a long series (--start-only --rounds 100) can tell a few per cent from noise.
+# alternating order. Every figure is the median of its rounds; the start-up ratios
+# come with their 95 % intervals, so a long series (--start-only --rounds 200)
+# can tell a few per cent from the scatter of Wine's process start.
 #
 #   benchmarks/bare_window/compare.sh [--rounds N] [--long] [--start-only]
 #
@@ -280,30 +280,24 @@ row() {
         printf "%-52s %13s %13s   %s\n", name, b " " unit, a " " unit, ratio
     }'
 }
-# The two programs of a round start within seconds of each other, so each round's
-# own ratio leaves out what drifts from round to round. Prints the median of those
-# ratios and its distribution-free 95 % interval: the order statistics at ranks
-# n/2 -+ 0.98 sqrt(n) of the sorted ratios (none below 6 rounds).
-paired_ratio_row() {
-    paste <(values "$2") <(values "$3") | awk '$1 > 0 { printf "%.6f\n", $2 / $1 }' | sort -g |
-        awk -v name="$1" '{ r[NR] = $1 }
-        END {
-            n = NR
-            if (n == 0) exit
-            mid = n % 2 ? r[(n + 1) / 2] : (r[n / 2] + r[n / 2 + 1]) / 2
-            low = int(n / 2 - 0.98 * sqrt(n))
-            interval = low >= 1 ? sprintf("95%% interval %.2fx to %.2fx", r[low], r[n - low + 1]) : "too few rounds for an interval"
-            printf "%-52s %13s %13s   %.2fx, %s, %d rounds\n", name, "", "", mid, interval, n
-        }'
+
+# The 95 % interval of the ratio of the medians (ratio_interval.py, a bootstrap
+# over the rounds): a Wine program's start scatters by tens of milliseconds on its
+# own, and the interval tells a real difference from that scatter.
+interval_row() {
+    { values "$1" | tr '\n' ' '; echo; values "$2" | tr '\n' ' '; echo; } |
+        python3 "$ROOT/benchmarks/bare_window/ratio_interval.py" |
+        awk -v rounds="$(values "$1" | wc -l)" '{ printf "%-52s %13s %13s   %.2fx to %.2fx\n",
+            "  95 % interval of the ratio, " rounds " rounds", "", "", $2, $3 }'
 }
 
 echo
 printf "%-52s %13s %13s   %s\n" "figure (medians)" "bare window" "Quillmarsh" "ratio"
 row "start to first painted pixel, cold" ms bare.cold app.cold
-paired_ratio_row "  each round's own ratio" bare.cold app.cold
+interval_row bare.cold app.cold
 row "  of it, the window shown to its first pixel" ms bare.cold.painted app.cold.painted
 row "the same with the desktop running" ms bare.warm app.warm
-paired_ratio_row "  each round's own ratio" bare.warm app.warm
+interval_row bare.warm app.warm
 row "  of it, the window shown to its first pixel" ms bare.warm.painted app.warm.painted
 printf "%-52s %13s %13s\n" "first paint to the System overview" "-" "$(values app.overview | median) ms"
 if [ "$rest_rounds" != 0 ]; then
