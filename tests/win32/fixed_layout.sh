@@ -19,10 +19,13 @@ fail() {
 run_wine_logging "$out/probe.stderr" "$build/bin/quillmarsh_probe.exe" wait-window 30 >/dev/null &
 job=$!
 trap 'kill -TERM "$job" 2>/dev/null || true; wait "$job" 2>/dev/null || true' EXIT
+# The job's child is setarch, then the wine script, then Wine's loader itself.
 program=
 for _ in $(seq 100); do
     program=$(pgrep -P "$job" || true)
-    [ -n "$program" ] && grep -qa quillmarsh_probe "/proc/$program/cmdline" 2>/dev/null && break
+    case $(readlink "/proc/${program:-0}/exe" 2>/dev/null) in
+    */wine64* | */wine-preloader* | */wine) break ;;
+    esac
     program=
     sleep 0.1
 done
