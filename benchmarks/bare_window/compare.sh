@@ -3,8 +3,9 @@
 # (bare_window.exe), under Wine, each program in a private prefix of its own and
 # on a private Xvfb of its own, so each has its own wineserver and X server:
 #   - process start to the first painted pixel of its own window, with a fresh
-#     wineserver (cold) and with the server and desktop already running; for
-#     Quillmarsh also the first paint to the System overview;
+#     wineserver (cold) and with the server and desktop already running, and the
+#     part of it after the X server mapped the window; for Quillmarsh also the
+#     first paint to the System overview;
 #   - at rest on the live overview, both running at once: the thread CPU time in
 #     nanoseconds (/proc/PID/task/*/schedstat) over 60 s of the Wine process, its
 #     wineserver and its X server, each and added up, and the private memory
@@ -13,9 +14,11 @@
 # Start-up runs are interleaved, the order alternating from round to round (bare
 # first, then Quillmarsh first, ...), N rounds (5 unless told); the rest runs at
 # most 3 rounds, one round with --long, and starts the two in the same
-# alternating order. Every figure is the median of its rounds.
+# alternating order. Every figure is the median of its rounds; the start-up ratios
+# come with their 95 % intervals, so a long series (--start-only --rounds 200)
+# can tell a few per cent from the scatter of Wine's process start.
 #
-#   benchmarks/bare_window/compare.sh [--rounds N] [--long]
+#   benchmarks/bare_window/compare.sh [--rounds N] [--long] [--start-only]
 #
 # Needs the windows build (cmake --build --preset windows). The prefixes are
 # build/bench-wine-prefix (Quillmarsh) and build/bench-wine-prefix-bare, both
@@ -24,11 +27,13 @@ set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 rounds=5
 long=0
+start_only=0
 while [ $# -gt 0 ]; do
     case $1 in
     --rounds) rounds=$2; shift 2 ;;
     --long) long=1; shift ;;
-    *) echo "usage: $0 [--rounds N] [--long]" >&2; exit 2 ;;
+    --start-only) start_only=1; shift ;;
+    *) echo "usage: $0 [--rounds N] [--long] [--start-only]" >&2; exit 2 ;;
     esac
 done
 
@@ -93,14 +98,17 @@ OVERVIEW="$((CLIENT_LEFT + 40)) $MIDDLE 19202E"
 TIMEOUT=60
 
 # Starts PROGRAM (app or bare) in its prefix and waits for the first painted
-# pixel on its own display; sets STARTED_MS and STARTED_PID.
+# pixel on its own display; sets STARTED_MS, STARTED_PID and PAINTED_MS, the part
+# of STARTED_MS after the X server mapped the window (its first paint).
 start_timed() {
     local result
     use "$1"
     # shellcheck disable=SC2086
     result=$("$POLLER" $PAINTED $TIMEOUT wine "${EXE[$1]}" 2>/dev/null </dev/null) ||
         { echo "error: ${NAME[$1]} painted nothing in $TIMEOUT s" >&2; exit 1; }
-    read -r STARTED_MS STARTED_PID <<<"$result"
+    local shown
+    read -r STARTED_MS STARTED_PID shown <<<"$result"
+    PAINTED_MS=$(awk -v all="$STARTED_MS" -v shown="$shown" 'BEGIN { printf "%.1f\n", shown < 0 ? -1 : all - shown }')
     PIDS+=("$STARTED_PID")
 }
 
@@ -193,11 +201,13 @@ for round in $(seq "$rounds"); do
         cold_server "$program"
         start_timed "$program"
         add "$program.cold" "$STARTED_MS"
+        add "$program.cold.painted" "$PAINTED_MS"
         [ "$program" = app ] && add app.overview "$(wait_overview)"
         start_keeper "$program" # the desktop and the server stay up for the next start
         stop_program "$STARTED_PID"
         start_timed "$program"
         add "$program.warm" "$STARTED_MS"
+        add "$program.warm.painted" "$PAINTED_MS"
         [ "$program" = app ] && wait_overview >/dev/null
         stop_program "$STARTED_PID"
         stop_keeper
@@ -210,10 +220,11 @@ rest_seconds=60
 [ $long = 1 ] && rest_seconds=600
 rest_rounds=$((rounds < 3 ? rounds : 3)) # a minute each
 [ $long = 1 ] && rest_rounds=1
+[ $start_only = 1 ] && rest_rounds=0
 PARTS="process wineserver xserver"
-echo "at rest: $rest_rounds round(s) of both at once, each on its own server and display, ${rest_seconds} s each"
+[ "$rest_rounds" = 0 ] || echo "at rest: $rest_rounds round(s) of both at once, each on its own server and display, ${rest_seconds} s each"
 MEASURE=$(mktemp -d)
-for round in $(seq "$rest_rounds"); do
+for round in $(seq 1 "$rest_rounds"); do
     declare -A pid=()
     for program in $(order_of_round "$round"); do
         cold_server "$program"
@@ -269,18 +280,35 @@ row() {
         printf "%-52s %13s %13s   %s\n", name, b " " unit, a " " unit, ratio
     }'
 }
+
+# The 95 % interval of the ratio of the medians (ratio_interval.py, a bootstrap
+# over the rounds): a Wine program's start scatters by tens of milliseconds on its
+# own, and the interval tells a real difference from that scatter.
+interval_row() {
+    { values "$1" | tr '\n' ' '; echo; values "$2" | tr '\n' ' '; echo; } |
+        python3 "$ROOT/benchmarks/bare_window/ratio_interval.py" |
+        awk -v rounds="$(values "$1" | wc -l)" '{ printf "%-52s %13s %13s   %.2fx to %.2fx\n",
+            "  95 % interval of the ratio, " rounds " rounds", "", "", $2, $3 }'
+}
+
 echo
 printf "%-52s %13s %13s   %s\n" "figure (medians)" "bare window" "Quillmarsh" "ratio"
 row "start to first painted pixel, cold" ms bare.cold app.cold
+interval_row bare.cold app.cold
+row "  of it, the window shown to its first pixel" ms bare.cold.painted app.cold.painted
 row "the same with the desktop running" ms bare.warm app.warm
+interval_row bare.warm app.warm
+row "  of it, the window shown to its first pixel" ms bare.warm.painted app.warm.painted
 printf "%-52s %13s %13s\n" "first paint to the System overview" "-" "$(values app.overview | median) ms"
-row "CPU over 60 s at rest: the process" ms bare.cpu.process app.cpu.process
-row "  its wineserver" ms bare.cpu.wineserver app.cpu.wineserver
-row "  its X server" ms bare.cpu.xserver app.cpu.xserver
-row "  the three added up" ms bare.cpu.all app.cpu.all
-row "private memory (RssAnon) after 60 s" MB bare.rss60 app.rss60
-if [ $long = 1 ]; then
-    row "private memory (RssAnon) after 10 minutes" MB bare.rss600 app.rss600
+if [ "$rest_rounds" != 0 ]; then
+    row "CPU over 60 s at rest: the process" ms bare.cpu.process app.cpu.process
+    row "  its wineserver" ms bare.cpu.wineserver app.cpu.wineserver
+    row "  its X server" ms bare.cpu.xserver app.cpu.xserver
+    row "  the three added up" ms bare.cpu.all app.cpu.all
+    row "private memory (RssAnon) after 60 s" MB bare.rss60 app.rss60
+    if [ $long = 1 ]; then
+        row "private memory (RssAnon) after 10 minutes" MB bare.rss600 app.rss600
+    fi
 fi
 add bare.size "$(($(stat -c %s "${EXE[bare]}") / 1024))"
 add app.size "$(($(stat -c %s "${EXE[app]}") / 1024))"

@@ -2,8 +2,11 @@
  * a colour, by polling that pixel on the X display.
  *
  *   first_pixel X Y RRGGBB TIMEOUT_SECONDS COMMAND [ARGUMENT...]
- *       starts COMMAND (its output to /dev/null) and prints "MILLISECONDS PID"
- *       once pixel (X, Y) of the root window is RRGGBB; COMMAND keeps running.
+ *       starts COMMAND (its output to /dev/null) and prints "MILLISECONDS PID
+ *       SHOWN" once pixel (X, Y) of the root window is RRGGBB; COMMAND keeps
+ *       running. SHOWN is the milliseconds until the X server mapped the first
+ *       window that holds the point (-1 when none was seen): the start up to
+ *       the window, apart from its first paint.
  *   first_pixel X Y RRGGBB TIMEOUT_SECONDS
  *       only waits, and prints the milliseconds waited.
  *
@@ -20,6 +23,22 @@ static double now_ms(void) {
     struct timespec t;
     clock_gettime(CLOCK_MONOTONIC, &t);
     return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+}
+
+/* Whether a window mapped on the root holds the root point (x, y). */
+static int window_holds(Display *display, Window window, int x, int y) {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes)) {
+        return 0;
+    }
+    return x >= attributes.x && x < attributes.x + attributes.width && y >= attributes.y &&
+           y < attributes.y + attributes.height;
+}
+
+static int ignore_error(Display *display, XErrorEvent *error) {
+    (void)display;
+    (void)error;
+    return 0; /* a window gone before it was looked at */
 }
 
 static unsigned long pixel_at(Display *display, Window root, int x, int y) {
@@ -48,6 +67,9 @@ int main(int argc, char **argv) {
     }
     Window root = DefaultRootWindow(display);
     fcntl(ConnectionNumber(display), F_SETFD, FD_CLOEXEC); /* not the command's */
+    XSetErrorHandler(ignore_error);
+    XSelectInput(display, root, SubstructureNotifyMask); /* the maps of top-level windows */
+    XSync(display, False);
 
     const double start = now_ms();
     pid_t child = 0;
@@ -68,7 +90,18 @@ int main(int argc, char **argv) {
         }
     }
     const struct timespec pause = {0, 500000}; /* half a millisecond between looks */
-    while (pixel_at(display, root, x, y) != want) {
+    double shown = -1;
+    for (;;) {
+        while (XPending(display)) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type == MapNotify && shown < 0 && window_holds(display, event.xmap.window, x, y)) {
+                shown = now_ms() - start;
+            }
+        }
+        if (pixel_at(display, root, x, y) == want) {
+            break;
+        }
         if (now_ms() - start > timeout) {
             fprintf(stderr, "first_pixel: (%d, %d) did not turn %06lx in %s s\n", x, y, want, argv[4]);
             return 1;
@@ -77,7 +110,7 @@ int main(int argc, char **argv) {
     }
     const double elapsed = now_ms() - start;
     if (child) {
-        printf("%.1f %d\n", elapsed, (int)child);
+        printf("%.1f %d %.1f\n", elapsed, (int)child, shown);
     } else {
         printf("%.1f\n", elapsed);
     }

@@ -32,15 +32,18 @@ constexpr Rect CanvasBoxToClient(const CanvasBox& box, int clientWidth, int clie
 // size, the client size or the DPI changed), drawing clipped to the paint's update
 // region, the anisotropic 920 x 666 mapping, the null pen and transparent text. The
 // whole frame is drawn; GDI does no work outside the update region, and BeginPaint
-// clips the window to it, so the bitmap keeps nothing for later paints. Returns the
-// memory device context, or null when no paint could begin.
+// clips the window to it, so the bitmap keeps nothing for later paints. A window's
+// first paint, which nothing on screen can flicker under, draws on the window DC
+// itself with the same set-up. Returns the device context to draw on, or null when
+// no paint could begin.
 DeviceContext BeginCanvasPaint(WindowHandle window);
 
 // Paint completion: text mapping mode, one copy of the update rectangle to the
 // window, EndPaint. The bitmap stays for a next paint of the same size.
 void EndCanvasPaint(WindowHandle window);
 
-// Releases the kept bitmap and its memory device context (the window is going).
+// Releases the kept bitmap and its memory device context (the window is going); a
+// next window's first paint draws on that window again.
 void ReleaseCanvas();
 
 // CreateFontW with the face "Segoe UI": character height in canvas units, weight.

@@ -356,6 +356,55 @@ TEST_P(WindowPartialPaintTest, APaintsCanvasKnowsTheRegionThatWasInvalidated) {
     }
 }
 
+// Whether each paint's canvas drew on the window itself, in order.
+std::vector<bool> drawnOnWindow;
+
+os::WindowEventResult PaintRecordingTheCanvas(os::WindowHandle window, const os::WindowEvent& event) {
+    if (event.kind == os::WindowEventKind::EraseBackground) {
+        return os::WindowEventResult{true, 1};
+    }
+    if (event.kind != os::WindowEventKind::Paint) {
+        return os::WindowEventResult{false, 0};
+    }
+    appState.memoryDc = os::BeginCanvasPaint(window);
+    if (appState.memoryDc) {
+        const os::win32::OffscreenCanvas* canvas = os::win32::CanvasOf(os::win32::Native(appState.memoryDc));
+        drawnOnWindow.push_back(canvas && canvas->DrawsOnTarget());
+        DrawFrame();
+        os::EndCanvasPaint(window);
+    }
+    appState.memoryDc = nullptr;
+    return os::WindowEventResult{true, 0};
+}
+
+// Nothing is on a new window to flicker under its first paint, which draws on the
+// window itself; every later paint goes through the bitmap. Both show the frame a
+// bitmap holds, pixel for pixel: the busy screen of start-up and the overview.
+TEST_P(WindowPartialPaintTest, TheFirstPaintDrawsOnTheWindowTheFrameABitmapHolds) {
+    OpenWindow(L"QuillmarshFirstPaint", PaintRecordingTheCanvas, 0, 0);
+    ASSERT_NE(window, nullptr);
+    const std::function<void()> frames[] = {[] { appState.busyPhase = Scanning; },
+                                            [this] { Case().before(); }};
+    for (const std::function<void()>& frame : frames) {
+        os::ReleaseCanvas(); // as for a new window
+        drawnOnWindow.clear();
+        frame();
+        DrawInto(fresh, nullptr);
+        const std::vector<uint32_t> full = PixelsOf(fresh);
+        ShowWindow(window, SW_SHOWNORMAL);
+        InvalidateRect(window, nullptr, FALSE);
+        UpdateWindow(window);
+        const std::vector<uint32_t> first = WindowPixels(window, Width(), Height());
+        InvalidateRect(window, nullptr, FALSE);
+        UpdateWindow(window);
+        const std::vector<uint32_t> next = WindowPixels(window, Width(), Height());
+        EXPECT_EQ(drawnOnWindow, (std::vector<bool>{true, false}));
+        ASSERT_EQ(first.size(), full.size());
+        EXPECT_EQ(CountDiffering(first, full), 0);
+        EXPECT_EQ(CountDiffering(next, full), 0);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Ticks, WindowPartialPaintTest,
                          ::testing::Combine(::testing::Values(96, 144), ::testing::Values(kLiveFigures)),
                          CaseName);

@@ -43,6 +43,16 @@ QUILLMARSH_WINE_TRIES=${QUILLMARSH_WINE_TRIES:-5}
 # How long a session's end may take before the scripts give up on it (seconds).
 QUILLMARSH_WINE_END_SECONDS=${QUILLMARSH_WINE_END_SECONDS:-120}
 
+# Every Wine program of the scripts runs with the address space laid out without
+# randomness (setarch -R), and so do the processes it starts. This Wine's loader
+# has no preloader to reserve the fixed address of the shared user data, and a
+# randomised heap lies over that address about once in a few thousand starts: the
+# process then ends with 1 before any of its code ran (a program started through
+# start.exe, as "wine reg" is, says "Application could not be started").
+wine_fixed_layout() {
+    setarch -R wine "$@"
+}
+
 # True when a program that ended with STATUS and wrote MESSAGES (a file) to
 # standard error was refused by Wine rather than run and failed.
 wine_refused_start() {
@@ -77,7 +87,7 @@ run_wine() {
     messages=$(mktemp "${TMPDIR:-/tmp}/quillmarsh-wine.XXXXXX")
     while :; do
         status=0
-        command wine "$@" 2>"$messages" || status=$?
+        wine_fixed_layout "$@" 2>"$messages" || status=$?
         wine_refused_start "$status" "$messages" || break
         if [ $try -ge "$QUILLMARSH_WINE_TRIES" ]; then
             report_wine_refusal "$status" "$messages" "$@"
@@ -102,7 +112,7 @@ run_wine_logging() {
     trap '[ -z "$child" ] || kill -TERM "$child" 2>/dev/null; exit 143' TERM
     while :; do
         status=0
-        (exec wine "$@") 2>"$log" &
+        (exec setarch -R wine "$@") 2>"$log" & # as wine_fixed_layout, the job's PID the program's
         child=$!
         wait "$child" || status=$?
         child=

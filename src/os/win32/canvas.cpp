@@ -44,7 +44,7 @@ const OffscreenCanvas* CanvasOf(HDC hdc) {
 
 bool OffscreenCanvas::Make(HDC target, int width, int height, int areaWidth, int areaHeight) {
     const int dpi = GetDeviceCaps(target, LOGPIXELSY);
-    if (memory_ && width_ == width && height_ == height && dpi_ == dpi) {
+    if (ownsMemory_ && width_ == width && height_ == height && dpi_ == dpi) {
         // Another area of the same client: a bitmap of its size in the same DC.
         HBITMAP bitmap = CreateAreaBitmap(target, areaWidth, areaHeight, &header_, &bits_);
         if (!bitmap) {
@@ -60,14 +60,32 @@ bool OffscreenCanvas::Make(HDC target, int width, int height, int areaWidth, int
     }
     Release();
     memory_ = CreateCompatibleDC(target);
+    ownsMemory_ = memory_ != nullptr;
     bitmap_ = memory_ ? CreateAreaBitmap(target, areaWidth, areaHeight, &header_, &bits_) : nullptr;
     if (!bitmap_) {
         Release();
         return false;
     }
     previousBitmap_ = SelectObject(memory_, bitmap_);
-    SelectObject(memory_, GetStockObject(NULL_PEN)); // no shape is ever outlined
-    SelectObject(memory_, GetStockObject(DC_BRUSH)); // every fill: one colour change at most
+    SetUpDrawing(width, height, dpi);
+    areaWidth_ = areaWidth;
+    areaHeight_ = areaHeight;
+    return true;
+}
+
+bool OffscreenCanvas::DrawOn(HDC target, int width, int height) {
+    Release();
+    if (!target) {
+        return false;
+    }
+    memory_ = target;
+    SetUpDrawing(width, height, GetDeviceCaps(target, LOGPIXELSY));
+    return true;
+}
+
+void OffscreenCanvas::SetUpDrawing(int width, int height, int dpi) {
+    previousPen_ = SelectObject(memory_, GetStockObject(NULL_PEN));   // no shape is ever outlined
+    previousBrush_ = SelectObject(memory_, GetStockObject(DC_BRUSH)); // every fill: one colour change at most
     SetBkMode(memory_, TRANSPARENT);
     // The 920 x 666 mapping onto the client stays from frame to frame: under Wine
     // every change of it selects the DC's font and pen again.
@@ -77,9 +95,6 @@ bool OffscreenCanvas::Make(HDC target, int width, int height, int areaWidth, int
     width_ = width;
     height_ = height;
     dpi_ = dpi;
-    areaWidth_ = areaWidth;
-    areaHeight_ = areaHeight;
-    return true;
 }
 
 void OffscreenCanvas::Release() {
@@ -90,23 +105,23 @@ void OffscreenCanvas::Release() {
         ReleaseStrip(strip);
     }
     nextStrip_ = 0;
-    if (memory_ && previousFont_) {
-        SelectObject(memory_, previousFont_);
-    }
-    if (memory_ && previousBitmap_) {
-        SelectObject(memory_, previousBitmap_);
+    for (HGDIOBJ previous : {previousFont_, previousPen_, previousBrush_, previousBitmap_}) {
+        if (memory_ && previous) {
+            SelectObject(memory_, previous);
+        }
     }
     if (bitmap_) {
         DeleteObject(bitmap_);
     }
-    if (memory_) {
+    if (memory_ && ownsMemory_) {
         DeleteDC(memory_);
     }
+    ownsMemory_ = false;
     memory_ = nullptr;
     bitmap_ = nullptr;
     bits_ = nullptr;
     previousBitmap_ = nullptr;
-    previousFont_ = nullptr;
+    previousFont_ = previousPen_ = previousBrush_ = nullptr;
     font_ = nullptr;
     textColour_ = brushColour_ = CLR_INVALID;
     clipCount_ = -1;
@@ -115,7 +130,7 @@ void OffscreenCanvas::Release() {
 }
 
 bool OffscreenCanvas::Fits(int width, int height, int dpi, int areaWidth, int areaHeight) const {
-    if (!memory_ || width_ != width || height_ != height || dpi_ != dpi || areaWidth_ < areaWidth ||
+    if (!bitmap_ || width_ != width || height_ != height || dpi_ != dpi || areaWidth_ < areaWidth ||
         areaHeight_ < areaHeight) {
         return false;
     }
@@ -280,6 +295,9 @@ bool OffscreenCanvas::DrawStrip(SegmentStrip& strip, const SegmentRow& row, COLO
 // From the bitmap's pixels, so the memory DC's mapping stays as it is. A
 // top-down DIB's source rows count from its last row up.
 void OffscreenCanvas::CopyTo(HDC target, const RECT& area) const {
+    if (!bitmap_) {
+        return; // drawn on the target itself
+    }
     const int width = area.right - area.left;
     const int height = area.bottom - area.top;
     const int top = area.top - origin_.y; // in the bitmap
@@ -298,6 +316,10 @@ namespace {
 // One paint at a time, on the interface thread; the bitmap lives from paint to paint.
 PAINTSTRUCT paintStruct;
 win32::OffscreenCanvas windowCanvas;
+// Until a paint has shown something there is nothing on the window to flicker:
+// that paint draws straight on it, and a whole client's fresh bitmap (its pages
+// first touched, then copied) is left to the paints that follow.
+bool windowShowsAFrame = false;
 
 // Whether a shape of canvas units can leave a pixel: false only when the frame's
 // clip is known and the shape's pixels, rounded outward, lie wholly outside it.
@@ -351,8 +373,14 @@ DeviceContext BeginCanvasPaint(WindowHandle window) {
     }
     const int areaWidth = area.right - area.left;
     const int areaHeight = area.bottom - area.top;
-    if (target && !windowCanvas.Fits(client.right, client.bottom, GetDeviceCaps(target, LOGPIXELSY),
-                                     areaWidth, areaHeight)) {
+    const bool drawOnWindow = !windowShowsAFrame;
+    if (drawOnWindow) {
+        area = client; // the DC's own pixels
+        if (!windowCanvas.DrawOn(target, client.right, client.bottom)) {
+            target = nullptr;
+        }
+    } else if (target && !windowCanvas.Fits(client.right, client.bottom, GetDeviceCaps(target, LOGPIXELSY),
+                                            areaWidth, areaHeight)) {
         if (!windowCanvas.Make(target, client.right, client.bottom, areaWidth, areaHeight)) {
             target = nullptr;
         }
@@ -362,7 +390,7 @@ DeviceContext BeginCanvasPaint(WindowHandle window) {
         return nullptr;
     }
     if (updateKnown) {
-        // From the screen's pixels to the bitmap's.
+        // From the screen's pixels to the bitmap's (the client's when drawn on the window).
         OffsetRgn(updateRegion, -clientOrigin.x - area.left, -clientOrigin.y - area.top);
     }
     windowCanvas.BeginFrame(updateKnown ? updateRegion : nullptr, POINT{area.left, area.top});
@@ -371,11 +399,16 @@ DeviceContext BeginCanvasPaint(WindowHandle window) {
 
 void EndCanvasPaint(WindowHandle window) {
     windowCanvas.CopyTo(paintStruct.hdc, paintStruct.rcPaint);
+    if (windowCanvas.DrawsOnTarget()) {
+        windowCanvas.Release(); // the window DC goes back with EndPaint
+    }
     EndPaint(win32::Native(window), &paintStruct);
+    windowShowsAFrame = true;
 }
 
 void ReleaseCanvas() {
     windowCanvas.Release();
+    windowShowsAFrame = false;
 }
 
 bool CanvasPaintReaches(DeviceContext dc, const CanvasBox& box) {

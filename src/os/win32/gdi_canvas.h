@@ -29,6 +29,11 @@ class OffscreenCanvas {
     // DC and the segment strips stay.
     bool Make(HDC target, int width, int height) { return Make(target, width, height, width, height); }
     bool Make(HDC target, int width, int height, int areaWidth, int areaHeight);
+    // The canvas draws straight on target, a window's paint DC for a client of
+    // width x height pixels, with no bitmap: for a paint that nothing on screen can
+    // flicker under. Release before the DC goes (it puts back the DC's selection).
+    bool DrawOn(HDC target, int width, int height);
+    bool DrawsOnTarget() const { return memory_ && !ownsMemory_; }
     void Release();
     // Whether the kept bitmap serves a target of this size and DPI (and an area of
     // this size): it holds the area, and is of its size or small. A tick's areas
@@ -77,7 +82,10 @@ class OffscreenCanvas {
     static void ReleaseStrip(SegmentStrip& strip);
     bool DrawStrip(SegmentStrip& strip, const SegmentRow& row, COLORREF colour) const;
 
-    HDC memory_ = nullptr;
+    void SetUpDrawing(int width, int height, int dpi);
+
+    HDC memory_ = nullptr; // the memory DC, or the target drawn on
+    bool ownsMemory_ = false;
     HBITMAP bitmap_ = nullptr;
     BITMAPINFOHEADER header_{}; // the bitmap's, and its pixels
     void* bits_ = nullptr;
@@ -89,6 +97,8 @@ class OffscreenCanvas {
     int areaHeight_ = 0;
     mutable POINT origin_{0, 0};             // the client pixel the frame draws at the bitmap's first
     mutable HGDIOBJ previousFont_ = nullptr; // the DC's own, put back by Release
+    HGDIOBJ previousPen_ = nullptr;          // a target's own, put back by Release
+    HGDIOBJ previousBrush_ = nullptr;
     // Per frame: the clip's rectangles (clipCount_ < 0: nowhere clipped; past
     // kClipRects the clip's bounding box stands for them).
     static constexpr int kClipRects = 32;
