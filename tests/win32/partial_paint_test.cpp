@@ -384,7 +384,10 @@ TEST_P(WindowPartialPaintTest, TheFirstPaintDrawsOnTheWindowTheFrameABitmapHolds
     OpenWindow(L"QuillmarshFirstPaint", PaintRecordingTheCanvas, 0, 0);
     ASSERT_NE(window, nullptr);
     const std::function<void()> frames[] = {[] { appState.busyPhase = Scanning; },
-                                            [this] { Case().before(); }};
+                                            [this] {
+                                                appState.busyPhase = Idle;
+                                                Case().before();
+                                            }};
     for (const std::function<void()>& frame : frames) {
         os::ReleaseCanvas(); // as for a new window
         drawnOnWindow.clear();
