@@ -49,9 +49,7 @@ QUILLMARSH_WINE_END_SECONDS=${QUILLMARSH_WINE_END_SECONDS:-120}
 # randomised heap lies over that address about once in a few thousand starts: the
 # process then ends with 1 before any of its code ran (a program started through
 # start.exe, as "wine reg" is, says "Application could not be started").
-wine_fixed_layout() {
-    setarch -R wine "$@"
-}
+QUILLMARSH_WINE=(setarch -R wine)
 
 # True when a program that ended with STATUS and wrote MESSAGES (a file) to
 # standard error was refused by Wine rather than run and failed.
@@ -87,7 +85,7 @@ run_wine() {
     messages=$(mktemp "${TMPDIR:-/tmp}/quillmarsh-wine.XXXXXX")
     while :; do
         status=0
-        wine_fixed_layout "$@" 2>"$messages" || status=$?
+        "${QUILLMARSH_WINE[@]}" "$@" 2>"$messages" || status=$?
         wine_refused_start "$status" "$messages" || break
         if [ $try -ge "$QUILLMARSH_WINE_TRIES" ]; then
             report_wine_refusal "$status" "$messages" "$@"
@@ -112,7 +110,7 @@ run_wine_logging() {
     trap '[ -z "$child" ] || kill -TERM "$child" 2>/dev/null; exit 143' TERM
     while :; do
         status=0
-        (exec setarch -R wine "$@") 2>"$log" & # as wine_fixed_layout, the job's PID the program's
+        (exec "${QUILLMARSH_WINE[@]}" "$@") 2>"$log" & # the job's PID is the program's
         child=$!
         wait "$child" || status=$?
         child=
