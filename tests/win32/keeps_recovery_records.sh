@@ -9,12 +9,9 @@ source "$root/tools/wine/env.sh"
 "$root/tools/wine/prepare-prefix.sh"
 out=$build/keeps-recovery-records
 mkdir -p "$out"
-source "$root/tests/win32/program_key_lib.sh" "$out" # key, fail, export_key, put back at the end
+source "$root/tests/win32/program_key_lib.sh" "$out" # key, fail, export_key, seed, put back at the end
 
 run_wine reg delete "$key" /f >/dev/null 2>&1 || true
-seed() {
-    run_wine reg add "$key\\Recovery" /v "$1" /t "$2" /d "$3" /f >/dev/null 2>&1 || fail "could not seed $1"
-}
 seed Plan REG_SZ 381b4222-f694-41f0-9685-ff5bb260df2e
 seed Controls REG_SZ on
 seed BrowserSession REG_BINARY 0102030405060708090a0b0c0d0e0f10

@@ -9,16 +9,10 @@ source "$root/tools/wine/env.sh"
 "$root/tools/wine/prepare-prefix.sh"
 out=$build/restores-after-a-crash
 mkdir -p "$out"
-source "$root/tests/win32/program_key_lib.sh" "$out" # key, fail, export_key, put back at the end
+source "$root/tests/win32/program_key_lib.sh" "$out" # key, fail, export_key, seed, put back at the end
 suite=$build/bin/quillmarsh_win32_tests.exe
 
 run_wine reg delete "$key" /f >/dev/null 2>&1 || true
-# What reg said stays beside the other outputs, so a refused seed shows its reason.
-seed() {
-    local status=0
-    run_wine reg add "$key\\Recovery" /v "$1" /t "$2" /d "$3" /f >"$out/seed-$1.log" 2>&1 || status=$?
-    [ $status = 0 ] || { cat "$out/seed-$1.log" >&2; fail "could not seed the $1 value (reg ended with $status)"; }
-}
 seed Plan REG_SZ 381b4222-f694-41f0-9685-ff5bb260df2e
 seed BrowserSession REG_BINARY 0102030405060708090a0b0c0d0e0f10
 export_key "$out/before.reg"
