@@ -86,6 +86,11 @@ bool RegisterMainWindowClass(const wchar_t* className, WindowEventHandler handle
     windowClass.lpfnWndProc = MainWindowProc;
     windowClass.hInstance = GetModuleHandleW(nullptr);
     windowClass.hIcon = LoadIconW(windowClass.hInstance, MAKEINTRESOURCEW(1));
+    // The group's own small image, named here: left out, the class derives it
+    // from the large icon, which costs a start a further millisecond under Wine.
+    windowClass.hIconSm = static_cast<HICON>(LoadImageW(windowClass.hInstance, MAKEINTRESOURCEW(1),
+                                                        IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                                        GetSystemMetrics(SM_CYSMICON), LR_SHARED));
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.hbrBackground = nullptr;
     windowClass.lpszClassName = className;
