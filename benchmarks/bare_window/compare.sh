@@ -3,16 +3,18 @@
 # (bare_window.exe), under Wine, each program in a private prefix of its own and
 # on a private Xvfb of its own, so each has its own wineserver and X server:
 #   - process start to the first painted pixel of its own window, with a fresh
-#     wineserver (cold) and with the server and desktop already running, and the
-#     part of it after the X server mapped the window; for Quillmarsh also the
-#     first paint to the System overview;
+#     wineserver (cold) and with the server and desktop already running (a
+#     session that has run the program once), and the part of it after the X
+#     server mapped the window; for Quillmarsh also the first paint to the
+#     System overview;
 #   - at rest on the live overview, both running at once: the thread CPU time in
 #     nanoseconds (/proc/PID/task/*/schedstat) over 60 s of the Wine process, its
 #     wineserver and its X server, each and added up, and the private memory
 #     (RssAnon) after those 60 s (and after 10 minutes with --long);
 #   - the size of each executable.
 # Start-up runs are interleaved, the order alternating from round to round (bare
-# first, then Quillmarsh first, ...), N rounds (5 unless told); the rest runs at
+# first, then Quillmarsh first, ...), N cold rounds and then N with the desktop
+# running (5 unless told), each start only once the one before has ended; the rest runs at
 # most 3 rounds, one round with --long, and starts the two in the same
 # alternating order. Every figure is the median of its rounds; the start-up ratios
 # come with their 95 % intervals, so a long series (--start-only --rounds 200)
@@ -119,28 +121,42 @@ wait_overview() {
     "$POLLER" $OVERVIEW $TIMEOUT || { echo "error: the System overview did not appear" >&2; exit 1; }
 }
 
+# Whether the process has ended: gone, or a zombie that nobody reaped yet (a
+# started program is not this shell's child, and reaping it may take seconds).
+process_ended() {
+    local state
+    state=$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -d' ' -f1) || true
+    [ -z "$state" ] || [ "$state" = Z ]
+}
+
+# Ends the program and waits until its process has ended, so the next start
+# never meets it still tearing down.
 stop_program() {
     kill "$1" 2>/dev/null || true
-    while kill -0 "$1" 2>/dev/null; do sleep 0.05; done
+    while ! process_ended "$1"; do sleep 0.01; done
     PIDS=()
 }
 
 # A console process that keeps the server and the desktop of PROGRAM's prefix up
-# between the programs of a warm start: cmd waiting on a pipe that nobody writes.
+# between the programs of the warm starts: cmd waiting on a pipe that nobody writes.
+declare -A KEEPER_PID=() KEEPER_FD=() KEEPER_FIFO=()
 start_keeper() {
+    local fifo fd
     use "$1"
-    KEEPER_FIFO=$(mktemp -u)
-    mkfifo "$KEEPER_FIFO"
-    wine cmd.exe /c pause <"$KEEPER_FIFO" >/dev/null 2>&1 &
-    KEEPER_PID=$!
-    exec 7>"$KEEPER_FIFO"
+    fifo=$(mktemp -u)
+    mkfifo "$fifo"
+    wine cmd.exe /c pause <"$fifo" >/dev/null 2>&1 &
+    KEEPER_PID[$1]=$!
+    exec {fd}>"$fifo"
+    KEEPER_FD[$1]=$fd
+    KEEPER_FIFO[$1]=$fifo
 }
 
 stop_keeper() {
-    kill "$KEEPER_PID" 2>/dev/null || true
-    exec 7>&-
-    wait "$KEEPER_PID" 2>/dev/null || true
-    rm -f "$KEEPER_FIFO"
+    kill "${KEEPER_PID[$1]}" 2>/dev/null || true
+    exec {KEEPER_FD[$1]}>&-
+    wait "${KEEPER_PID[$1]}" 2>/dev/null || true
+    rm -f "${KEEPER_FIFO[$1]}"
 }
 
 cold_server() {
@@ -195,26 +211,48 @@ order_of_round() {
     if [ $(($1 % 2)) = 1 ]; then echo "bare app"; else echo "app bare"; fi
 }
 
-echo "start-up: $rounds interleaved rounds (order alternating), cold and with the desktop running"
+# The latest sample of KEY.
+last() { values "$1" | tail -1; }
+
+echo "start-up, cold: $rounds interleaved rounds (order alternating), each after wineserver -k"
 for round in $(seq "$rounds"); do
     for program in $(order_of_round "$round"); do
         cold_server "$program"
         start_timed "$program"
         add "$program.cold" "$STARTED_MS"
         add "$program.cold.painted" "$PAINTED_MS"
-        [ "$program" = app ] && add app.overview "$(wait_overview)"
-        start_keeper "$program" # the desktop and the server stay up for the next start
+        if [ "$program" = app ]; then
+            overview=$(wait_overview) || exit 1
+            add app.overview "$overview"
+        fi
         stop_program "$STARTED_PID"
+    done
+    echo "  round $round ($(order_of_round "$round")): bare $(last bare.cold) ms, Quillmarsh $(last app.cold) ms"
+done
+
+# With the desktop running: each session is held up by a keeper and has run its
+# program once, as a player's desktop that has been up for a while, and every
+# start waits until the instance before it has ended.
+echo "start-up with the desktop running: $rounds interleaved rounds (order alternating)"
+for program in app bare; do
+    cold_server "$program"
+    start_keeper "$program"
+    start_timed "$program"
+    [ "$program" = app ] && wait_overview >/dev/null
+    stop_program "$STARTED_PID"
+done
+for round in $(seq "$rounds"); do
+    for program in $(order_of_round "$round"); do
         start_timed "$program"
         add "$program.warm" "$STARTED_MS"
         add "$program.warm.painted" "$PAINTED_MS"
         [ "$program" = app ] && wait_overview >/dev/null
         stop_program "$STARTED_PID"
-        stop_keeper
     done
-    echo "  round $round ($(order_of_round "$round")): bare $(values bare.cold | tail -1) / $(values bare.warm | tail -1) ms," \
-        "Quillmarsh $(values app.cold | tail -1) / $(values app.warm | tail -1) ms"
+    echo "  round $round ($(order_of_round "$round")): bare $(last bare.warm) ms, Quillmarsh $(last app.warm) ms"
 done
+stop_keeper app
+stop_keeper bare
 
 rest_seconds=60
 [ $long = 1 ] && rest_seconds=600
@@ -258,9 +296,9 @@ for round in $(seq 1 "$rest_rounds"); do
     fi
     kill -0 "${pid[app.process]}" && kill -0 "${pid[bare.process]}" ||
         { echo "error: a program ended while at rest" >&2; exit 1; }
-    echo "  round $round: CPU ms bare $(values bare.cpu.all | tail -1), Quillmarsh $(values app.cpu.all | tail -1)" \
-        "(process, wineserver, X server added up); RssAnon bare $(values bare.rss60 | tail -1) MB," \
-        "Quillmarsh $(values app.rss60 | tail -1) MB"
+    echo "  round $round: CPU ms bare $(last bare.cpu.all), Quillmarsh $(last app.cpu.all)" \
+        "(process, wineserver, X server added up); RssAnon bare $(last bare.rss60) MB," \
+        "Quillmarsh $(last app.rss60) MB"
     stop_program "${pid[app.process]}"
     stop_program "${pid[bare.process]}"
     unset pid
