@@ -99,14 +99,16 @@ PAINTED="$((CLIENT_LEFT + 16)) $MIDDLE 0D1119"
 OVERVIEW="$((CLIENT_LEFT + 40)) $MIDDLE 19202E"
 TIMEOUT=60
 
-# Starts PROGRAM (app or bare) in its prefix and waits for the first painted
+# Starts PROGRAM (app or bare) in its prefix, with the scripts' fixed layout
+# (QUILLMARSH_WINE, tools/wine/env.sh: a long series makes thousands of starts,
+# and a randomised one fails now and then), and waits for the first painted
 # pixel on its own display; sets STARTED_MS, STARTED_PID and PAINTED_MS, the part
 # of STARTED_MS after the X server mapped the window (its first paint).
 start_timed() {
     local result
     use "$1"
     # shellcheck disable=SC2086
-    result=$("$POLLER" $PAINTED $TIMEOUT wine "${EXE[$1]}" 2>/dev/null </dev/null) ||
+    result=$("$POLLER" $PAINTED $TIMEOUT "${QUILLMARSH_WINE[@]}" "${EXE[$1]}" 2>/dev/null </dev/null) ||
         { echo "error: ${NAME[$1]} painted nothing in $TIMEOUT s" >&2; exit 1; }
     local shown
     read -r STARTED_MS STARTED_PID shown <<<"$result"
@@ -145,7 +147,7 @@ start_keeper() {
     use "$1"
     fifo=$(mktemp -u)
     mkfifo "$fifo"
-    wine cmd.exe /c pause <"$fifo" >/dev/null 2>&1 &
+    "${QUILLMARSH_WINE[@]}" cmd.exe /c pause <"$fifo" >/dev/null 2>&1 &
     KEEPER_PID[$1]=$!
     exec {fd}>"$fifo"
     KEEPER_FD[$1]=$fd
