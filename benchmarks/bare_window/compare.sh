@@ -14,9 +14,9 @@
 #   - the size of each executable.
 # Start-up runs are interleaved, the order alternating from round to round (bare
 # first, then Quillmarsh first, ...), N cold rounds and then N with the desktop
-# running (5 unless told), each start only once the one before has ended; the rest runs at
-# most 3 rounds, one round with --long, and starts the two in the same
-# alternating order. Every figure is the median of its rounds; the start-up ratios
+# running (5 unless told), each start only once the one before has ended; the
+# rest runs at most 3 rounds, one round with --long, and starts the two in the
+# same alternating order. Every figure is the median of its rounds; the start-up ratios
 # come with their 95 % intervals, so a long series (--start-only --rounds 200)
 # can tell a few per cent from the scatter of Wine's process start.
 #
@@ -296,7 +296,7 @@ for round in $(seq 1 "$rest_rounds"); do
         add app.rss600 "$(private_mb "${pid[app.process]}")"
         add bare.rss600 "$(private_mb "${pid[bare.process]}")"
     fi
-    kill -0 "${pid[app.process]}" && kill -0 "${pid[bare.process]}" ||
+    ! process_ended "${pid[app.process]}" && ! process_ended "${pid[bare.process]}" ||
         { echo "error: a program ended while at rest" >&2; exit 1; }
     echo "  round $round: CPU ms bare $(last bare.cpu.all), Quillmarsh $(last app.cpu.all)" \
         "(process, wineserver, X server added up); RssAnon bare $(last bare.rss60) MB," \
