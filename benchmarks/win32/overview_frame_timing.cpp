@@ -1,6 +1,6 @@
-// Times the live overview painted by the GDI canvas at 96 and 144 DPI: the whole
-// frame into a new bitmap, the whole frame into the kept bitmap, and a tick's
-// partial paint into the kept bitmap; and one live usage sample against the real
+// Times the live overview built and replayed by the GDI canvas at 96 and 144 DPI:
+// the whole frame into a new bitmap, the whole frame into the kept bitmap, and a
+// tick's partial paint into the kept bitmap; and one live usage sample against the real
 // system calls. Prints the figures; it judges nothing.
 //
 //   tools/wine/run-in-wine.sh build/windows/bin/overview_frame_timing.exe [frames]
@@ -17,8 +17,8 @@
 #include "os/canvas.h"
 #include "os/win32/gdi_canvas.h"
 #include "os/win32/handles.h"
+#include "scan/overview_layout.h"
 #include "ui/frame.h"
-#include "ui/timer.h"
 
 namespace {
 
@@ -50,13 +50,15 @@ void NextFigures(int i) {
     appState.liveUsage = LiveUsage{5.0 + (i * 7) % 90, 3.0 + (i * 11) % 90, 40.0 + (i * 3) % 50};
 }
 
-// One frame drawn into the canvas, clipped to clip (null: whole), and the copy of area.
-void DrawAndCopy(const os::win32::OffscreenCanvas& canvas, HRGN clip, HDC target, const RECT& area) {
-    canvas.BeginFrame(clip);
-    appState.memoryDc = os::win32::Opaque<os::DeviceContext>(canvas.Memory());
-    DrawFrame();
+// One frame built and replayed into the canvas, clipped to clip (null: whole), and the copy of area.
+void DrawAndCopy(os::win32::OffscreenCanvas& canvas, HRGN clip, HDC target, const RECT& area) {
+    BuildFrame();
+    HFONT fonts[kFontCount];
+    for (int i = 0; i < kFontCount; ++i) {
+        fonts[i] = os::win32::Native(appState.fonts[i]);
+    }
+    canvas.Replay(appState.frame.drawing, fonts, clip);
     canvas.CopyTo(target, area);
-    appState.memoryDc = nullptr;
     GdiFlush();
 }
 
@@ -66,12 +68,16 @@ enum class Paint {
     KeptTick,    // the kept bitmap, clipped to what the tick invalidates, that rectangle copied
 };
 
-// The client pixels of what a tick on the live overview invalidates, and their bounding box.
+// The client pixels a tick on the live overview can invalidate (every card's value
+// and bar, and the suggested step), and their bounding box.
 HRGN TickRegion(int width, int height, RECT* bounds) {
-    const TickRepaint repaint = RepaintAfterTick(false, appState.usageCaptureTarget);
+    const os::CanvasBox areas[] = {overview_layout::UsageValue(0),     overview_layout::UsageBar(0),
+                                   overview_layout::UsageValue(1),     overview_layout::UsageBar(1),
+                                   overview_layout::UsageValue(2),     overview_layout::UsageBar(2),
+                                   overview_layout::kSuggestionMessage};
     HRGN region = CreateRectRgn(0, 0, 0, 0);
-    for (size_t i = 0; i < repaint.areaCount; ++i) {
-        const os::Rect pixels = os::CanvasBoxToClient(repaint.areas[i], width, height);
+    for (const os::CanvasBox& area : areas) {
+        const os::Rect pixels = os::CanvasBoxToClient(area, width, height);
         HRGN part = CreateRectRgn(pixels.left, pixels.top, pixels.right, pixels.bottom);
         CombineRgn(region, region, part, RGN_OR);
         DeleteObject(part);

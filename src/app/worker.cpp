@@ -6,11 +6,12 @@
 #include "os/thread.h"
 #include "os/window.h"
 #include "scan/scan.h"
+#include "ui/frame.h"
 
 void StartTask(WorkerTask task) {
     appState.busyPhase = static_cast<BusyPhase>(task + 1);
-    appState.hitAreaCount = 0; // nothing is clickable until the busy screen is painted
-    appState.accessibleCount = 0;
+    appState.frame.hitAreaCount = 0; // nothing is clickable until the busy screen is painted
+    appState.frame.accessibleCount = 0;
     if (task == Scan) {
         appState.pageIndex = 0;
         appState.viewMode = Pages;
@@ -31,7 +32,7 @@ void StartTask(WorkerTask task) {
         appState.viewMode = Pages;
         appState.scan.eligible = 0;
     }
-    os::InvalidateWindow(appState.mainWindow);
+    RepaintChanges();
 }
 
 void RunWorkerTask(int task) {
@@ -65,5 +66,5 @@ void HandleTaskDone() {
     appState.busyPhase = Idle;
     appState.hoverId = -1;
     // The focus stays: the command that started the task settles it in the result's frame.
-    os::InvalidateWindow(appState.mainWindow);
+    RepaintChanges();
 }

@@ -72,7 +72,8 @@ void PaintReadingCounts() {
         wchar_t text[256];
         FormatText(text, L"%ls     CPU %d/30     GPU %d/30     RAM %d/30", kSlotNames[slot],
                    capture.cpuReadings, capture.gpuReadings, capture.ramReadings);
-        DrawLabel(50, 461 + 27 * slot, 812, 27, kFontBody, palette::PrimaryText, text, kTextSingleLine);
+        DrawReadLabel(os::CanvasBox{50, 461 + 27 * slot, 812, 27}, kFontBody, palette::PrimaryText, text,
+                      kTextSingleLine);
     }
 }
 
@@ -95,8 +96,8 @@ void PaintUsageComparison() {
     if (Recorded(before) && !CaptureRuns()) {
         PaintReadingCounts();
     } else {
-        DrawLabel(
-            50, 462, 812, 56, kFontBody, palette::PrimaryText,
+        DrawReadLabel(
+            os::CanvasBox{50, 462, 812, 56}, kFontBody, palette::PrimaryText,
             L"10 seconds to switch windows, then 30 one-second samples. Lower usage alone does not mean "
             L"higher FPS. Next opens the frame-time comparison.",
             kTextWrapped);
@@ -154,7 +155,8 @@ void PaintCaptureLines() {
         }
         wchar_t text[256];
         FormatCaptureLine(slot, text, 256);
-        DrawLabel(36, 402 + 29 * slot, 845, 28, kFontBody, palette::PrimaryText, text, kTextSingleLine);
+        DrawReadLabel(os::CanvasBox{36, 402 + 29 * slot, 845, 28}, kFontBody, palette::PrimaryText, text,
+                      kTextSingleLine);
     }
 }
 
@@ -187,9 +189,9 @@ void PaintFrameComparison() {
                        FrameFigure(after, after.percentile99FrameMs), L" ms");
     PaintCaptureLines();
     PaintFrameStatus();
-    DrawLabel(36, 500, 840, 32, kFontBody, palette::SecondaryText,
-              L"1% low uses the mean duration of the slowest 1% of frames. New Before files clear After.",
-              kTextSingleLine);
+    DrawReadLabel(os::CanvasBox{36, 500, 840, 32}, kFontBody, palette::SecondaryText,
+                  L"1% low uses the mean duration of the slowest 1% of frames. New Before files clear After.",
+                  kTextSingleLine);
     DrawButton(32, 608, 198, 46, L"Import Before", cmd::ImportBefore, false);
     DrawButton(245, 608, 198, 46, L"Import After", Holds(before) ? cmd::ImportAfter : cmd::None, true);
 }
@@ -249,8 +251,8 @@ void PaintBenchmarkPage() {
     } else {
         PaintFrameComparison();
     }
-    DrawLabel(478, 608, 404, 46, kFontSmall, palette::SecondaryText,
-              L"Results stay in memory until you close Quillmarsh.", kTextSingleLine);
+    DrawReadLabel(os::CanvasBox{478, 608, 404, 46}, kFontSmall, palette::SecondaryText,
+                  L"Results stay in memory until you close Quillmarsh.", kTextSingleLine);
 }
 
 bool HandleBenchmarkCommand(CommandId id) {

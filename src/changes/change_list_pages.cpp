@@ -294,11 +294,12 @@ const wchar_t* PlanNote() {
 }
 
 void PaintGamingSetupNotes() {
-    DrawLabel(change_list::kProcessorLine, kFontButton, palette::Accent, ProcessorLine(), kTextSingleLine);
-    DrawLabel(change_list::kPlanNote, kFontBody, palette::SecondaryText, PlanNote(), kTextSingleLine);
+    DrawReadLabel(change_list::kProcessorLine, kFontButton, palette::Accent, ProcessorLine(),
+                  kTextSingleLine);
+    DrawReadLabel(change_list::kPlanNote, kFontBody, palette::SecondaryText, PlanNote(), kTextSingleLine);
     DrawButton(change_list::kPerformanceChecksButton, L"Performance checks", cmd::PerformanceChecks, false);
-    DrawLabel(change_list::kRefreshAdvice, kFontBody, palette::SecondaryText, appState.scan.refreshAdvice,
-              kTextSingleLine);
+    DrawReadLabel(change_list::kRefreshAdvice, kFontBody, palette::SecondaryText, appState.scan.refreshAdvice,
+                  kTextSingleLine);
 }
 
 void PaintRestoreButtons() {

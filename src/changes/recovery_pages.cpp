@@ -31,10 +31,10 @@ void PaintHeading() {
     DrawLabel(recovery_layout::kTitle, kFontTitle, palette::PrimaryText, title, kTextSingleLine);
     AddAccessibleText(recovery_layout::kTitle, title, 0, subtitle);
     DrawLabel(recovery_layout::kSubtitle, kFontBody, palette::SecondaryText, subtitle, kTextSingleLine);
-    DrawLabel(recovery_layout::kNotice, kFontBody, palette::Warning,
-              L"App recovery starts with v0.4. Windows needs a local package. Unsynced data cannot be "
-              L"recovered.",
-              kTextSingleLine);
+    DrawReadLabel(recovery_layout::kNotice, kFontBody, palette::Warning,
+                  L"App recovery starts with v0.4. Windows needs a local package. Unsynced data cannot be "
+                  L"recovered.",
+                  kTextSingleLine);
 }
 
 // The listed entries, in index order; returns how many.

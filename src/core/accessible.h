@@ -19,6 +19,12 @@ void AddAccessibleElement(const os::CanvasBox& box, CommandId command, os::Acces
 void AddAccessibleText(const os::CanvasBox& box, const wchar_t* text, uint32_t state,
                        const wchar_t* description = L"");
 
+// Gives the element added last a description (the text drawn beside a control).
+void DescribeLastElement(const wchar_t* description);
+
+// A label and its value drawn side by side, read as one text: "label: value".
+void AddAccessibleRowText(const os::CanvasBox& box, const wchar_t* label, const wchar_t* value);
+
 // A row that can be ticked (a check box while it is clickable, unavailable when
 // drawn dimmed) or a row of a list (a list item); its name is the title and,
 // when one is drawn, the status.

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "os/accessibility.h"
+#include "os/canvas.h"
 #include "os/gpu_counter.h"
 #include "os/os_types.h"
 
@@ -77,17 +78,14 @@ enum RecoveryState : int32_t {
 // --- canvas -------------------------------------------------------------------
 
 struct HitArea {
-    int left;   // inclusive
-    int top;    // inclusive
-    int right;  // exclusive
-    int bottom; // exclusive
-    int id;     // CommandId, never negative
+    os::CanvasBox box;
+    int32_t id; // CommandId, never negative
 };
 
 constexpr int kHitAreaCapacity = 40;
 constexpr int kFontCount = 5;
 // Every control drawn, clickable or not, and the texts a screen reader reads.
-constexpr int kAccessibleCapacity = 48;
+constexpr int kAccessibleCapacity = 64;
 constexpr int kPageKeyUnits = 200;
 
 // What the last frame told a screen reader, so the next one announces only what changed.
@@ -99,36 +97,17 @@ struct AnnouncedFrame {
     int32_t focusCommand;
 };
 
-// The state a frame's hit areas and accessible elements follow besides its page.
-struct FrameState {
-    int32_t busyPhase;
-    int32_t viewMode;
-    int32_t pageId;
-    int32_t pageIndex;
-    int32_t hoverId;
-    int32_t focusId;
-};
-
-constexpr bool operator==(const FrameState& a, const FrameState& b) {
-    return a.busyPhase == b.busyPhase && a.viewMode == b.viewMode && a.pageId == b.pageId &&
-           a.pageIndex == b.pageIndex && a.hoverId == b.hoverId && a.focusId == b.focusId;
-}
-
-// The live overview's usage cards as the last whole frame drew them: a paint that
-// reaches nothing but the cards redraws them alone and renames their elements in
-// place, and the rest of the frame's lists stay as that frame left them.
-constexpr int kLiveCardCount = 3;
-struct LiveCardsFrame {
-    bool drawn;                       // the last whole frame drew the cards
-    FrameState state;                 // of that frame
-    int32_t elements[kLiveCardCount]; // each card's accessible element, -1 none
-};
-
-// What a usage card shows of its figure: the value's text and the lit segments.
-constexpr int kUsageValueUnits = 32;
-struct UsageCardFace {
-    wchar_t value[kUsageValueUnits]; // empty: not known
-    int32_t lit;
+// One frame as the painters built it: what it draws, what can be clicked and
+// what a screen reader reads, all from the same pass over the state.
+struct FrameRecord {
+    os::DrawList drawing;
+    HitArea hitAreas[kHitAreaCapacity];
+    int32_t hitAreaCount;
+    int32_t firstPageArea; // the index of the first area the page itself registered
+    os::AccessibleElement accessibleElements[kAccessibleCapacity];
+    int32_t accessibleCount;
+    int32_t accessibleTitle; // the element that names the screen, -1 none
+    bool listFull;           // an area or element was left out (the tests fail such a frame)
 };
 
 // --- scan ---------------------------------------------------------------------
@@ -262,18 +241,12 @@ struct AppState {
 
     // canvas and input
     os::FontHandle fonts[kFontCount];
-    os::DeviceContext memoryDc;
-    HitArea hitAreas[kHitAreaCapacity];
-    int32_t hitAreaCount;
     int32_t hoverId;
     int32_t focusId;
-    int32_t firstPageArea;  // the index of the first area the page itself registered
     bool focusAfterCommand; // a command or task ran: the next frame with areas settles the focus
-    os::AccessibleElement accessibleElements[kAccessibleCapacity];
-    int32_t accessibleCount;
-    int32_t accessibleTitle; // the element that names the screen, -1 none
+    FrameRecord frame;      // the frame of the state as it is now
+    os::DrawList onScreen;  // what the window shows: the frame the last paint drew
     AnnouncedFrame announced;
-    LiveCardsFrame liveCards;
 
     // system scan
     ScanResult scan;
@@ -298,10 +271,6 @@ struct AppState {
 
     // benchmark
     LiveUsage liveUsage;
-    const wchar_t* paintedSuggestion; // the live overview's suggested step as last painted; null: none yet
-    // What the usage cards show since the last live tick had them repainted;
-    // known only from one live tick to the next.
-    UsageCardFace shownCards[kLiveCardCount];
     uint64_t cpuBaselineTotal; // 0: no baseline yet
     uint64_t cpuBaselineIdle;
     os::PdhQuery gpuQuery; // null: no counter query for this run

@@ -2,8 +2,8 @@
 
 #include "core/accessible.h"
 #include "core/app_state.h"
+#include "core/draw_list.h"
 #include "core/palette.h"
-#include "os/canvas.h"
 
 namespace {
 
@@ -40,31 +40,38 @@ void CreateFonts() {
 }
 
 void FillRoundRect(int x, int y, int width, int height, int diameter, uint32_t colour) {
-    // With the null pen RoundRect leaves the right and bottom device pixel
-    // unfilled, which would swallow every divider one unit high.
-    if (diameter == 0) {
-        os::FillRectangle(appState.memoryDc, x, y, width, height, colour);
-        return;
-    }
-    os::FillRoundRect(appState.memoryDc, x, y, width, height, diameter, colour);
+    os::DrawCommand fill{};
+    fill.kind = os::DrawKind::Fill;
+    fill.box = os::CanvasBox{x, y, width, height};
+    fill.colour = colour;
+    fill.diameter = diameter;
+    AppendDrawCommand(appState.frame.drawing, fill);
 }
 
-bool PaintReaches(const os::CanvasBox& box) {
-    return os::CanvasPaintReaches(appState.memoryDc, box);
-}
-
-bool PaintLiesWithin(const os::CanvasBox& box) {
-    return os::CanvasPaintWithin(appState.memoryDc, box);
-}
-
-void FillSegmentRow(const os::SegmentRow& row, int lit, uint32_t litColour, uint32_t unlitColour) {
-    os::FillSegmentRow(appState.memoryDc, row, lit, litColour, unlitColour);
+void FillSegmentRow(const SegmentRow& row, int lit, uint32_t litColour, uint32_t unlitColour) {
+    os::DrawCommand segments{};
+    segments.kind = os::DrawKind::Segments;
+    segments.box = os::CanvasBox{row.segment.x, row.segment.y,
+                                 row.pitch * (row.count - 1) + row.segment.width, row.segment.height};
+    segments.colour = litColour;
+    segments.unlitColour = unlitColour;
+    segments.diameter = row.diameter;
+    segments.segmentWidth = row.segment.width;
+    segments.pitch = row.pitch;
+    segments.count = row.count;
+    segments.lit = lit < 0 ? 0 : lit > row.count ? row.count : lit;
+    AppendDrawCommand(appState.frame.drawing, segments);
 }
 
 void DrawLabel(int x, int y, int width, int height, int fontIndex, uint32_t colour, const wchar_t* text,
                uint32_t flags) {
-    os::DrawTextInRect(appState.memoryDc, appState.fonts[fontIndex], colour, x, y, width, height, text,
-                       flags | kTextEndEllipsisNoPrefix);
+    os::DrawCommand label{};
+    label.kind = os::DrawKind::Text;
+    label.box = os::CanvasBox{x, y, width, height};
+    label.colour = colour;
+    label.font = fontIndex;
+    label.flags = flags | kTextEndEllipsisNoPrefix;
+    AppendDrawCommand(appState.frame.drawing, label, text);
 }
 
 void DrawButton(int x, int y, int width, int height, const wchar_t* text, CommandId id, bool primary) {
@@ -92,29 +99,42 @@ void DrawButton(int x, int y, int width, int height, const wchar_t* text, Comman
 
 void DrawToggleButton(const os::CanvasBox& box, const wchar_t* text, CommandId id, bool on) {
     DrawButton(box, text, id, on);
-    if (on && appState.accessibleCount > 0) {
-        appState.accessibleElements[appState.accessibleCount - 1].state |= os::kAccessibleTicked;
+    FrameRecord& frame = appState.frame;
+    if (on && frame.accessibleCount > 0) {
+        frame.accessibleElements[frame.accessibleCount - 1].state |= os::kAccessibleTicked;
     }
 }
 
 void RegisterHitArea(int x, int y, int width, int height, CommandId id) {
-    if (id < 0 || appState.hitAreaCount >= kHitAreaCapacity) {
+    FrameRecord& frame = appState.frame;
+    if (id < 0) {
         return;
     }
-    appState.hitAreas[appState.hitAreaCount++] = HitArea{x, y, x + width, y + height, id};
+    if (frame.hitAreaCount >= kHitAreaCapacity) {
+        frame.listFull = true;
+        return;
+    }
+    frame.hitAreas[frame.hitAreaCount++] = HitArea{os::CanvasBox{x, y, width, height}, id};
 }
 
 void DrawFocusRings() {
-    for (int i = 0; i < appState.hitAreaCount; ++i) {
-        const HitArea& area = appState.hitAreas[i];
-        if (area.id == appState.focusId) {
-            DrawFocusRing(area.left + 2, area.top + 2, area.right - area.left - 4,
-                          area.bottom - area.top - 4);
+    const FrameRecord& frame = appState.frame;
+    for (int i = 0; i < frame.hitAreaCount; ++i) {
+        const os::CanvasBox& box = frame.hitAreas[i].box;
+        if (frame.hitAreas[i].id == appState.focusId) {
+            DrawFocusRing(box.x + 2, box.y + 2, box.width - 4, box.height - 4);
         }
     }
+}
+
+void DrawReadLabel(const os::CanvasBox& box, int fontIndex, uint32_t colour, const wchar_t* text,
+                   uint32_t flags) {
+    DrawLabel(box, fontIndex, colour, text, flags);
+    AddAccessibleText(box, text, 0);
 }
 
 void DrawInfoRow(int y, const wchar_t* label, const wchar_t* value) {
     DrawLabel(50, y, 148, 33, kFontSmall, palette::SecondaryText, label, kTextSingleLine);
     DrawLabel(200, y, 675, 33, kFontBody, palette::PrimaryText, value, kTextSingleLine);
+    AddAccessibleRowText(os::CanvasBox{50, y, 825, 33}, label, value);
 }

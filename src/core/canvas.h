@@ -1,6 +1,6 @@
-// Drawing primitives on the 920 x 666 canvas. They draw into appState.memoryDc,
-// which exists only while a paint is in progress, and collect the clickable
-// areas of the frame in appState.hitAreas.
+// Drawing primitives on the 920 x 666 canvas. They append drawing commands to
+// the frame being built (appState.frame.drawing) and collect its clickable areas
+// in appState.frame.hitAreas; a paint replays the commands.
 #pragma once
 
 #include <cstdint>
@@ -33,19 +33,23 @@ void CreateFonts();
 // the null-pen interior.
 void FillRoundRect(int x, int y, int width, int height, int diameter, uint32_t colour);
 
-// Whether the paint in progress reaches the box (os::CanvasPaintReaches): where it
-// does not, a painter need not build the area's texts.
-bool PaintReaches(const os::CanvasBox& box);
-
-// Whether the paint in progress reaches nothing outside the box (os::CanvasPaintWithin).
-bool PaintLiesWithin(const os::CanvasBox& box);
-
-// A row of equal rounded segments, the first lit of them in litColour and the
-// rest in unlitColour: what a FillRoundRect per segment draws.
-void FillSegmentRow(const os::SegmentRow& row, int lit, uint32_t litColour, uint32_t unlitColour);
+// A row of count equal rounded segments of segment's size, segment i at
+// segment.x + pitch * i, the first lit of them in litColour and the rest in
+// unlitColour: what a FillRoundRect per segment draws, as one command.
+struct SegmentRow {
+    os::CanvasBox segment; // the first segment
+    int diameter;
+    int pitch; // from one segment's left edge to the next, at least its width
+    int count;
+};
+void FillSegmentRow(const SegmentRow& row, int lit, uint32_t litColour, uint32_t unlitColour);
 
 void DrawLabel(int x, int y, int width, int height, int fontIndex, uint32_t colour, const wchar_t* text,
                uint32_t flags);
+
+// A label a screen reader reads as it stands: DrawLabel and a static text of the same box.
+void DrawReadLabel(const os::CanvasBox& box, int fontIndex, uint32_t colour, const wchar_t* text,
+                   uint32_t flags);
 
 // A button in the disabled (id < 0), primary or normal look, hovered when id is
 // hoverId; registers its area.
@@ -76,5 +80,5 @@ inline void RegisterHitArea(const os::CanvasBox& box, CommandId id) {
 // A button that shows an on state (the primary look): read as ticked while on.
 void DrawToggleButton(const os::CanvasBox& box, const wchar_t* text, CommandId id, bool on);
 
-// One label-and-value row at the height y.
+// One label-and-value row at the height y, read as one text: "label: value".
 void DrawInfoRow(int y, const wchar_t* label, const wchar_t* value);

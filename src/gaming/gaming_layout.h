@@ -1,5 +1,5 @@
 // Where the Gaming Mode page puts its panels and controls, in canvas units. The
-// painter, the timer's partial repaint, the page tests and the journeys all read
+// painter, the page tests and the journeys all read
 // them here. Includes nothing of the program but the canvas box.
 #pragma once
 
@@ -44,9 +44,5 @@ constexpr Box kLinkButton{32, 388, 202, 44};
 constexpr Box kLinkNote{32, 454, 850, 28};
 constexpr Box kRecoveryNote{32, 488, 850, 28};
 constexpr Box kMainButton{634, 608, 254, 46};
-
-// Everything a tick changes while a session runs: the minutes left, the link
-// countdown or the status, and the link button once a window is linked.
-constexpr Box kSessionTickAreas[] = {kSessionPanel, kLinkButton};
 
 } // namespace gaming_layout

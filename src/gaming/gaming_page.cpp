@@ -141,7 +141,7 @@ void PaintBrowserList() {
     for (int kind = 0; kind < kBrowserKindCount; ++kind) {
         PaintBrowserRow(kind);
     }
-    DrawLabel(kRunForLabel, kFontButton, palette::SecondaryText, L"Run for", kTextSingleLine);
+    DrawReadLabel(kRunForLabel, kFontButton, palette::SecondaryText, L"Run for", kTextSingleLine);
     for (int index = 0; index < kDurationCount; ++index) {
         wchar_t text[16];
         FormatText(text, L"%d min", kDurationMinutes[index]);
@@ -151,8 +151,9 @@ void PaintBrowserList() {
     DrawButton(kRefreshButton, L"Refresh processes", cmd::RefreshProcesses, false);
     DrawLabel(kListStatus, kFontBody, palette::SecondaryText, appState.gaming.statusText, kTextSingleLine);
     AddAccessibleText(kListStatus, appState.gaming.statusText, os::kAccessibleStatusLine);
-    DrawLabel(kListNote, kFontBody, palette::PrimaryText,
-              L"Only the selected browsers are eligible. Recording tools stay untouched.", kTextSingleLine);
+    DrawReadLabel(kListNote, kFontBody, palette::PrimaryText,
+                  L"Only the selected browsers are eligible. Recording tools stay untouched.",
+                  kTextSingleLine);
     DrawButton(kReviewSessionButton, L"Review session",
                AnyKindOffersProcesses() ? cmd::StartSession : cmd::None, true);
 }

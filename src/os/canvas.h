@@ -1,6 +1,9 @@
-// Drawing on the 920 x 666 canvas. Colours are GDI colour values (0x00BBGGRR);
-// coordinates are canvas units.
+// Drawing on the 920 x 666 canvas. A frame is a list of drawing commands in
+// canvas units; the port replays a list into the window's update region.
+// Colours are GDI colour values (0x00BBGGRR).
 #pragma once
+
+#include <cstdint>
 
 #include "os/os_types.h"
 
@@ -10,12 +13,27 @@ namespace os {
 constexpr int kCanvasWidth = 920;
 constexpr int kCanvasHeight = 666;
 
-// A rectangle on the canvas, in canvas units: what painters, the timer's partial
-// repaints and the tests name their places with.
+struct CanvasPoint {
+    int x, y;
+};
+
+// A rectangle on the canvas, in canvas units: what painters, hit tests, the
+// accessible elements, invalidation and the tests name their places with.
 struct CanvasBox {
     int x, y, width, height;
     constexpr int CentreX() const { return x + width / 2; }
     constexpr int CentreY() const { return y + height / 2; }
+    constexpr int Right() const { return x + width; }   // exclusive
+    constexpr int Bottom() const { return y + height; } // exclusive
+    constexpr bool Contains(CanvasPoint point) const {
+        return point.x >= x && point.x < Right() && point.y >= y && point.y < Bottom();
+    }
+    constexpr bool Overlaps(const CanvasBox& other) const {
+        return x < other.Right() && other.x < Right() && y < other.Bottom() && other.y < Bottom();
+    }
+    constexpr bool operator==(const CanvasBox& other) const {
+        return x == other.x && y == other.y && width == other.width && height == other.height;
+    }
 };
 
 // The client pixels a canvas box covers with the paint's mapping onto a client of
@@ -23,68 +41,76 @@ struct CanvasBox {
 // lands inside the result at any DPI.
 constexpr Rect CanvasBoxToClient(const CanvasBox& box, int clientWidth, int clientHeight) {
     return Rect{box.x * clientWidth / kCanvasWidth, box.y * clientHeight / kCanvasHeight,
-                ((box.x + box.width) * clientWidth + kCanvasWidth - 1) / kCanvasWidth,
-                ((box.y + box.height) * clientHeight + kCanvasHeight - 1) / kCanvasHeight};
+                (box.Right() * clientWidth + kCanvasWidth - 1) / kCanvasWidth,
+                (box.Bottom() * clientHeight + kCanvasHeight - 1) / kCanvasHeight};
 }
 
-// Paint set-up: BeginPaint, an off-screen bitmap of the paint's rectangle in its
-// memory device context (kept from the last paint, made again when the rectangle's
-// size, the client size or the DPI changed), drawing clipped to the paint's update
-// region, the anisotropic 920 x 666 mapping, the null pen and transparent text. The
-// whole frame is drawn; GDI does no work outside the update region, and BeginPaint
-// clips the window to it, so the bitmap keeps nothing for later paints. A window's
-// first paint, which nothing on screen can flicker under, draws on the window DC
-// itself with the same set-up. Returns the device context to draw on, or null when
-// no paint could begin.
-DeviceContext BeginCanvasPaint(WindowHandle window);
+namespace detail {
+constexpr int FloorDiv(int64_t number, int64_t divisor) {
+    const int64_t quotient = number / divisor;
+    return static_cast<int>(quotient * divisor > number ? quotient - 1 : quotient);
+}
+} // namespace detail
 
-// Paint completion: text mapping mode, one copy of the update rectangle to the
-// window, EndPaint. The bitmap stays for a next paint of the same size.
-void EndCanvasPaint(WindowHandle window);
+// The canvas unit a client pixel lies in: the inverse of the paint's mapping
+// (unit u covers the pixels from u * clientWidth / 920 on). The mouse and the
+// screen reader both ask through this, so a point is inside a control for both
+// or for neither.
+constexpr CanvasPoint ClientToCanvas(int pixelX, int pixelY, int clientWidth, int clientHeight) {
+    if (clientWidth <= 0 || clientHeight <= 0) {
+        return CanvasPoint{-1, -1};
+    }
+    return CanvasPoint{detail::FloorDiv(int64_t{pixelX} * kCanvasWidth, clientWidth),
+                       detail::FloorDiv(int64_t{pixelY} * kCanvasHeight, clientHeight)};
+}
 
-// Releases the kept bitmap and its memory device context (the window is going); a
-// next window's first paint draws on that window again.
+enum class DrawKind : uint8_t {
+    Fill,     // a filled rounded rectangle; diameter 0 fills exactly the box
+    Text,     // DrawTextW into the box
+    Segments, // a row of equal rounded segments, the first lit of them lit
+};
+
+// One drawing command. Every pixel it changes lies inside box.
+struct DrawCommand {
+    DrawKind kind;
+    CanvasBox box;        // Fill: the shape; Text: its rectangle; Segments: the whole row
+    uint32_t colour;      // the fill, the text, or the lit segments
+    uint32_t unlitColour; // Segments
+    int32_t diameter;     // Fill, Segments
+    int32_t font;         // Text: the font's index
+    uint32_t flags;       // Text: exactly as DrawTextW takes them
+    int32_t segmentWidth; // Segments: one segment, at box.x + pitch * i
+    int32_t pitch;
+    int32_t count;
+    int32_t lit;
+    int32_t textStart; // Text: its units in DrawList::text
+    int32_t textLength;
+};
+
+constexpr int kDrawCommandCapacity = 400;
+constexpr int kDrawTextUnits = 12288;
+
+// A whole frame in paint order. A command that does not fit is refused and
+// marks the list overflowed (the tests fail such a frame).
+struct DrawList {
+    DrawCommand commands[kDrawCommandCapacity];
+    int32_t count;
+    wchar_t text[kDrawTextUnits]; // the texts one after another, each NUL-terminated
+    int32_t textUsed;
+    bool overflowed;
+};
+
+// WM_PAINT: BeginPaint, then the commands of list that meet the update region,
+// drawn in order with the anisotropic 920 x 666 mapping, the null pen and
+// transparent text, clipped to the region and shown in one copy, then EndPaint.
+// fonts are the five fonts by index. False when no paint could begin.
+bool PaintDrawList(WindowHandle window, const DrawList& list, const FontHandle* fonts);
+
+// Releases what the paints keep (the window is going); a next window's first
+// paint draws on that window again.
 void ReleaseCanvas();
 
 // CreateFontW with the face "Segoe UI": character height in canvas units, weight.
 FontHandle CreateUiFont(int height, int weight);
-
-// Whether anything drawn inside box can change a pixel in this paint: false only
-// when the paint's clip is known and the box lies wholly outside it, so a painter
-// can leave out the work of an area the paint does not reach.
-bool CanvasPaintReaches(DeviceContext dc, const CanvasBox& box);
-
-// Whether the paint's clip is known and lies wholly inside box: whatever is drawn
-// outside the box cannot change a pixel in this paint.
-bool CanvasPaintWithin(DeviceContext dc, const CanvasBox& box);
-
-// The primitives skip a shape that lies wholly outside the paint's clip, and set
-// the DC's brush colour, font and text colour only when they change.
-
-// RoundRect with the DC brush of the colour and the null pen.
-void FillRoundRect(DeviceContext dc, int x, int y, int width, int height, int diameter, uint32_t colour);
-
-// A PatBlt of the DC brush of the colour (what FillRect does): exactly the rectangle, where
-// RoundRect with the null pen leaves the right and bottom device pixel unfilled.
-void FillRectangle(DeviceContext dc, int x, int y, int width, int height, uint32_t colour);
-
-// A row of count equal rounded segments lying on a plain background: segment i
-// at (x + pitch * i, y), the first lit in litColour, the rest in unlitColour.
-struct SegmentRow {
-    int x, y, width, height; // the first segment
-    int diameter;
-    int pitch; // from one segment's left edge to the next, at least width
-    int count;
-    uint32_t background; // the colour the row's box shows before the row is drawn
-};
-
-// Pixel for pixel what count FillRoundRect calls draw. The GDI canvas draws each
-// colour's row once into a strip it keeps and copies the lit and the unlit part.
-void FillSegmentRow(DeviceContext dc, const SegmentRow& row, int lit, uint32_t litColour,
-                    uint32_t unlitColour);
-
-// DrawTextW with the font, the text colour and exactly the given flags.
-void DrawTextInRect(DeviceContext dc, FontHandle font, uint32_t colour, int x, int y, int width, int height,
-                    const wchar_t* text, uint32_t flags);
 
 } // namespace os

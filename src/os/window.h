@@ -69,10 +69,8 @@ bool PostTaskDone(WindowHandle window);
 
 // InvalidateRect(whole client area, no erase).
 void InvalidateWindow(WindowHandle window);
-// InvalidateRect(the client pixels of a canvas box, rounded outward, no erase).
-void InvalidateCanvasRect(WindowHandle window, int x, int y, int width, int height);
-// The same for count boxes at once: one InvalidateRgn of their union, the client
-// area read once.
+// InvalidateRgn of the client pixels of count canvas boxes, each rounded outward
+// (os::CanvasBoxToClient), no erase: one region, the client area read once.
 void InvalidateCanvasBoxes(WindowHandle window, const CanvasBox* boxes, size_t count);
 // UpdateWindow: paint now if anything is invalid.
 void UpdateWindowNow(WindowHandle window);

@@ -1,5 +1,5 @@
-// Where the live usage sub-page draws what follows the live figures, in canvas
-// units. The painter, the timer's partial repaint and the tests read them here.
+// Where the live usage sub-page draws its cards and panels, in canvas units. The
+// painter and the tests read them here.
 #pragma once
 
 #include "os/canvas.h"
@@ -15,8 +15,8 @@ constexpr Box UsageCard(int index) {
     return Box{32 + 290 * index, 201, 276, 88};
 }
 
-// A card's parts that follow the figure: the value and the segment bar; the label
-// ends where the value begins, so a paint of the value leaves the label alone.
+// A card's label, its value and its segment bar; the label ends where the value
+// begins, so a repaint of the value leaves the label alone.
 constexpr Box UsageLabel(int index) {
     return Box{UsageCard(index).x + 34, 207, 120, 39};
 }
@@ -25,8 +25,10 @@ constexpr Box UsageValue(int index) {
 }
 constexpr int kUsageSegments = 20;
 constexpr int kUsageSegmentPitch = 12;
+constexpr int kUsageSegmentWidth = 9;
 constexpr Box UsageBar(int index) {
-    return Box{UsageCard(index).x + 18, 257, kUsageSegmentPitch * (kUsageSegments - 1) + 9, 13};
+    return Box{UsageCard(index).x + 18, 257, kUsageSegmentPitch * (kUsageSegments - 1) + kUsageSegmentWidth,
+               13};
 }
 
 // The row of the three cards.
@@ -37,13 +39,5 @@ constexpr Box kDetailsPanel{32, 296, 856, 140};
 
 constexpr Box kSuggestionPanel{32, 447, 856, 88};
 constexpr Box kSuggestionMessage{50, 486, 816, 45};
-
-// Everything the live figures change: the cards' values and bars and the suggested
-// step. A tick repaints those of them whose face changes.
-constexpr Box kLiveAreas[] = {UsageValue(0), UsageValue(1), UsageValue(2),     UsageBar(0),
-                              UsageBar(1),   UsageBar(2),   kSuggestionMessage};
-// The cards' values and bars alone.
-constexpr Box kLiveCards[] = {UsageValue(0), UsageValue(1), UsageValue(2),
-                              UsageBar(0),   UsageBar(1),   UsageBar(2)};
 
 } // namespace overview_layout

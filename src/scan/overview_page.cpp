@@ -29,44 +29,8 @@ int LitSegments(double value) {
     return value > 0 ? static_cast<int>((value + 2.5) / 5) : 0;
 }
 
-static_assert(overview_layout::kUsageCardCount == kLiveCardCount);
-
-UsageCardFace FaceOf(double value) {
-    UsageCardFace face{};
-    if (Available(value)) {
-        FormatText(face.value, L"%.1f%%", value);
-    } else {
-        FormatText(face.value, L"Unavailable");
-    }
-    face.lit = LitSegments(value);
-    return face;
-}
-
-double FigureOf(int card) {
-    const LiveUsage& usage = appState.liveUsage;
-    return card == 0 ? usage.cpu : card == 1 ? usage.gpu3d : usage.ram;
-}
-
-// A whole frame adds the card's element; a paint of the cards alone renames it.
-void DescribeUsageCard(int index, const wchar_t* name, bool inPlace) {
-    int32_t& element = appState.liveCards.elements[index];
-    if (inPlace) {
-        if (element >= 0) {
-            FormatText(appState.accessibleElements[element].name, L"%ls", name);
-        }
-        return;
-    }
-    const int32_t before = appState.accessibleCount;
-    AddAccessibleText(overview_layout::UsageCard(index), name, os::kAccessibleLive);
-    element = appState.accessibleCount > before ? before : -1;
-}
-
-void DrawUsageCard(int index, const wchar_t* label, double value, uint32_t accent, bool inPlace) {
+void DrawUsageCard(int index, const wchar_t* label, double value, uint32_t accent) {
     const overview_layout::Box card = overview_layout::UsageCard(index);
-    // A paint of the cards alone leaves a card it does not reach as it is, its name too.
-    if (inPlace && !PaintReaches(card)) {
-        return;
-    }
     const int x = card.x;
     // The border shows only along the bottom edge, below the body.
     FillRoundRect(x, card.y + 1, card.width, card.height - 1, 20, palette::Border);
@@ -74,24 +38,24 @@ void DrawUsageCard(int index, const wchar_t* label, double value, uint32_t accen
     FillRoundRect(x + 17, 222, 9, 9, 9, accent);
     DrawLabel(overview_layout::UsageLabel(index), kFontButton, palette::SecondaryText, label,
               kTextSingleLine);
-    const UsageCardFace face = FaceOf(value);
+    wchar_t figure[32];
+    if (Available(value)) {
+        FormatText(figure, L"%.1f%%", value);
+    } else {
+        FormatText(figure, L"Unavailable");
+    }
     DrawLabel(overview_layout::UsageValue(index), Available(value) ? kFontLarge : kFontSmall,
-              palette::PrimaryText, face.value, kTextCentred);
+              palette::PrimaryText, figure, kTextCentred);
     // The value follows the live sample every second, without being announced.
     wchar_t name[os::kAccessibleNameUnits];
-    FormatText(name, L"%ls %ls", label, face.value);
-    DescribeUsageCard(index, name, inPlace);
-    // The segments lie on the card's body.
-    const overview_layout::Box barBox = overview_layout::UsageBar(index);
-    const os::SegmentRow bar{barBox.x,
-                             barBox.y,
-                             9,
-                             barBox.height,
-                             4,
-                             overview_layout::kUsageSegmentPitch,
-                             overview_layout::kUsageSegments,
-                             palette::PanelFill};
-    FillSegmentRow(bar, face.lit, accent, palette::Border);
+    FormatText(name, L"%ls %ls", label, figure);
+    AddAccessibleText(card, name, os::kAccessibleLive);
+    const overview_layout::Box bar = overview_layout::UsageBar(index);
+    FillSegmentRow(SegmentRow{{bar.x, bar.y, overview_layout::kUsageSegmentWidth, bar.height},
+                              4,
+                              overview_layout::kUsageSegmentPitch,
+                              overview_layout::kUsageSegments},
+                   LitSegments(value), accent, palette::Border);
 }
 
 const wchar_t* PagefileText() {
@@ -102,11 +66,7 @@ const wchar_t* PagefileText() {
     return std::wcscmp(pagefile, L"0") == 0 ? L"manual" : L"unknown";
 }
 
-// Drawn only when the paint reaches it: a tick does not, and its texts stay unbuilt.
 void DrawDetailsPanel() {
-    if (!PaintReaches(overview_layout::kDetailsPanel)) {
-        return;
-    }
     FillRoundRect(32, 298, 856, 138, 18, palette::PanelFill);
     wchar_t text[kDetailRowUnits];
     FormatProcessorRow(text);
@@ -144,21 +104,16 @@ void DrawSuggestion() {
     FillRoundRect(49, 464, 8, 8, 8, palette::Accent);
     DrawLabel(67, 454, 790, 28, kFontButton, palette::Accent, L"Suggested next step", kTextSingleLine);
     const wchar_t* message = SuggestedNextStep();
-    appState.paintedSuggestion = message;
     DrawLabel(overview_layout::kSuggestionMessage, kFontBody, palette::PrimaryText, message, kTextWrapped);
     AddAccessibleText(overview_layout::kSuggestionMessage, message, os::kAccessibleLive,
                       L"Suggested next step");
 }
 
-void DrawUsageCards(bool inPlace) {
-    DrawUsageCard(0, L"CPU", FigureOf(0), palette::Accent, inPlace);
-    DrawUsageCard(1, L"GPU 3D", FigureOf(1), palette::GpuAccent, inPlace);
-    DrawUsageCard(2, L"RAM in use", FigureOf(2), palette::RamAccent, inPlace);
-}
-
 void PaintLiveUsage() {
-    DrawUsageCards(false);
-    appState.liveCards.drawn = true;
+    const LiveUsage& usage = appState.liveUsage;
+    DrawUsageCard(0, L"CPU", usage.cpu, palette::Accent);
+    DrawUsageCard(1, L"GPU 3D", usage.gpu3d, palette::GpuAccent);
+    DrawUsageCard(2, L"RAM in use", usage.ram, palette::RamAccent);
     DrawDetailsPanel();
     DrawSuggestion();
     DrawButton(32, 550, 182, 36, L"Gaming checks", cmd::GamingChecks, false);
@@ -215,6 +170,7 @@ void PaintHardwareDetails() {
         const int y = 198 + 27 * slot++;
         DrawLabel(36, y, 151, 27, kFontSmall, palette::SecondaryText, row.label, kTextSingleLine);
         DrawLabel(190, y, 696, 27, kFontBody, palette::PrimaryText, HardwareValue(row), kTextSingleLine);
+        AddAccessibleRowText(os::CanvasBox{36, y, 850, 27}, row.label, HardwareValue(row));
     }
 }
 
@@ -254,6 +210,7 @@ void PaintGamingChecks() {
     for (int i = 0; i < 6; ++i) {
         const int y = 205 + 59 * i;
         DrawButton(32, y - 3, 166, 46, labels[i], cmd::FirstShortcut + i, false);
+        DescribeLastElement(texts[i]); // the advice beside the button
         DrawLabel(216, y, 668, 44, kFontBody, palette::PrimaryText, texts[i], kTextWrapped);
     }
 }
@@ -300,55 +257,21 @@ void PaintPerformanceChecks() {
     DrawInfoRow(267, L"Scheduling", SchedulingAdvice());
     const wchar_t* capture = LookupInventory(L"capture");
     DrawInfoRow(301, L"Capture apps", capture[0] != L'\0' ? capture : L"No common capture apps detected");
-    DrawLabel(36, 351, 848, 34, kFontButton, palette::Accent,
-              L"Highest CPU use at scan time    /    Individual processes", kTextSingleLine);
+    DrawReadLabel(os::CanvasBox{36, 351, 848, 34}, kFontButton, palette::Accent,
+                  L"Highest CPU use at scan time    /    Individual processes", kTextSingleLine);
     for (int i = 0; i < 5; ++i) {
         wchar_t key[8];
         FormatText(key, L"load%d", i);
-        DrawLabel(36, 388 + 29 * i, 840, 29, kFontBody, palette::PrimaryText, LookupInventory(key),
-                  kTextSingleLine);
+        DrawReadLabel(os::CanvasBox{36, 388 + 29 * i, 840, 29}, kFontBody, palette::PrimaryText,
+                      LookupInventory(key), kTextSingleLine);
     }
     DrawButton(32, 550, 170, 36, L"Task Manager", cmd::TaskManager, false);
 }
 
 } // namespace
 
-bool SuggestionChanged() {
-    return SuggestedNextStep() != appState.paintedSuggestion;
-}
-
-size_t LiveAreasToRepaint(os::CanvasBox (&areas)[kMaxLiveAreas]) {
-    size_t count = 0;
-    for (int card = 0; card < kLiveCardCount; ++card) {
-        const UsageCardFace face = FaceOf(FigureOf(card));
-        UsageCardFace& shown = appState.shownCards[card];
-        if (shown.value[0] == L'\0' || std::wcscmp(face.value, shown.value) != 0) {
-            areas[count++] = overview_layout::UsageValue(card);
-        }
-        // Two figures of one text can light a different number of segments.
-        if (shown.value[0] == L'\0' || face.lit != shown.lit) {
-            areas[count++] = overview_layout::UsageBar(card);
-        }
-        shown = face;
-    }
-    if (SuggestionChanged()) {
-        areas[count++] = overview_layout::kSuggestionMessage;
-    }
-    return count;
-}
-
-void ForgetShownUsageCards() {
-    for (UsageCardFace& shown : appState.shownCards) {
-        shown.value[0] = L'\0';
-    }
-}
-
 void FormatProcessorRow(wchar_t (&text)[kDetailRowUnits]) {
     FormatText(text, L"%ls cores    /    %ls", LookupInventory(L"cores"), LookupInventory(L"cpu"));
-}
-
-void RepaintUsageCards() {
-    DrawUsageCards(true);
 }
 
 void PaintOverviewPage() {

@@ -10,8 +10,8 @@
 namespace {
 
 bool FrameHasArea(CommandId id) {
-    for (int i = 0; i < appState.hitAreaCount; ++i) {
-        if (appState.hitAreas[i].id == id) {
+    for (int i = 0; i < appState.frame.hitAreaCount; ++i) {
+        if (appState.frame.hitAreas[i].id == id) {
             return true;
         }
     }
@@ -21,8 +21,8 @@ bool FrameHasArea(CommandId id) {
 // The first focusable element of the focused command (two areas may share it).
 int MarkFocusedElement() {
     int focused = -1;
-    for (int i = 0; i < appState.accessibleCount; ++i) {
-        os::AccessibleElement& element = appState.accessibleElements[i];
+    for (int i = 0; i < appState.frame.accessibleCount; ++i) {
+        os::AccessibleElement& element = appState.frame.accessibleElements[i];
         element.state &= ~os::kAccessibleFocused;
         if (focused < 0 && appState.focusId >= 0 && element.command == appState.focusId &&
             (element.state & os::kAccessibleFocusable) != 0) {
@@ -34,8 +34,8 @@ int MarkFocusedElement() {
 }
 
 int StatusLineElement() {
-    for (int i = 0; i < appState.accessibleCount; ++i) {
-        if ((appState.accessibleElements[i].state & os::kAccessibleStatusLine) != 0) {
+    for (int i = 0; i < appState.frame.accessibleCount; ++i) {
+        if ((appState.frame.accessibleElements[i].state & os::kAccessibleStatusLine) != 0) {
             return i;
         }
     }
@@ -45,7 +45,7 @@ int StatusLineElement() {
 } // namespace
 
 void SettleFocus() {
-    if (!appState.focusAfterCommand || appState.hitAreaCount == 0) {
+    if (!appState.focusAfterCommand || appState.frame.hitAreaCount == 0) {
         return; // a busy screen has nothing to focus: wait for the result
     }
     appState.focusAfterCommand = false;
@@ -60,26 +60,27 @@ void SettleFocus() {
         appState.focusId = otherPagerButton;
         return;
     }
-    const int first = appState.firstPageArea < appState.hitAreaCount ? appState.firstPageArea : 0;
-    appState.focusId = appState.hitAreas[first].id;
+    const int first =
+        appState.frame.firstPageArea < appState.frame.hitAreaCount ? appState.frame.firstPageArea : 0;
+    appState.focusId = appState.frame.hitAreas[first].id;
 }
 
 void PublishAccessibleFrame(const wchar_t* pageKey, int titleElement) {
     AnnouncedFrame& last = appState.announced;
     const int focused = MarkFocusedElement();
-    os::PublishAccessibleTree(appState.accessibleElements, &appState.accessibleCount);
+    os::PublishAccessibleTree(appState.frame.accessibleElements, &appState.frame.accessibleCount);
 
     const bool pageChanged = std::wcscmp(last.pageKey, pageKey) != 0;
     if (pageChanged) {
         FormatText(last.pageKey, L"%ls", pageKey);
-        if (titleElement >= 0 && titleElement < appState.accessibleCount) {
+        if (titleElement >= 0 && titleElement < appState.frame.accessibleCount) {
             os::RaiseAccessibleEvent(appState.mainWindow, os::AccessibleEvent::Announce, titleElement);
         }
     }
     const int status = StatusLineElement();
-    const wchar_t* statusText = status >= 0 ? appState.accessibleElements[status].name : L"";
+    const wchar_t* statusText = status >= 0 ? appState.frame.accessibleElements[status].name : L"";
     const bool statusLive =
-        status >= 0 && (appState.accessibleElements[status].state & os::kAccessibleLive) != 0;
+        status >= 0 && (appState.frame.accessibleElements[status].state & os::kAccessibleLive) != 0;
     if (std::wcscmp(last.statusLine, statusText) != 0) {
         // A value that changes by itself is announced when it appears, not at every tick.
         if (status >= 0 && !(statusLive && last.statusLive)) {
@@ -89,7 +90,7 @@ void PublishAccessibleFrame(const wchar_t* pageKey, int titleElement) {
     }
     last.statusLive = statusLive;
 
-    const int focusCommand = focused >= 0 ? appState.accessibleElements[focused].command : cmd::None;
+    const int focusCommand = focused >= 0 ? appState.frame.accessibleElements[focused].command : cmd::None;
     if (focused >= 0 && (focused != last.focusIndex || focusCommand != last.focusCommand)) {
         os::RaiseAccessibleEvent(appState.mainWindow, os::AccessibleEvent::Focus, focused);
     }

@@ -6,6 +6,7 @@
 #include "os/dialogs.h"
 #include "os/shell.h"
 #include "os/window.h"
+#include "ui/frame.h"
 #include "ui/page_commands.h"
 
 namespace {
@@ -222,8 +223,6 @@ void Dispatch(CommandId id) {
     // focus stays where the player is (settled in that frame).
     appState.hoverId = -1;
     appState.focusAfterCommand = true;
-    appState.hitAreaCount = 0;
-    appState.accessibleCount = 0;
-    os::InvalidateWindow(appState.mainWindow);
+    RepaintChanges();
     os::UpdateWindowNow(appState.mainWindow);
 }

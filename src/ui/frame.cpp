@@ -7,13 +7,14 @@
 #include "core/accessible.h"
 #include "core/app_state.h"
 #include "core/canvas.h"
+#include "core/draw_list.h"
 #include "core/format.h"
 #include "core/pager.h"
 #include "core/palette.h"
 #include "core/version.h"
 #include "gaming/gaming_page.h"
 #include "os/canvas.h"
-#include "scan/overview_layout.h"
+#include "os/window.h"
 #include "scan/overview_page.h"
 #include "scan/scan.h"
 #include "ui/accessibility.h"
@@ -79,7 +80,7 @@ void DrawHeader() {
 
 // The text that names the screen, read with its subtitle.
 void AddScreenTitle(const os::CanvasBox& box, const wchar_t* title, const wchar_t* subtitle) {
-    appState.accessibleTitle = appState.accessibleCount;
+    appState.frame.accessibleTitle = appState.frame.accessibleCount;
     AddAccessibleText(box, title, 0, subtitle);
 }
 
@@ -103,7 +104,7 @@ void DrawStatusChip() {
     wchar_t text[512];
     FormatText(text, L"%ls    /    %ls", CpuKindName(appState.scan.cpuKind), plan);
     FillRoundRect(frame_layout::kStatusChip, 14, palette::BadgeFill);
-    DrawLabel(frame_layout::kStatusChip, kFontSmall, palette::PrimaryText, text, kTextCentred);
+    DrawReadLabel(frame_layout::kStatusChip, kFontSmall, palette::PrimaryText, text, kTextCentred);
 }
 
 void DrawActivityBadge() {
@@ -250,71 +251,60 @@ void PaintBottomRow() {
 // Everything below the header: the busy, locked or recovery screen, or the page in its frame.
 void DrawScreen();
 
-FrameState CurrentFrameState() {
-    return FrameState{appState.busyPhase, appState.viewMode, appState.pageId,
-                      appState.pageIndex, appState.hoverId,  appState.focusId};
-}
-
-// A paint that reaches nothing but the live cards of the frame last drawn whole
-// (a tick's) redraws the cards alone: the rest of the frame, its hit areas and its
-// other accessible elements stay what that frame left.
-bool RepaintUsageCardsAlone() {
-    if (!appState.liveCards.drawn || appState.focusAfterCommand ||
-        !(appState.liveCards.state == CurrentFrameState()) ||
-        !PaintLiesWithin(overview_layout::kUsageCardRow)) {
-        return false;
-    }
-    FillRoundRect(frame_layout::kWholeCanvas, 0, palette::WindowBackground); // around the cards' corners
-    RepaintUsageCards();
-    DrawFocusRings();
-    return true;
-}
-
-} // namespace
-
-void PaintFrame() {
-    appState.memoryDc = os::BeginCanvasPaint(appState.mainWindow);
-    if (!appState.memoryDc) {
-        // Nothing was painted, so nothing is clickable and there is no pager.
-        appState.hitAreaCount = 0;
-        appState.pageCount = 1;
-        appState.liveCards.drawn = false;
-        return;
-    }
-    const bool whole = DrawFrame();
-    os::EndCanvasPaint(appState.mainWindow);
-    appState.memoryDc = nullptr;
-    const int title = appState.accessibleTitle;
-    if (!whole) {
-        PublishAccessibleFrame(appState.announced.pageKey, title); // the page and its title stayed
-        return;
-    }
+// Hands the frame's accessible elements to the screen reader, with the key that
+// tells one screen from the next.
+void PublishFrame() {
+    const FrameRecord& frame = appState.frame;
+    const int title = frame.accessibleTitle;
     // A busy screen is one screen whatever page lies behind it: start-up paints it
     // before the scan moves that page to the System overview.
     const bool busy = appState.busyPhase != Idle;
     wchar_t pageKey[kPageKeyUnits];
     FormatText(pageKey, L"%d %d %d %d %ls", appState.busyPhase, busy ? -1 : appState.viewMode,
                busy ? -1 : appState.pageId, busy ? -1 : appState.pageIndex,
-               title >= 0 ? appState.accessibleElements[title].name : L"");
+               title >= 0 ? frame.accessibleElements[title].name : L"");
     PublishAccessibleFrame(pageKey, title);
 }
 
-bool DrawFrame() {
-    if (RepaintUsageCardsAlone()) {
-        return false;
-    }
-    appState.liveCards.drawn = false;
-    appState.hitAreaCount = 0;
-    appState.accessibleCount = 0;
-    appState.accessibleTitle = -1;
-    appState.firstPageArea = 0;
+// The most boxes one repaint invalidates; past them the last grows to hold the rest.
+constexpr size_t kRepaintBoxes = 24;
+
+} // namespace
+
+void BuildFrame() {
+    FrameRecord& frame = appState.frame;
+    ClearDrawList(frame.drawing);
+    frame.hitAreaCount = 0;
+    frame.accessibleCount = 0;
+    frame.accessibleTitle = -1;
+    frame.firstPageArea = 0;
+    frame.listFull = false;
     appState.pageCount = 1;
     DrawHeader();
     DrawScreen();
     SettleFocus();
     DrawFocusRings();
-    appState.liveCards.state = CurrentFrameState();
-    return true;
+    PublishFrame();
+}
+
+void PaintFrame() {
+    BuildFrame();
+    if (!os::PaintDrawList(appState.mainWindow, appState.frame.drawing, appState.fonts)) {
+        // Nothing was painted, so nothing is clickable, there is no pager, and
+        // what the window shows is not known.
+        appState.frame.hitAreaCount = 0;
+        appState.pageCount = 1;
+        ClearDrawList(appState.onScreen);
+        return;
+    }
+    CopyDrawList(appState.onScreen, appState.frame.drawing);
+}
+
+void RepaintChanges() {
+    BuildFrame();
+    os::CanvasBox boxes[kRepaintBoxes];
+    const size_t count = DifferingBoxes(appState.onScreen, appState.frame.drawing, boxes, kRepaintBoxes);
+    os::InvalidateCanvasBoxes(appState.mainWindow, boxes, count);
 }
 
 namespace {
@@ -335,7 +325,7 @@ void DrawScreen() {
         return;
     }
     if (appState.viewMode == RecoveryReview || appState.viewMode == RecoveryReport) {
-        appState.accessibleTitle = appState.accessibleCount; // the recovery heading comes first
+        appState.frame.accessibleTitle = appState.frame.accessibleCount; // the recovery heading comes first
         PaintRecoveryPages();
         return;
     }
@@ -350,7 +340,7 @@ void DrawScreen() {
     DrawLabel(frame_layout::kPageTitle, kFontTitle, palette::PrimaryText, Title(), kTextSingleLine);
     DrawLabel(frame_layout::kPageSubtitle, kFontBody, palette::SecondaryText, Subtitle(), kTextSingleLine);
     AddScreenTitle(frame_layout::kPageTitle, Title(), Subtitle());
-    appState.firstPageArea = appState.hitAreaCount;
+    appState.frame.firstPageArea = appState.frame.hitAreaCount;
     PaintBody();
     DrawPager(frame_layout::kPreviousButton, frame_layout::kPageNumber, frame_layout::kNextButton);
     FillRoundRect(frame_layout::kFooterDivider, 0, palette::Border);

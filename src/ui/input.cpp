@@ -6,20 +6,25 @@
 #include "os/keyboard.h"
 #include "os/window.h"
 #include "ui/dispatch.h"
+#include "ui/frame.h"
 
 namespace {
 
 constexpr int kCanvasDpi = 96;
 
-// Client pixels to canvas units, at the DPI the window was sized for.
-int ToCanvasUnits(int pixels) {
-    return MulDivRound(pixels, kCanvasDpi, appState.systemDpi);
+// The canvas point under a client pixel of the window sized for the system DPI.
+os::CanvasPoint CanvasPointOf(int64_t position) {
+    const int x = static_cast<int16_t>(position & 0xFFFF);
+    const int y = static_cast<int16_t>((position >> 16) & 0xFFFF);
+    return os::ClientToCanvas(x, y, MulDivRound(os::kCanvasWidth, appState.systemDpi, kCanvasDpi),
+                              MulDivRound(os::kCanvasHeight, appState.systemDpi, kCanvasDpi));
 }
 
 void MoveFocusByTab() {
-    const int count = appState.hitAreaCount;
+    const FrameRecord& frame = appState.frame;
+    const int count = frame.hitAreaCount;
     int index = 0;
-    while (index < count && appState.hitAreas[index].id != appState.focusId) {
+    while (index < count && frame.hitAreas[index].id != appState.focusId) {
         ++index;
     }
     const bool backwards = os::GetShiftKeyState() < 0;
@@ -29,20 +34,19 @@ void MoveFocusByTab() {
     } else {
         next = backwards ? (index - 1 + count) % count : (index + 1) % count;
     }
-    appState.focusId = appState.hitAreas[next].id;
-    os::InvalidateWindow(appState.mainWindow);
+    appState.focusId = frame.hitAreas[next].id;
+    RepaintChanges();
 }
 
 } // namespace
 
 CommandId HitTest(int64_t position) {
-    const int x = ToCanvasUnits(static_cast<int16_t>(position & 0xFFFF));
-    const int y = ToCanvasUnits(static_cast<int16_t>((position >> 16) & 0xFFFF));
+    const os::CanvasPoint point = CanvasPointOf(position);
     // An area painted later lies on top (the pager over the last row's bottom edge).
-    for (int i = appState.hitAreaCount - 1; i >= 0; --i) {
-        const HitArea& area = appState.hitAreas[i];
-        if (x >= area.left && x < area.right && y >= area.top && y < area.bottom) {
-            return area.id;
+    const FrameRecord& frame = appState.frame;
+    for (int i = frame.hitAreaCount - 1; i >= 0; --i) {
+        if (frame.hitAreas[i].box.Contains(point)) {
+            return frame.hitAreas[i].id;
         }
     }
     return cmd::None;
@@ -52,7 +56,7 @@ void HandleMouseMove(int64_t position) {
     const CommandId id = HitTest(position);
     if (id != appState.hoverId) {
         appState.hoverId = id;
-        os::InvalidateWindow(appState.mainWindow);
+        RepaintChanges();
     }
     os::SetCursorShape(id >= 0 ? os::CursorShape::Hand : os::CursorShape::Arrow);
 }
@@ -60,7 +64,7 @@ void HandleMouseMove(int64_t position) {
 void HandleLeftButtonDown(int64_t position) {
     // The focus ring follows the press, and the release must land on it.
     appState.focusId = HitTest(position);
-    os::InvalidateWindow(appState.mainWindow);
+    RepaintChanges();
 }
 
 void HandleLeftButtonUp(int64_t position) {
@@ -73,7 +77,7 @@ void HandleLeftButtonUp(int64_t position) {
 void HandleKeyDown(uint64_t key, int64_t keyFlags) {
     switch (key) {
     case os::kKeyTab:
-        if (appState.hitAreaCount > 0) {
+        if (appState.frame.hitAreaCount > 0) {
             MoveFocusByTab();
         }
         break;

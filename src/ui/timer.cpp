@@ -1,15 +1,12 @@
-// The one-second timer: the gaming session, the live sample, and a repaint only
-// of what changes by itself.
+// The one-second timer: the gaming session, the live sample, and a repaint of
+// what changed by itself.
 #include "ui/timer.h"
 
-#include "bench/benchmark_layout.h"
 #include "bench/live_usage.h"
 #include "core/app_state.h"
-#include "gaming/gaming_layout.h"
 #include "gaming/gaming_session.h"
 #include "os/window.h"
-#include "scan/overview_layout.h"
-#include "scan/overview_page.h"
+#include "ui/frame.h"
 
 namespace {
 
@@ -17,42 +14,25 @@ bool OnLiveOverview() {
     return appState.viewMode == Pages && appState.pageId == PageSystemOverview && appState.pageIndex == 0;
 }
 
-constexpr TickRepaint kNothing{false, nullptr, 0};
-constexpr TickRepaint kWholeWindow{true, nullptr, 0};
-
-template <size_t count> constexpr TickRepaint Areas(const os::CanvasBox (&areas)[count]) {
-    return TickRepaint{false, areas, count};
-}
-
 } // namespace
 
-TickRepaint RepaintAfterTick(bool sessionRan, int32_t captureTargetBefore) {
-    const bool shown = appState.busyPhase == Idle && appState.viewMode == Pages &&
-                       !os::IsWindowMinimised(appState.mainWindow);
-    // A session or capture that started or ended changes the header and the page's face.
-    const bool faceChanges =
-        SessionRuns() != sessionRan || appState.usageCaptureTarget != captureTargetBefore;
-    if (shown && !faceChanges && OnLiveOverview()) {
-        // Mostly the CPU figure alone changes, and the suggestion stays.
-        static os::CanvasBox liveAreas[kMaxLiveAreas];
-        return TickRepaint{false, liveAreas, LiveAreasToRepaint(liveAreas)};
+bool TickMayChangeWindow(bool sessionRan, int32_t captureTargetBefore) {
+    if (appState.busyPhase != Idle || appState.viewMode != Pages ||
+        os::IsWindowMinimised(appState.mainWindow)) {
+        return false;
     }
-    // Off a live tick, the cards are not on the screen or are repainted whole.
-    ForgetShownUsageCards();
-    if (!shown) {
-        return kNothing;
+    // A session or capture that started or ended changes the header and the page.
+    if (SessionRuns() != sessionRan || appState.usageCaptureTarget != captureTargetBefore) {
+        return true;
     }
-    if (faceChanges) {
-        return kWholeWindow;
+    if (OnLiveOverview()) {
+        return true; // the usage cards and the suggested step
     }
     if (appState.pageId == PageGamingSession && SessionRuns()) {
-        return Areas(gaming_layout::kSessionTickAreas);
+        return true; // the remaining minutes and the link countdown
     }
     // The frame-time sub-page shows nothing of a running capture.
-    if (appState.pageId == PageBeforeAfter && CaptureRuns() && appState.pageIndex == 0) {
-        return Areas(benchmark_layout::kCaptureAreas);
-    }
-    return kNothing;
+    return appState.pageId == PageBeforeAfter && CaptureRuns() && appState.pageIndex == 0;
 }
 
 void HandleTimerTick() {
@@ -70,9 +50,7 @@ void HandleTimerTick() {
         (appState.busyPhase == Idle && OnLiveOverview() && !os::IsWindowMinimised(appState.mainWindow))) {
         SampleLiveUsage();
     }
-    const TickRepaint repaint = RepaintAfterTick(sessionRan, captureTarget);
-    if (repaint.wholeWindow) {
-        os::InvalidateWindow(appState.mainWindow);
+    if (TickMayChangeWindow(sessionRan, captureTarget)) {
+        RepaintChanges();
     }
-    os::InvalidateCanvasBoxes(appState.mainWindow, repaint.areas, repaint.areaCount);
 }

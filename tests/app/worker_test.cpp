@@ -30,7 +30,7 @@ TEST_F(WorkerTest, ScanResetsTheViewSelectionAndStatuses) {
     appState.viewMode = ChangeReport;
     appState.pageId = PageGamingSetup;
     appState.pageIndex = 3;
-    appState.hitAreaCount = 7;
+    appState.frame.hitAreaCount = 7;
     SelectEverything();
 
     StartTask(Scan);
@@ -39,13 +39,13 @@ TEST_F(WorkerTest, ScanResetsTheViewSelectionAndStatuses) {
     EXPECT_EQ(appState.viewMode, Pages);
     EXPECT_EQ(appState.pageId, PageSystemOverview);
     EXPECT_EQ(appState.pageIndex, 0);
-    EXPECT_EQ(appState.hitAreaCount, 0);
+    EXPECT_EQ(appState.frame.hitAreaCount, 0);
     for (int i = 0; i < kCatalogueItemCount; ++i) {
         EXPECT_EQ(appState.itemSelected[i], 0);
         EXPECT_EQ(appState.itemStatus[i], Unplanned);
     }
     EXPECT_EQ(machine().threadsStarted, 1);
-    EXPECT_EQ(machine().window.invalidations, 1);
+    EXPECT_EQ(machine().window.repaintRequests, 1);
 }
 
 TEST_F(WorkerTest, PrepareReviewClearsStatusesButKeepsTheSelection) {
@@ -123,7 +123,7 @@ TEST_F(WorkerTest, ThreadCreationFailureShowsTheLockedScreenAtOnce) {
     EXPECT_EQ(appState.viewMode, Pages);
     EXPECT_EQ(appState.scan.eligible, 0);
     EXPECT_TRUE(machine().pendingThreads.empty());
-    EXPECT_EQ(machine().window.invalidations, 1);
+    EXPECT_EQ(machine().window.repaintRequests, 1);
 }
 
 } // namespace

@@ -92,7 +92,6 @@ TEST_F(BenchmarkPageTest, ARunningCaptureDisablesRevertAllOnBothSubPages) {
 }
 
 TEST_F(BenchmarkPageTest, ComparisonRowsPaintTheirPanelLabelAndCells) {
-    appState.memoryDc = nullptr;
     PaintComparisonRow(289, L"Label", 2.0, 3.5, L" ms");
     const std::vector<sim::CanvasOp> panels = FillsAt(32, 289, 856, 49);
     ASSERT_EQ(panels.size(), 1u);

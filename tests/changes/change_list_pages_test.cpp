@@ -108,9 +108,9 @@ class ChangeListTest : public SimTest {
     }
 
     static const HitArea* AreaOf(CommandId id) {
-        for (int i = 0; i < appState.hitAreaCount; ++i) {
-            if (appState.hitAreas[i].id == id) {
-                return &appState.hitAreas[i];
+        for (int i = 0; i < appState.frame.hitAreaCount; ++i) {
+            if (appState.frame.hitAreas[i].id == id) {
+                return &appState.frame.hitAreas[i];
             }
         }
         return nullptr;
@@ -118,8 +118,8 @@ class ChangeListTest : public SimTest {
 
     static bool HasArea(const Box& box, CommandId id) {
         const HitArea* area = AreaOf(id);
-        return area && area->left == box.x && area->top == box.y && area->right == box.x + box.width &&
-               area->bottom == box.y + box.height;
+        return area && area->box.x == box.x && area->box.y == box.y &&
+               area->box.Right() == box.x + box.width && area->box.Bottom() == box.y + box.height;
     }
 
     // The button drawn with this text: its fill (the first fill of its rectangle) and area.
@@ -149,8 +149,9 @@ class ChangeListTest : public SimTest {
         if (id >= 0) {
             EXPECT_TRUE(HasArea(box, id));
         } else {
-            for (int i = 0; i < appState.hitAreaCount; ++i) {
-                EXPECT_FALSE(appState.hitAreas[i].left == box.x && appState.hitAreas[i].top == box.y);
+            for (int i = 0; i < appState.frame.hitAreaCount; ++i) {
+                EXPECT_FALSE(appState.frame.hitAreas[i].box.x == box.x &&
+                             appState.frame.hitAreas[i].box.y == box.y);
             }
         }
     }
@@ -519,7 +520,7 @@ TEST_F(ChangeListTest, ClearUnticksEveryItemOfEveryPage) {
     PaintFrame();
     const HitArea* clear = AreaOf(cmd::ClearSelection);
     ASSERT_NE(clear, nullptr);
-    const int64_t at = (clear->top << 16) | clear->left;
+    const int64_t at = (clear->box.y << 16) | clear->box.x;
     HandleLeftButtonDown(at);
     HandleLeftButtonUp(at);
     for (int item = 0; item < kCatalogueItemCount; ++item) {
@@ -623,7 +624,7 @@ TEST_F(ChangeListTest, AReadyAppMovesTheConfirmButtonRightAndWaitsForTheAcknowle
     PaintFrame();
     const HitArea* acknowledge = AreaOf(cmd::AcknowledgeDataLoss);
     ASSERT_NE(acknowledge, nullptr);
-    const int64_t at = (acknowledge->top << 16) | acknowledge->left;
+    const int64_t at = (acknowledge->box.y << 16) | acknowledge->box.x;
     HandleLeftButtonDown(at);
     HandleLeftButtonUp(at);
     EXPECT_TRUE(appState.dataLossAcknowledged);

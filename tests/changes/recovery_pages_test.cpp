@@ -75,9 +75,9 @@ class RecoveryPagesTest : public SimTest {
     }
 
     static const HitArea* AreaOf(CommandId id) {
-        for (int i = 0; i < appState.hitAreaCount; ++i) {
-            if (appState.hitAreas[i].id == id) {
-                return &appState.hitAreas[i];
+        for (int i = 0; i < appState.frame.hitAreaCount; ++i) {
+            if (appState.frame.hitAreas[i].id == id) {
+                return &appState.frame.hitAreas[i];
             }
         }
         return nullptr;
@@ -97,18 +97,19 @@ class RecoveryPagesTest : public SimTest {
         ASSERT_FALSE(fills.empty());
         if (id < 0) {
             EXPECT_EQ(fills[0].colour, palette::DisabledFill);
-            for (int i = 0; i < appState.hitAreaCount; ++i) {
-                EXPECT_FALSE(appState.hitAreas[i].left == box.x && appState.hitAreas[i].top == box.y);
+            for (int i = 0; i < appState.frame.hitAreaCount; ++i) {
+                EXPECT_FALSE(appState.frame.hitAreas[i].box.x == box.x &&
+                             appState.frame.hitAreas[i].box.y == box.y);
             }
             return;
         }
         EXPECT_EQ(fills[0].colour == palette::Accent, primary);
         const HitArea* area = AreaOf(id);
         ASSERT_NE(area, nullptr);
-        EXPECT_EQ(area->left, box.x);
-        EXPECT_EQ(area->top, box.y);
-        EXPECT_EQ(area->right, box.x + box.width);
-        EXPECT_EQ(area->bottom, box.y + box.height);
+        EXPECT_EQ(area->box.x, box.x);
+        EXPECT_EQ(area->box.y, box.y);
+        EXPECT_EQ(area->box.Right(), box.x + box.width);
+        EXPECT_EQ(area->box.Bottom(), box.y + box.height);
     }
 };
 
@@ -242,8 +243,9 @@ TEST_F(RecoveryPagesTest, RowsHaveTheirPlacesFontsAndNoClickableArea) {
         ASSERT_EQ(panels.size(), 1u);
         EXPECT_EQ(panels[0].diameter, 16);
         const Box panel = recovery_layout::RowPanel(position);
-        for (int i = 0; i < appState.hitAreaCount; ++i) {
-            EXPECT_FALSE(appState.hitAreas[i].top == panel.y && appState.hitAreas[i].left == panel.x);
+        for (int i = 0; i < appState.frame.hitAreaCount; ++i) {
+            EXPECT_FALSE(appState.frame.hitAreas[i].box.y == panel.y &&
+                         appState.frame.hitAreas[i].box.x == panel.x);
         }
     }
 }

@@ -13,7 +13,7 @@ class CanvasTest : public SimTest {
     void SetUp() override {
         SimTest::SetUp();
         CreateFonts();
-        machine().canvasOps.clear();
+        ClearDrawList(appState.frame.drawing);
     }
 };
 
@@ -73,18 +73,18 @@ TEST_F(CanvasTest, ADisabledButtonIsNotClickableAndNeverShowsTheFocusRing) {
     appState.focusId = -1;
     appState.hoverId = -1;
     DrawButton(100, 200, 120, 40, L"Next", -1, false);
-    EXPECT_EQ(appState.hitAreaCount, 0);
+    EXPECT_EQ(appState.frame.hitAreaCount, 0);
     EXPECT_EQ(CountFillsOfColour(palette::FocusRing), 0);
 }
 
 TEST_F(CanvasTest, AButtonRegistersItsRectangle) {
     DrawButton(100, 200, 120, 40, L"Go", 12, false);
-    ASSERT_EQ(appState.hitAreaCount, 1);
-    const HitArea& area = appState.hitAreas[0];
-    EXPECT_EQ(area.left, 100);
-    EXPECT_EQ(area.top, 200);
-    EXPECT_EQ(area.right, 220);
-    EXPECT_EQ(area.bottom, 240);
+    ASSERT_EQ(appState.frame.hitAreaCount, 1);
+    const HitArea& area = appState.frame.hitAreas[0];
+    EXPECT_EQ(area.box.x, 100);
+    EXPECT_EQ(area.box.y, 200);
+    EXPECT_EQ(area.box.Right(), 220);
+    EXPECT_EQ(area.box.Bottom(), 240);
     EXPECT_EQ(area.id, 12);
 }
 
@@ -111,23 +111,40 @@ TEST_F(CanvasTest, TheFocusRingIsAOneUnitFrameInsetByTwoUnits) {
 
 TEST_F(CanvasTest, NegativeIdsAndRegistrationsBeyondFortyAreIgnored) {
     RegisterHitArea(0, 0, 10, 10, -3);
-    EXPECT_EQ(appState.hitAreaCount, 0);
+    EXPECT_EQ(appState.frame.hitAreaCount, 0);
+    EXPECT_FALSE(appState.frame.listFull);
     for (int i = 0; i < 45; ++i) {
         RegisterHitArea(i * 10, 0, 10, 10, i);
     }
-    EXPECT_EQ(appState.hitAreaCount, 40);
-    EXPECT_EQ(appState.hitAreas[39].id, 39);
+    EXPECT_EQ(appState.frame.hitAreaCount, 40);
+    EXPECT_EQ(appState.frame.hitAreas[39].id, 39);
     // A full list also draws no ring for an area it did not take.
     appState.focusId = 44;
-    machine().canvasOps.clear();
+    ClearDrawList(appState.frame.drawing);
     RegisterHitArea(0, 0, 10, 10, 44);
-    EXPECT_EQ(appState.hitAreaCount, 40);
+    EXPECT_EQ(appState.frame.hitAreaCount, 40);
     EXPECT_TRUE(Ops().empty());
+    // The frame says so, and the tests fail such a frame.
+    EXPECT_TRUE(appState.frame.listFull);
+    appState.frame.listFull = false;
+}
+
+// A frame whose list is full refuses further commands and says so.
+TEST_F(CanvasTest, AFullDrawListLeavesTheCommandOutAndSaysSo) {
+    for (int i = 0; i < os::kDrawCommandCapacity; ++i) {
+        FillRoundRect(i, 0, 1, 1, 0, 0x123456);
+    }
+    EXPECT_FALSE(appState.frame.drawing.overflowed);
+    DrawLabel(0, 0, 10, 10, kFontBody, 0x123456, L"one more", kTextSingleLine);
+    EXPECT_EQ(appState.frame.drawing.count, os::kDrawCommandCapacity);
+    EXPECT_TRUE(appState.frame.drawing.overflowed);
+    ClearDrawList(appState.frame.drawing);
+    EXPECT_FALSE(appState.frame.drawing.overflowed);
 }
 
 TEST_F(CanvasTest, ALabelAlwaysAddsEndEllipsisAndNoPrefix) {
     for (uint32_t flags : {36u, 37u, 16u}) {
-        machine().canvasOps.clear();
+        ClearDrawList(appState.frame.drawing);
         DrawLabel(1, 2, 3, 4, 3, palette::Warning, L"A & B", flags);
         ASSERT_EQ(Ops().size(), 1u);
         EXPECT_EQ(Ops()[0].flags, flags | 0x8000u | 0x0800u);

@@ -24,7 +24,7 @@ class PagerTest : public SimTest {
     void SetUp() override {
         SimTest::SetUp();
         CreateFonts();
-        machine().canvasOps.clear();
+        ClearDrawList(appState.frame.drawing);
     }
 };
 
@@ -59,8 +59,8 @@ TEST_P(PagerCaseTest, DrawsBothButtonsAndTheCounterEnablingOnlyTheWaysThatLeadTo
     EXPECT_EQ(AreaIds(), c.areaIds);
     // The counter is read as a text beside the two buttons.
     bool counterRead = false;
-    for (int i = 0; i < appState.accessibleCount; ++i) {
-        const os::AccessibleElement& element = appState.accessibleElements[i];
+    for (int i = 0; i < appState.frame.accessibleCount; ++i) {
+        const os::AccessibleElement& element = appState.frame.accessibleElements[i];
         counterRead = counterRead || (element.name == c.counter && PlaceOf(element.box) == PlaceOf(kNumber));
     }
     EXPECT_TRUE(counterRead);
@@ -78,8 +78,8 @@ TEST_F(PagerTest, ASinglePageHasNoPager) {
     appState.pageCount = 1;
     DrawPager(kPrevious, kNumber, kNext);
     EXPECT_TRUE(Ops().empty());
-    EXPECT_EQ(appState.hitAreaCount, 0);
-    EXPECT_EQ(appState.accessibleCount, 0);
+    EXPECT_EQ(appState.frame.hitAreaCount, 0);
+    EXPECT_EQ(appState.frame.accessibleCount, 0);
 }
 
 } // namespace

@@ -2,8 +2,8 @@
 # Keyboard only, on the Intel laptop profile: tick three apps and apply them, with
 # Tab, Space and Enter alone, counting every key press. Where the focus is comes
 # from the screen: after each key the journey waits for the frame to be painted
-# again (the header's name in Wine's DrawText trace) and finds the focus ring on
-# one of the boxes the program names (probe layout). After a command the focus
+# again and finds the focus ring on one of the boxes the program names (probe
+# layout). After a command the focus
 # stays on the control that had it (a ticked row stays focused, the tab that was
 # pressed keeps it), so each further tick takes one Tab and one Space.
 source "$(dirname "$0")/lib.sh" "$1"
@@ -48,17 +48,30 @@ ring_box_in() {
 PRESSES=0
 FOCUS=none
 
-# Presses KEY once and waits until the whole frame has been painted again, then
-# reads where the ring is into FOCUS (none when no known box has it).
+# Presses KEY once and waits until the frame has been painted again, then reads
+# where the ring is into FOCUS (none when no known box has it). Only what changed
+# is painted again: the ring's old and new places with the labels under them, so
+# the ring leaving the box it was on (or, from none, a label drawn again) shows
+# the paint.
 press_and_read_focus() {
-    local before shot waited=0 seen
-    before=$(drawn_count "$trace" "Quillmarsh")
+    local before=$FOCUS labels shot waited=0 seen
+    labels=$(grep -c 'DrawTextExW' "$trace" || true)
     press_key "$1"
     PRESSES=$((PRESSES + 1))
-    wait_for_drawn "$trace" "Quillmarsh" $((before + 1)) 60
+    while :; do
+        if [ "$before" = none ]; then
+            [ "$(grep -c 'DrawTextExW' "$trace" || true)" -gt "$labels" ] && break
+        else
+            [ "$(ring_box_in "$(screenshot keyboard)")" != "$before" ] && break
+        fi
+        [ $waited -lt 600 ] || fail "the window was not painted again within 60 s of pressing $1"
+        waited=$((waited + 1))
+        sleep 0.1
+    done
     # The trace line comes before the copy to the screen: read until two
     # screenshots agree.
     seen=$(ring_box_in "$(screenshot keyboard)")
+    waited=0
     while :; do
         shot=$(screenshot keyboard)
         FOCUS=$(ring_box_in "$shot")

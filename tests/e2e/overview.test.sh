@@ -320,9 +320,11 @@ failed_before=$(drawn_count "$trace" "$SHORTCUT_FAILED")
 click_at $GAME_MODE
 wait_for_drawn "$trace" "$SHORTCUT_FAILED" $((failed_before + 1)) 10
 echo "screenshot: $(screenshot overview-shortcut)"
-subtitle_before=$(drawn_count "$trace" "$GAMING_SUBTITLE")
-press_key Return # OK closes the box; the page is painted again
-wait_for_drawn "$trace" "$GAMING_SUBTITLE" $((subtitle_before + 1)) 10
+# OK closes the box; what the command changed is painted again: the pressed
+# button, no longer hovered.
+button_before=$(drawn_count "$trace" "Game Mode")
+press_key Return
+wait_for_drawn "$trace" "Game Mode" $((button_before + 1)) 10
 move_pointer $AWAY
 
 echo "the Performance checks button"

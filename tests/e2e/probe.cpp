@@ -150,10 +150,13 @@ void PrintRecoveryLayout() {
     PrintBox("recovery-done", recovery_layout::kReportDoneButton);
 }
 
+// What the live figures draw: a tick changes no pixel outside these.
 int PrintLiveAreas() {
-    for (const os::CanvasBox& area : overview_layout::kLiveAreas) {
-        PrintBox("area", area);
+    for (int card = 0; card < overview_layout::kUsageCardCount; ++card) {
+        PrintBox("area", overview_layout::UsageValue(card));
+        PrintBox("area", overview_layout::UsageBar(card));
     }
+    PrintBox("area", overview_layout::kSuggestionMessage);
     PrintBox("cpu-card", overview_layout::UsageCard(0));
     return 0;
 }

@@ -59,12 +59,12 @@ class GamingPageTest : public SimTest {
 
     // Where the page's areas start: after the header's session button, Rescan and the tabs.
     static int FirstPageArea() {
-        for (int i = 0; i < appState.hitAreaCount; ++i) {
-            if (appState.hitAreas[i].id == kLastTabId) {
+        for (int i = 0; i < appState.frame.hitAreaCount; ++i) {
+            if (appState.frame.hitAreas[i].id == kLastTabId) {
                 return i + 1;
             }
         }
-        return appState.hitAreaCount;
+        return appState.frame.hitAreaCount;
     }
 
     static std::vector<int> PageAreaIds() {
@@ -187,8 +187,8 @@ TEST_P(RowStateTest, FillStateAndHitAreaFollowTheListAndTheSelection) {
     const bool registered = !ids.empty() && ids.front() == 51;
     EXPECT_EQ(registered, c.clickable);
     if (c.clickable) {
-        const HitArea& area = appState.hitAreas[FirstPageArea()];
-        EXPECT_EQ(std::vector<int>({area.left, area.top, area.right, area.bottom}),
+        const HitArea& area = appState.frame.hitAreas[FirstPageArea()];
+        EXPECT_EQ(std::vector<int>({area.box.x, area.box.y, area.box.Right(), area.box.Bottom()}),
                   std::vector<int>({32, 269, 888, 329}));
     }
     // Review session is enabled exactly by a selected kind with processes.
@@ -326,8 +326,8 @@ TEST_F(GamingPageTest, ThePanelItsTextsAndButtonsAtTheirPlaces) {
         EXPECT_EQ(Shape(note), std::vector<int>({850, 28, 1, 36}));
         EXPECT_EQ(note->colour, palette::SecondaryText);
     }
-    const HitArea& main = appState.hitAreas[appState.hitAreaCount - 1];
-    EXPECT_EQ(std::vector<int>({main.left, main.top, main.right, main.bottom, main.id}),
+    const HitArea& main = appState.frame.hitAreas[appState.frame.hitAreaCount - 1];
+    EXPECT_EQ(std::vector<int>({main.box.x, main.box.y, main.box.Right(), main.box.Bottom(), main.id}),
               std::vector<int>({634, 608, 888, 654, 62}));
 }
 
@@ -458,7 +458,6 @@ TEST_F(GamingPageTest, ClickingARowThroughDispatchSelectsItAndRepaintsAtOnce) {
     Paint();
     Dispatch(cmd::FirstBrowserRow + 1);
     EXPECT_EQ(appState.gaming.selectedKinds[1], 1);
-    EXPECT_EQ(appState.hitAreaCount, 0);
     EXPECT_EQ(machine().window.updates, 1);
     Paint();
     EXPECT_EQ(FillOf(gaming_layout::BrowserRow(1)), palette::SelectedFill);

@@ -723,11 +723,11 @@ TEST_F(SessionTest, TheTimerEndsAnExpiredSessionExceptWhileARecoveryTaskRuns) {
     }
     appState.busyPhase = Idle;
     appState.pageId = PageGamingSession;
-    const int invalidations = machine().window.invalidations;
+    const int invalidations = machine().window.repaintRequests;
     HandleTimerTick();
     EXPECT_EQ(StateNow(), State::Idle);
     EXPECT_EQ(ClassOf(100), os::kNormalPriorityClass);
-    EXPECT_EQ(machine().window.invalidations, invalidations + 1); // the tick on which it ended
+    EXPECT_EQ(machine().window.repaintRequests, invalidations + 1); // the tick on which it ended
 }
 
 // --- the record ---------------------------------------------------------------------------------

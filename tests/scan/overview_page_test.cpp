@@ -54,10 +54,10 @@ class OverviewTest : public SimTest {
     }
 
     static bool HasArea(int x, int y, int width, int height, CommandId id) {
-        for (int i = 0; i < appState.hitAreaCount; ++i) {
-            const HitArea& area = appState.hitAreas[i];
-            if (area.left == x && area.top == y && area.right == x + width && area.bottom == y + height &&
-                area.id == id) {
+        for (int i = 0; i < appState.frame.hitAreaCount; ++i) {
+            const HitArea& area = appState.frame.hitAreas[i];
+            if (area.box.x == x && area.box.y == y && area.box.Right() == x + width &&
+                area.box.Bottom() == y + height && area.id == id) {
                 return true;
             }
         }

@@ -1,16 +1,23 @@
-// Reading what the recording canvas kept of the last paint.
+// Reading the frame as the painters built it (appState.frame).
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "core/app_state.h"
+#include "core/draw_list.h"
 #include "os/sim/machine.h"
 
 namespace canvas_recording {
 
+// Kept while the frame stays the same, so what FindText and TextAt return stays valid.
 inline const std::vector<sim::CanvasOp>& Ops() {
-    return sim::machine().canvasOps;
+    static std::vector<sim::CanvasOp> ops;
+    std::vector<sim::CanvasOp> now = sim::CanvasOpsOf(appState.frame.drawing);
+    if (now != ops) {
+        ops = std::move(now);
+    }
+    return ops;
 }
 
 // The first text operation with exactly this text, or null.
@@ -85,8 +92,8 @@ inline int CountFillsOfColour(uint32_t colour) {
 // The ids of the areas the last paint registered, in registration order.
 inline std::vector<int> AreaIds() {
     std::vector<int> ids;
-    for (int i = 0; i < appState.hitAreaCount; ++i) {
-        ids.push_back(appState.hitAreas[i].id);
+    for (int i = 0; i < appState.frame.hitAreaCount; ++i) {
+        ids.push_back(appState.frame.hitAreas[i].id);
     }
     return ids;
 }

@@ -13,6 +13,7 @@
 #include "changes/change_list_layout.h"
 #include "core/accessible.h"
 #include "core/start_task.h"
+#include "core/version.h"
 #include "os/keyboard.h"
 #include "support/canvas_recording.h"
 #include "ui/dispatch.h"
@@ -40,11 +41,11 @@ class AccessibilityTest : public UiTest {
     }
 
     static const AccessibleElement* ElementAt(const HitArea& area) {
-        for (int i = 0; i < appState.accessibleCount; ++i) {
-            const AccessibleElement& element = appState.accessibleElements[i];
-            if (element.command == area.id && element.box.x == area.left && element.box.y == area.top &&
-                element.box.x + element.box.width == area.right &&
-                element.box.y + element.box.height == area.bottom) {
+        for (int i = 0; i < appState.frame.accessibleCount; ++i) {
+            const AccessibleElement& element = appState.frame.accessibleElements[i];
+            if (element.command == area.id && element.box.x == area.box.x && element.box.y == area.box.y &&
+                element.box.x + element.box.width == area.box.Right() &&
+                element.box.y + element.box.height == area.box.Bottom()) {
                 return &element;
             }
         }
@@ -52,9 +53,9 @@ class AccessibilityTest : public UiTest {
     }
 
     static const AccessibleElement* Named(const std::wstring& name) {
-        for (int i = 0; i < appState.accessibleCount; ++i) {
-            if (appState.accessibleElements[i].name == name) {
-                return &appState.accessibleElements[i];
+        for (int i = 0; i < appState.frame.accessibleCount; ++i) {
+            if (appState.frame.accessibleElements[i].name == name) {
+                return &appState.frame.accessibleElements[i];
             }
         }
         return nullptr;
@@ -167,11 +168,11 @@ AccessibleRole ExpectedRole(CommandId id) {
 TEST_P(EveryPageTest, EveryAreaIsAnElementWithItsCommandRoleAndANameAndTheFocusIsMarked) {
     GetParam().show();
     PaintFrame();
-    ASSERT_GT(appState.hitAreaCount, 0);
-    appState.focusId = appState.hitAreas[appState.hitAreaCount - 1].id;
+    ASSERT_GT(appState.frame.hitAreaCount, 0);
+    appState.focusId = appState.frame.hitAreas[appState.frame.hitAreaCount - 1].id;
     PaintFrame();
-    for (int i = 0; i < appState.hitAreaCount; ++i) {
-        const HitArea& area = appState.hitAreas[i];
+    for (int i = 0; i < appState.frame.hitAreaCount; ++i) {
+        const HitArea& area = appState.frame.hitAreas[i];
         const AccessibleElement* element = ElementAt(area);
         ASSERT_NE(element, nullptr) << "area " << i << " (id " << area.id << ") has no element";
         EXPECT_EQ(element->role, ExpectedRole(area.id)) << "id " << area.id;
@@ -182,24 +183,48 @@ TEST_P(EveryPageTest, EveryAreaIsAnElementWithItsCommandRoleAndANameAndTheFocusI
         EXPECT_EQ(focused, area.id == appState.focusId && ElementAt(area) == element) << "id " << area.id;
     }
     // A control drawn disabled is there too, unavailable and without an action.
-    for (int i = 0; i < appState.accessibleCount; ++i) {
-        const AccessibleElement& element = appState.accessibleElements[i];
+    for (int i = 0; i < appState.frame.accessibleCount; ++i) {
+        const AccessibleElement& element = appState.frame.accessibleElements[i];
         if (element.state & os::kAccessibleUnavailable) {
             EXPECT_EQ(element.command, cmd::None) << "element " << i;
         }
     }
     // The screen is named.
-    ASSERT_GE(appState.accessibleTitle, 0);
-    EXPECT_EQ(appState.accessibleElements[appState.accessibleTitle].role, AccessibleRole::StaticText);
-    EXPECT_EQ(machine().accessibleElements, appState.accessibleElements);
+    ASSERT_GE(appState.frame.accessibleTitle, 0);
+    EXPECT_EQ(appState.frame.accessibleElements[appState.frame.accessibleTitle].role,
+              AccessibleRole::StaticText);
+    EXPECT_EQ(machine().accessibleElements, appState.frame.accessibleElements);
+}
+
+// What the eye reads, a screen reader reads: every text the frame draws is in an
+// element's name or description. The product name and the version badge are the
+// window's own name, and a row's check mark is its ticked state.
+TEST_P(EveryPageTest, EveryTextTheFrameDrawsIsReadByTheScreenReader) {
+    GetParam().show();
+    PaintFrame();
+    std::vector<std::wstring> read;
+    for (int i = 0; i < appState.frame.accessibleCount; ++i) {
+        read.push_back(std::wstring(appState.frame.accessibleElements[i].name) + L"\n" +
+                       appState.frame.accessibleElements[i].description);
+    }
+    for (const sim::CanvasOp& op : canvas_recording::Ops()) {
+        if (op.kind != sim::CanvasOp::Text || op.text.empty() || op.text == L"Quillmarsh" ||
+            op.text == L"v" QUILLMARSH_VERSION || op.text == L"\u2713") {
+            continue;
+        }
+        const bool found = std::any_of(read.begin(), read.end(), [&](const std::wstring& element) {
+            return element.find(op.text) != std::wstring::npos;
+        });
+        EXPECT_TRUE(found) << "not read: \"" << std::string(op.text.begin(), op.text.end()) << "\"";
+    }
 }
 
 TEST_P(EveryPageTest, EveryRowIsDescribedByTheTextItShows) {
     GetParam().show();
     PaintFrame();
     const std::vector<std::wstring> drawn = canvas_recording::Texts();
-    for (int i = 0; i < appState.accessibleCount; ++i) {
-        const AccessibleElement& element = appState.accessibleElements[i];
+    for (int i = 0; i < appState.frame.accessibleCount; ++i) {
+        const AccessibleElement& element = appState.frame.accessibleElements[i];
         if (element.role == AccessibleRole::CheckBox || element.role == AccessibleRole::ListItem) {
             EXPECT_NE(std::find(drawn.begin(), drawn.end(), element.description), drawn.end())
                 << "row " << i << " is described by a text it does not show";
@@ -294,7 +319,7 @@ TEST_F(AccessibilityTest, AFinishedTaskKeepsTheFocusWhereItCan) {
     PressKey(os::kKeyEnter);
     EXPECT_EQ(appState.busyPhase, Scanning);
     PaintFrame(); // the busy screen: nothing to focus yet
-    EXPECT_EQ(appState.hitAreaCount, 0);
+    EXPECT_EQ(appState.frame.hitAreaCount, 0);
     FinishTask();
     appState.scan.eligible = 1;
     PaintFrame();

@@ -12,25 +12,28 @@ class DispatchTest : public UiTest {
     bool TaskStarted() { return machine().threadsStarted > 0; }
 };
 
-TEST_F(DispatchTest, AnExecutedCommandResetsHoverAndAreasKeepsFocusAndRepaintsAtOnce) {
+// The new frame is built at once, so the next input is tested against it.
+TEST_F(DispatchTest, AnExecutedCommandResetsHoverKeepsFocusBuildsTheFrameAndRepaintsAtOnce) {
     appState.hoverId = 2;
-    appState.focusId = 2;
+    appState.focusId = 1;
     Dispatch(PageGamingSetup);
     EXPECT_EQ(appState.hoverId, -1);
-    EXPECT_EQ(appState.focusId, 2); // settled by the next frame
-    EXPECT_TRUE(appState.focusAfterCommand);
-    EXPECT_EQ(appState.hitAreaCount, 0);
-    EXPECT_EQ(appState.accessibleCount, 0);
-    EXPECT_EQ(Invalidations(), 1);
+    EXPECT_EQ(appState.focusId, 1); // the pressed tab keeps it
+    EXPECT_FALSE(appState.focusAfterCommand);
+    ASSERT_GT(appState.frame.accessibleCount, 0);
+    EXPECT_EQ(std::wstring(appState.frame.accessibleElements[appState.frame.accessibleTitle].name),
+              L"Gaming setup");
+    EXPECT_EQ(RepaintRequests(), 1);
+    EXPECT_EQ(Invalidations(), 0); // only where the frame changed
     EXPECT_EQ(Repaints(), 1);
 }
 
 TEST_F(DispatchTest, ANegativeIdDoesNothing) {
     appState.focusId = -1;
     Dispatch(-1);
-    EXPECT_EQ(Invalidations(), 0);
+    EXPECT_EQ(RepaintRequests(), 0);
     EXPECT_EQ(Repaints(), 0);
-    EXPECT_GT(appState.hitAreaCount, 0);
+    EXPECT_GT(appState.frame.hitAreaCount, 0);
 }
 
 TEST_F(DispatchTest, EveryCommandWhileATaskRunsIsIgnoredWithoutAMessage) {
@@ -50,7 +53,7 @@ TEST_F(DispatchTest, EveryCommandWhileATaskRunsIsIgnoredWithoutAMessage) {
     EXPECT_TRUE(Boxes().empty());
     EXPECT_TRUE(machine().shellTargets.empty());
     EXPECT_FALSE(TaskStarted());
-    EXPECT_EQ(Invalidations(), 0);
+    EXPECT_EQ(RepaintRequests(), 0);
 }
 
 class CaptureRefusalTest : public DispatchTest, public ::testing::WithParamInterface<CommandId> {};
@@ -74,8 +77,8 @@ TEST_P(CaptureRefusalTest, ShowsTheCaptureMessageAndChangesNothing) {
     EXPECT_EQ(SelectedCount(), 2);
     EXPECT_EQ(appState.hoverId, id);
     EXPECT_EQ(appState.focusId, id);
-    EXPECT_GT(appState.hitAreaCount, 0);
-    EXPECT_EQ(Invalidations(), 0);
+    EXPECT_GT(appState.frame.hitAreaCount, 0);
+    EXPECT_EQ(RepaintRequests(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, CaptureRefusalTest, ::testing::Values(10, 18, 60, 62, 65, 66, 80));
@@ -126,7 +129,7 @@ TEST_P(RestoreSwitchTest, AsksAndNoKeepsPageAndSelectionWithoutRepainting) {
     EXPECT_EQ(appState.pageId, from);
     EXPECT_EQ(appState.pageIndex, 1);
     EXPECT_EQ(SelectedCount(), 2);
-    EXPECT_EQ(Invalidations(), 0);
+    EXPECT_EQ(RepaintRequests(), 0);
 }
 
 TEST_P(RestoreSwitchTest, YesClearsTheSelectionAndSwitches) {
@@ -177,7 +180,7 @@ TEST_F(DispatchTest, RescanWithASelectionAsksFirstAndNoKeepsEverything) {
     EXPECT_EQ(Boxes()[0].flags, os::kMessageBoxYesNo | os::kMessageBoxSecondDefault);
     EXPECT_FALSE(TaskStarted());
     EXPECT_EQ(SelectedCount(), 1);
-    EXPECT_EQ(Invalidations(), 0);
+    EXPECT_EQ(RepaintRequests(), 0);
 
     machine().messageBoxAnswers.push_back(os::kAnswerYes);
     Dispatch(cmd::Rescan);
@@ -365,6 +368,7 @@ TEST_F(DispatchTest, CancelLeavesTheRecoveryReview) {
 
 TEST_F(DispatchTest, ConfirmRevertAllNeedsActionableEntriesAndTheLastPage) {
     appState.viewMode = RecoveryReview;
+    appState.entryCount = 9; // three pages of four
     appState.pageCount = 3;
     appState.pageIndex = 2;
     Dispatch(cmd::ConfirmRevertAll);

@@ -40,11 +40,11 @@ TEST_P(BusyScreenTest, ShowsOnlyTheHeaderAndTheTwoBusyLinesAndNothingIsClickable
     appState.usageCaptureTarget = 0;
     appState.scan.eligible = 0;
     appState.focusId = 10;
-    appState.hitAreaCount = 3;
+    appState.frame.hitAreaCount = 3;
     Paint();
 
     EXPECT_EQ(Texts(), std::vector<std::wstring>({L"Quillmarsh", L"v" QUILLMARSH_VERSION, title, subtitle}));
-    EXPECT_EQ(appState.hitAreaCount, 0);
+    EXPECT_EQ(appState.frame.hitAreaCount, 0);
     // Background, header band, the five logo shapes and the badge.
     int fills = 0;
     for (const sim::CanvasOp& op : Ops()) {
@@ -116,9 +116,9 @@ TEST_P(LockedScreenTest, ShowsItsTextsWithTryAgainFilledAndRevertAllOutlined) {
     EXPECT_EQ(FindText(L"Revert all")->colour, palette::PrimaryText);
     EXPECT_EQ(PlaceOf(*FindText(L"Revert all")), PlaceOf(frame_layout::kLockedRevertAllButton));
     EXPECT_EQ(AreaIds(), std::vector<int>({10, 80}));
-    const HitArea& tryAgain = appState.hitAreas[0];
-    EXPECT_EQ(std::vector<int>({tryAgain.left, tryAgain.top, tryAgain.right - tryAgain.left,
-                                tryAgain.bottom - tryAgain.top}),
+    const HitArea& tryAgain = appState.frame.hitAreas[0];
+    EXPECT_EQ(std::vector<int>({tryAgain.box.x, tryAgain.box.y, tryAgain.box.Right() - tryAgain.box.x,
+                                tryAgain.box.Bottom() - tryAgain.box.y}),
               PlaceOf(frame_layout::kTryAgainButton));
     EXPECT_TRUE(FillsAt(0, 114, 921, 1).empty()); // no divider, tabs or chip
 }
@@ -213,13 +213,14 @@ TEST_F(FrameTest, TheHeaderAreasComeFirstAndTheTabsInTabOrder) {
     EXPECT_EQ(AreaIds(), std::vector<int>({10, 2, 0, 1, 4, 5, 3, 14, 71, 12}));
     // Rescan, then the six tabs side by side.
     for (int i = 0; i <= frame_layout::kTabCount; ++i) {
-        const HitArea& area = appState.hitAreas[i];
+        const HitArea& area = appState.frame.hitAreas[i];
         const os::CanvasBox want = i == 0 ? frame_layout::kRescanButton : frame_layout::TabArea(i - 1);
-        EXPECT_EQ(std::vector<int>({area.left, area.top, area.right - area.left, area.bottom - area.top}),
+        EXPECT_EQ(std::vector<int>({area.box.x, area.box.y, area.box.Right() - area.box.x,
+                                    area.box.Bottom() - area.box.y}),
                   PlaceOf(want))
             << i;
     }
-    EXPECT_EQ(appState.hitAreas[6].right, 888); // the last tab ends at the right margin
+    EXPECT_EQ(appState.frame.hitAreas[6].box.Right(), 888); // the last tab ends at the right margin
 }
 
 TEST_F(FrameTest, ThePagerShowsThePositionAndDisablesTheButtonAtEachEnd) {
@@ -317,13 +318,12 @@ TEST_F(FrameTest, BothDividersAreDrawnAsOneUnitLines) {
 
 TEST_F(FrameTest, APaintThatCannotBeginLeavesNothingClickable) {
     Paint();
-    ASSERT_GT(appState.hitAreaCount, 0);
+    ASSERT_GT(appState.frame.hitAreaCount, 0);
     ASSERT_EQ(appState.pageCount, 4); // the overview's pager
     machine().Fail(sim::Call::BeginPaint, os::kErrorInvalidHandle);
     Paint();
-    EXPECT_EQ(appState.hitAreaCount, 0);
+    EXPECT_EQ(appState.frame.hitAreaCount, 0);
     EXPECT_EQ(appState.pageCount, 1);
-    EXPECT_EQ(appState.memoryDc, nullptr);
 }
 
 struct TitleCase {

@@ -32,9 +32,9 @@ TEST_F(InputTest, HitTestTurnsClientPixelsIntoCanvasUnitsAtTheSystemDpi) {
 }
 
 TEST_F(InputTest, OfOverlappingAreasTheOnePaintedLastWins) {
-    appState.hitAreas[0] = HitArea{0, 0, 100, 100, 7};
-    appState.hitAreas[1] = HitArea{0, 90, 100, 100, 8};
-    appState.hitAreaCount = 2;
+    appState.frame.hitAreas[0] = HitArea{0, 0, 100, 100, 7};
+    appState.frame.hitAreas[1] = HitArea{0, 90, 100, 100, 8};
+    appState.frame.hitAreaCount = 2;
     EXPECT_EQ(HitTest(At(50, 95)), 8);
     EXPECT_EQ(HitTest(At(50, 50)), 7);
 }
@@ -42,19 +42,20 @@ TEST_F(InputTest, OfOverlappingAreasTheOnePaintedLastWins) {
 TEST_F(InputTest, MouseMoveSetsTheHoverRepaintsOnlyOnAChangeAndSetsTheCursorEveryTime) {
     HandleMouseMove(At(kRescanX, kRescanY));
     EXPECT_EQ(appState.hoverId, 10);
-    EXPECT_EQ(Invalidations(), 1);
+    EXPECT_EQ(RepaintRequests(), 1);
+    PaintFrame();
     HandleMouseMove(At(kRescanX + 1, kRescanY));
-    EXPECT_EQ(Invalidations(), 1);
+    EXPECT_EQ(RepaintRequests(), 1);
     HandleMouseMove(At(kEmptyX, kEmptyY));
     EXPECT_EQ(appState.hoverId, -1);
-    EXPECT_EQ(Invalidations(), 2);
+    EXPECT_EQ(RepaintRequests(), 2);
     EXPECT_EQ(machine().cursors, std::vector<std::string>({"IDC_HAND", "IDC_HAND", "IDC_ARROW"}));
 }
 
 TEST_F(InputTest, PressMoveOffAndReleaseDoesNothing) {
     HandleLeftButtonDown(At(kPerformanceTabX, kTabY));
     EXPECT_EQ(appState.focusId, PageGamingSetup); // the ring follows the press
-    EXPECT_EQ(Invalidations(), 1);
+    EXPECT_EQ(RepaintRequests(), 1);
     HandleMouseMove(At(kEmptyX, kEmptyY));
     HandleLeftButtonUp(At(kEmptyX, kEmptyY));
     EXPECT_EQ(appState.pageId, PageSystemOverview);
@@ -96,7 +97,7 @@ TEST_F(TabTest, TabWithNothingFocusedTakesTheFirstAreaAndShiftTabTheLast) {
         Tab(true);
         EXPECT_EQ(appState.focusId, 12);
     }
-    EXPECT_EQ(Invalidations(), 4);
+    EXPECT_EQ(RepaintRequests(), 4);
 }
 
 TEST_F(TabTest, TabAndShiftTabFollowRegistrationOrderAndWrap) {
@@ -113,18 +114,18 @@ TEST_F(TabTest, TabAndShiftTabFollowRegistrationOrderAndWrap) {
 TEST_F(TabTest, TabContinuesAfterTheFirstOfTwoAreasSharingTheFocusedId) {
     appState.gaming.deadlineTick = 1000;
     PaintFrame(); // the session button (4) comes first, the Gaming Mode tab (4) later
-    ASSERT_EQ(appState.hitAreas[0].id, 4);
+    ASSERT_EQ(appState.frame.hitAreas[0].id, 4);
     appState.focusId = 4;
     Tab();
     EXPECT_EQ(appState.focusId, 10);
 }
 
 TEST_F(TabTest, TabWithNoAreasDoesNothing) {
-    appState.hitAreaCount = 0;
+    appState.frame.hitAreaCount = 0;
     appState.focusId = 3;
     Tab();
     EXPECT_EQ(appState.focusId, 3);
-    EXPECT_EQ(Invalidations(), 0);
+    EXPECT_EQ(RepaintRequests(), 0);
 }
 
 TEST_F(InputTest, HeldEnterCarriesTheFocusedCommandOutOnce) {
@@ -174,7 +175,7 @@ TEST_F(InputTest, OtherKeysDoNothing) {
     appState.focusId = PageGamingSetup;
     HandleKeyDown(0x41, 0); // A
     EXPECT_EQ(appState.pageId, PageSystemOverview);
-    EXPECT_EQ(Invalidations(), 0);
+    EXPECT_EQ(RepaintRequests(), 0);
 }
 
 // The window procedure's route: start-up on a PC whose scan finds nothing shows
@@ -188,7 +189,7 @@ TEST_F(InputThroughTheWindow, AClickOnTryAgainStartsTheScanAgain) {
     sim::PumpPostedMessages();
     ASSERT_EQ(appState.busyPhase, Idle);
     sim::Deliver(os::WindowEventKind::Paint);
-    ASSERT_EQ(appState.hitAreaCount, 2);
+    ASSERT_EQ(appState.frame.hitAreaCount, 2);
 
     // The sim's client is 920 x 666: a canvas unit is a pixel.
     constexpr os::CanvasBox button = frame_layout::kTryAgainButton;
@@ -198,7 +199,7 @@ TEST_F(InputThroughTheWindow, AClickOnTryAgainStartsTheScanAgain) {
     EXPECT_EQ(appState.busyPhase, Scanning);
     EXPECT_EQ(sim::machine().threadsStarted, 2);
     sim::Deliver(os::WindowEventKind::Paint);
-    EXPECT_EQ(appState.hitAreaCount, 0); // the busy screen
+    EXPECT_EQ(appState.frame.hitAreaCount, 0); // the busy screen
     sim::DestroyMainWindow();
 }
 

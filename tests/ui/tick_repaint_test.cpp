@@ -1,7 +1,8 @@
-// A tick repaints only parts of the window; Windows then redraws only the pixels
-// inside them. That is right exactly when every drawing operation that differs
-// between the frame before the tick and the frame after it lies inside an area
-// the tick invalidated. A tick that changes the page's face repaints it whole.
+// A tick invalidates only where its frame differs from the one on screen; Windows
+// then redraws only the pixels inside. That is right exactly when every drawing
+// operation that differs between the frame before the tick and the frame after
+// it lies inside an area the tick invalidated. The differing operations are found
+// here independently, by the longest common sequence of the two frames.
 #include <algorithm>
 #include <functional>
 #include <initializer_list>
@@ -161,11 +162,14 @@ TEST_P(TickRepaintTest, EveryOperationThatChangesLiesInsideTheAreasTheTickInvali
     machine().window.invalidations = 0;
     GetParam().between();
     HandleTimerTick();
-    ASSERT_EQ(Invalidations(), 0) << "the tick repainted the whole window";
+    EXPECT_EQ(Invalidations(), 0) << "the tick invalidated the whole window";
     const std::vector<os::CanvasBox> areas = machine().window.invalidBoxes;
+    EXPECT_EQ(areas.empty(), !GetParam().frameChanges);
     PaintFrame();
-    EXPECT_FALSE(machine().lastPaintClip.whole);
-    EXPECT_EQ(machine().lastPaintClip.boxes.size(), areas.size()); // the paint was clipped to them
+    if (!areas.empty()) {
+        EXPECT_FALSE(machine().lastPaintClip.whole);
+        EXPECT_EQ(machine().lastPaintClip.boxes.size(), areas.size()); // the paint was clipped to them
+    }
     const std::vector<sim::CanvasOp> differing = DifferingOps(before, canvas_recording::Ops());
     EXPECT_EQ(differing.empty(), !GetParam().frameChanges);
     for (const sim::CanvasOp& op : differing) {
@@ -207,8 +211,8 @@ TEST_F(UiTest, ALiveTickRepaintsTheSuggestionOnlyWhenItChanges) {
     }
 }
 
-// A card is repainted where its face changes: the value where its text does, the
-// bar where its lit segments do. The first live tick repaints every card.
+// A card is repainted where what it shows changes: the value where its text does,
+// the bar where its lit segments do.
 std::vector<os::CanvasBox> CardParts(std::initializer_list<std::pair<int, char>> parts) {
     std::vector<os::CanvasBox> boxes;
     for (const auto& [card, part] : parts) {
@@ -252,7 +256,7 @@ class LiveCardFaceTest : public LiveUsageTest {
         machine().window.invalidations = 0;
         HandleTimerTick();
         std::vector<os::CanvasBox> areas = machine().window.invalidBoxes;
-        EXPECT_EQ(Invalidations(), 0) << "the tick repainted the whole window";
+        EXPECT_EQ(Invalidations(), 0) << "the tick invalidated the whole window";
         PaintFrame();
         return areas;
     }
@@ -265,8 +269,7 @@ TEST_F(LiveCardFaceTest, ATickRepaintsThePartsOfTheCardsWhoseFaceChanged) {
         std::vector<os::CanvasBox> repainted;
     };
     const std::vector<Step> steps = {
-        {"the first live tick", [] { Load(20, 10, 40); },
-         CardParts({{0, 'v'}, {0, 'b'}, {1, 'v'}, {1, 'b'}, {2, 'v'}, {2, 'b'}})},
+        {"the figures the window shows", [] { Load(20, 10, 40); }, {}},
         {"the processors from 20 to 30 per cent", [] { Load(30, 10, 40); }, CardParts({{0, 'v'}, {0, 'b'}})},
         {"the processors to 31 per cent, the segments as at 30", [] { Load(31, 10, 40); },
          CardParts({{0, 'v'}})},
@@ -308,10 +311,9 @@ TEST_F(LiveCardFaceTest, ATickRepaintsThePartsOfTheCardsWhoseFaceChanged) {
     }
 }
 
-// Figures that change while no live tick repaints the cards leave what they show
-// unknown: a whole frame then shows those figures, so the next live tick repaints
-// every card, also where the figures went back to what it had shown before.
-TEST_F(LiveCardFaceTest, AfterASampleNoLiveTickShowedEveryCardIsRepainted) {
+// Figures sampled while no live tick repainted the cards reach the window by a
+// whole paint; the next live tick is held to what that paint showed.
+TEST_F(LiveCardFaceTest, AfterASampleNoLiveTickShowedTheCardsAreHeldToTheWindow) {
     const std::vector<os::CanvasBox> everyCard =
         CardParts({{0, 'v'}, {0, 'b'}, {1, 'v'}, {1, 'b'}, {2, 'v'}, {2, 'b'}});
     struct Away {
@@ -391,203 +393,23 @@ INSTANTIATE_TEST_SUITE_P(
                      sim::machine().foregroundWindow = sim::TokenOf(sim::OpenOtherWindow(game));
                  }},
         TickCase{"TheLinkCountdownFindsNoWindow", [] { SessionRunning(30 * kMinuteMs, 1); },
-                 [] { sim::machine().foregroundWindow = 0; }}),
+                 [] { sim::machine().foregroundWindow = 0; }},
+        // The header and the page change their face.
+        TickCase{"TheSessionEndsOnItsPage", [] { SessionRunning(500, 0); },
+                 [] { sim::machine().tickCount += 1000; }},
+        TickCase{"TheSessionEndsOnTheLiveOverview",
+                 [] {
+                     SessionRunning(500, 0);
+                     OnPage(PageSystemOverview, 0);
+                 },
+                 [] { sim::machine().tickCount += 1000; }},
+        TickCase{"TheCaptureCompletesOnItsPage", [] { CaptureRunning(0, 29); }, [] { Load(60, 20, 50); }},
+        TickCase{"TheCaptureCompletesOnTheLiveOverview",
+                 [] {
+                     CaptureRunning(0, 29);
+                     OnPage(PageSystemOverview, 0);
+                 },
+                 [] { Load(60, 20, 50); }}),
     [](const ::testing::TestParamInfo<TickCase>& test) { return test.param.name; });
-
-// Where the face changes, the whole window is repainted, and it has to be: the
-// frame changes outside the areas a running tick repaints.
-class FaceChangeTest : public TickRepaintTest {};
-
-TEST_P(FaceChangeTest, RepaintsTheWholeWindowBecauseTheFrameChangesElsewhere) {
-    GetParam().arrange();
-    const std::vector<sim::CanvasOp> before = PaintWhole();
-    const TickRepaint running = RepaintAfterTick(SessionRuns(), appState.usageCaptureTarget);
-    const std::vector<os::CanvasBox> runningAreas(running.areas, running.areas + running.areaCount);
-    machine().window.invalidations = 0;
-    GetParam().between();
-    HandleTimerTick();
-    EXPECT_EQ(Invalidations(), 1);
-    PaintFrame();
-    EXPECT_TRUE(machine().lastPaintClip.whole);
-    int outside = 0;
-    for (const sim::CanvasOp& op : DifferingOps(before, canvas_recording::Ops())) {
-        outside += InsideAny(op, runningAreas) ? 0 : 1;
-    }
-    EXPECT_GT(outside, 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(TheFaceChanges, FaceChangeTest,
-                         ::testing::Values(TickCase{"TheSessionEndsOnItsPage", [] { SessionRunning(500, 0); },
-                                                    [] { sim::machine().tickCount += 1000; }},
-                                           TickCase{"TheSessionEndsOnTheLiveOverview",
-                                                    [] {
-                                                        SessionRunning(500, 0);
-                                                        OnPage(PageSystemOverview, 0);
-                                                    },
-                                                    [] { sim::machine().tickCount += 1000; }},
-                                           TickCase{"TheCaptureCompletesOnItsPage",
-                                                    [] { CaptureRunning(0, 29); }, [] { Load(60, 20, 50); }},
-                                           TickCase{"TheCaptureCompletesOnTheLiveOverview",
-                                                    [] {
-                                                        CaptureRunning(0, 29);
-                                                        OnPage(PageSystemOverview, 0);
-                                                    },
-                                                    [] { Load(60, 20, 50); }}),
-                         [](const ::testing::TestParamInfo<TickCase>& test) { return test.param.name; });
-
-// --- a paint of the live cards alone ---------------------------------------------
-
-// What a screen reader and a click find after a paint.
-struct FrameLists {
-    std::vector<HitArea> areas;
-    std::vector<os::AccessibleElement> elements;
-    int32_t title;
-    int32_t pageCount;
-};
-
-FrameLists ListsNow() {
-    return FrameLists{
-        std::vector<HitArea>(appState.hitAreas, appState.hitAreas + appState.hitAreaCount),
-        std::vector<os::AccessibleElement>(appState.accessibleElements,
-                                           appState.accessibleElements + appState.accessibleCount),
-        appState.accessibleTitle, appState.pageCount};
-}
-
-void ExpectSameLists(const FrameLists& cardsAlone, const FrameLists& whole) {
-    EXPECT_EQ(cardsAlone.title, whole.title);
-    EXPECT_EQ(cardsAlone.pageCount, whole.pageCount);
-    ASSERT_EQ(cardsAlone.areas.size(), whole.areas.size());
-    for (size_t i = 0; i < whole.areas.size(); ++i) {
-        const HitArea& a = cardsAlone.areas[i];
-        const HitArea& b = whole.areas[i];
-        EXPECT_TRUE(a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom &&
-                    a.id == b.id)
-            << "hit area " << i;
-    }
-    ASSERT_EQ(cardsAlone.elements.size(), whole.elements.size());
-    for (size_t i = 0; i < whole.elements.size(); ++i) {
-        const os::AccessibleElement& a = cardsAlone.elements[i];
-        const os::AccessibleElement& b = whole.elements[i];
-        EXPECT_TRUE(a.box.x == b.box.x && a.box.y == b.box.y && a.box.width == b.box.width &&
-                    a.box.height == b.box.height && a.command == b.command && a.role == b.role &&
-                    a.state == b.state)
-            << "element " << i;
-        EXPECT_EQ(std::wstring(a.name), std::wstring(b.name)) << "element " << i;
-        EXPECT_EQ(std::wstring(a.description), std::wstring(b.description)) << "element " << i;
-    }
-}
-
-bool MeetsAny(const sim::CanvasOp& op, const std::vector<os::CanvasBox>& boxes) {
-    for (const os::CanvasBox& box : boxes) {
-        if (op.x < box.x + box.width && box.x < op.x + op.width && op.y < box.y + box.height &&
-            box.y < op.y + op.height) {
-            return true;
-        }
-    }
-    return false;
-}
-
-std::vector<sim::CanvasOp> OpsMeeting(const std::vector<sim::CanvasOp>& ops,
-                                      const std::vector<os::CanvasBox>& boxes) {
-    std::vector<sim::CanvasOp> meeting;
-    for (const sim::CanvasOp& op : ops) {
-        if (MeetsAny(op, boxes)) {
-            meeting.push_back(op);
-        }
-    }
-    return meeting;
-}
-
-struct LiveFrameCase {
-    const char* name;
-    std::function<void()> arrange; // before the first whole frame
-};
-
-void PrintTo(const LiveFrameCase& frame, std::ostream* out) {
-    *out << frame.name;
-}
-
-// The painters see the clip as Windows gives it, so a tick's paint of the cards
-// draws the cards alone. Each such paint is drawn again by the whole-frame painter
-// with the same clip: the lists, the events and what meets the clip are the same.
-class LiveCardsAloneTest : public LiveUsageTest, public ::testing::WithParamInterface<LiveFrameCase> {
-  protected:
-    void SetUp() override {
-        LiveUsageTest::SetUp();
-        OnPage(PageSystemOverview, 0);
-    }
-};
-
-TEST_P(LiveCardsAloneTest, ATickPaintLeavesTheListsAndPixelsAWholeFrameWould) {
-    GetParam().arrange();
-    machine().paintSeesClip = true;
-    os::InvalidateWindow(appState.mainWindow);
-    PaintFrame();
-    struct Step {
-        int cpu, gpu3d, ram;
-        bool gpuGone;
-    };
-    // The last step changes the CPU figure alone: the other cards are left as they are.
-    for (const Step step : {Step{30, 10, 40, false}, Step{55, 35, 62, false}, Step{70, 20, 45, true},
-                            Step{12, 5, 41, false}, Step{13, 5, 41, false}}) {
-        SCOPED_TRACE(::testing::Message() << "processors at " << step.cpu << " per cent");
-        Load(step.cpu, step.gpu3d, step.ram);
-        if (step.gpuGone) {
-            machine().gpuEngineItems.clear();
-        }
-        HandleTimerTick();
-        const std::vector<os::CanvasBox> areas = machine().window.invalidBoxes;
-        ASSERT_FALSE(areas.empty());
-        const size_t eventsBefore = machine().accessibleEvents.size();
-        PaintFrame();
-        const FrameLists cardsAlone = ListsNow();
-        const std::vector<sim::CanvasOp> cardsOps = canvas_recording::Ops();
-        // Live values are not announced at every tick, nor is anything else.
-        EXPECT_EQ(machine().accessibleEvents.size(), eventsBefore);
-        for (const sim::CanvasOp& op : cardsOps) {
-            // A focus ring is drawn where its area is; the canvas leaves it out when clipped away.
-            const bool focusRing = op.kind == sim::CanvasOp::Fill && op.colour == palette::FocusRing;
-            EXPECT_TRUE(MeetsAny(op, areas) || Inside(op, overview_layout::kUsageCardRow) || focusRing)
-                << "drawn outside the cards: " << op;
-        }
-
-        machine().paintSeesClip = false; // the whole-frame painter, the same clip
-        for (const os::CanvasBox& area : areas) {
-            os::InvalidateCanvasRect(appState.mainWindow, area.x, area.y, area.width, area.height);
-        }
-        PaintFrame();
-        machine().paintSeesClip = true;
-        ExpectSameLists(cardsAlone, ListsNow());
-        EXPECT_EQ(machine().accessibleEvents.size(), eventsBefore);
-        const std::vector<sim::CanvasOp> wholeOps = OpsMeeting(canvas_recording::Ops(), areas);
-        EXPECT_TRUE(DifferingOps(wholeOps, OpsMeeting(cardsOps, areas)).empty())
-            << "the tick's picture differs";
-    }
-}
-
-// Where the page turned, a paint of the cards' row draws the whole frame of the new page.
-TEST_P(LiveCardsAloneTest, APaintOfTheCardsAfterThePageTurnedDrawsTheWholeFrame) {
-    GetParam().arrange();
-    machine().paintSeesClip = true;
-    os::InvalidateWindow(appState.mainWindow);
-    PaintFrame();
-    OnPage(PageSystemOverview, 1);
-    for (const os::CanvasBox& area : overview_layout::kLiveCards) {
-        os::InvalidateCanvasRect(appState.mainWindow, area.x, area.y, area.width, area.height);
-    }
-    PaintFrame();
-    const FrameLists afterTurn = ListsNow();
-    os::InvalidateWindow(appState.mainWindow);
-    PaintFrame();
-    ExpectSameLists(afterTurn, ListsNow());
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    OnTheLiveOverview, LiveCardsAloneTest,
-    ::testing::Values(LiveFrameCase{"NothingFocused", [] {}},
-                      LiveFrameCase{"TheNextButtonFocused", [] { appState.focusId = cmd::NextPage; }},
-                      LiveFrameCase{"ATabHovered", [] { appState.hoverId = PageGamingSetup; }},
-                      LiveFrameCase{"ACaptureRuns", [] { StartUsageCapture(kUsageCaptureBefore); }}),
-    [](const ::testing::TestParamInfo<LiveFrameCase>& test) { return test.param.name; });
 
 } // namespace

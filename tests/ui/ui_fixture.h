@@ -18,6 +18,7 @@ class UiTest : public SimTest {
         appState.pageId = PageSystemOverview;
         PaintFrame();
         machine().window.invalidations = 0;
+        machine().window.repaintRequests = 0;
     }
 
     // A mouse message's lParam: client pixels packed as two signed 16-bit halves.
@@ -26,7 +27,10 @@ class UiTest : public SimTest {
                                     static_cast<uint16_t>(x));
     }
 
+    // Of the whole window.
     int Invalidations() { return machine().window.invalidations; }
+    // Of anything: the whole window or where the frame changed.
+    int RepaintRequests() { return machine().window.repaintRequests; }
 
     void SelectItems(std::initializer_list<int> items) {
         for (int item : items) {

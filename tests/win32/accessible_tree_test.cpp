@@ -291,7 +291,7 @@ class AccessibleTreeTest : public ::testing::Test {
     }
 
     RECT ScreenPlaceOf(const HitArea& area) const {
-        POINT corners[2] = {{area.left, area.top}, {area.right, area.bottom}};
+        POINT corners[2] = {{area.box.x, area.box.y}, {area.box.Right(), area.box.Bottom()}};
         MapWindowPoints(window, nullptr, corners, 2); // 96 DPI: a canvas unit is a pixel
         return RECT{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
     }
@@ -358,14 +358,14 @@ std::string Narrow(const std::wstring& text) {
 TEST_P(EveryPageTreeTest, EveryAreaIsAChildWithItsNameRoleStateAndPlace) {
     GetParam().show();
     Paint();
-    ASSERT_GT(appState.hitAreaCount, 0);
-    appState.focusId = appState.hitAreas[0].id;
+    ASSERT_GT(appState.frame.hitAreaCount, 0);
+    appState.focusId = appState.frame.hitAreas[0].id;
     Paint();
     const std::vector<Child> children = ReadTree();
     const std::vector<Expected>& expected = GetParam().areas;
-    ASSERT_EQ(appState.hitAreaCount, static_cast<int>(expected.size()));
-    for (int i = 0; i < appState.hitAreaCount; ++i) {
-        const RECT place = ScreenPlaceOf(appState.hitAreas[i]);
+    ASSERT_EQ(appState.frame.hitAreaCount, static_cast<int>(expected.size()));
+    for (int i = 0; i < appState.frame.hitAreaCount; ++i) {
+        const RECT place = ScreenPlaceOf(appState.frame.hitAreas[i]);
         const Child* found = nullptr;
         for (const Child& child : children) {
             if (EqualRect(&child.place, &place) && child.role != ROLE_SYSTEM_STATICTEXT) {
@@ -373,7 +373,8 @@ TEST_P(EveryPageTreeTest, EveryAreaIsAChildWithItsNameRoleStateAndPlace) {
                 break;
             }
         }
-        ASSERT_NE(found, nullptr) << "no child at area " << i << " (id " << appState.hitAreas[i].id << ")";
+        ASSERT_NE(found, nullptr) << "no child at area " << i << " (id " << appState.frame.hitAreas[i].id
+                                  << ")";
         EXPECT_EQ(Narrow(found->name), Narrow(expected[i].name)) << "area " << i;
         EXPECT_EQ(found->role, expected[i].role) << Narrow(found->name);
         const LONG wanted = expected[i].state | STATE_SYSTEM_FOCUSABLE | (i == 0 ? STATE_SYSTEM_FOCUSED : 0);

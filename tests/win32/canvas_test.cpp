@@ -13,6 +13,7 @@
 
 #include "core/app_state.h"
 #include "core/canvas.h"
+#include "core/draw_list.h"
 #include "core/palette.h"
 #include "gdi_pixels.h"
 #include "os/win32/gdi_canvas.h"
@@ -37,8 +38,11 @@ struct Rendering {
     }
 };
 
-// Draws into an off-screen canvas of width x height and returns what its one
-// copy puts into a bitmap.
+// What a test draws with GDI itself once the frame is replayed.
+std::vector<std::function<void(HDC)>> drawnAfterTheFrame;
+
+// Builds a frame with draw, replays it into an off-screen canvas of width x
+// height and returns what its one copy puts into a bitmap.
 Rendering Render(int width, int height, const std::function<void()>& draw) {
     Rendering rendering{width, height, {}};
     HDC screen = GetDC(nullptr);
@@ -46,10 +50,13 @@ Rendering Render(int width, int height, const std::function<void()>& draw) {
     const bool made = canvas.Make(screen, width, height);
     ReleaseDC(nullptr, screen);
     if (made) {
-        canvas.BeginFrame(nullptr);
-        appState.memoryDc = os::win32::Opaque<os::DeviceContext>(canvas.Memory());
+        ClearDrawList(appState.frame.drawing);
         draw();
-        appState.memoryDc = nullptr;
+        gdi_pixels::ReplayFrame(canvas);
+        for (const auto& drawDirectly : drawnAfterTheFrame) {
+            drawDirectly(canvas.Memory());
+        }
+        drawnAfterTheFrame.clear();
         rendering.pixels = gdi_pixels::Read(width, height, [&](HDC target) {
             canvas.CopyTo(target, RECT{0, 0, width, height});
         });
@@ -65,7 +72,7 @@ class GdiCanvasTest : public ::testing::TestWithParam<int> {
     }
     int Width() const { return GetParam() == 96 ? 920 : 1380; }
     int Height() const { return GetParam() == 96 ? 666 : 999; }
-    Rendering RenderFrame() { return Render(Width(), Height(), DrawFrame); }
+    Rendering RenderFrame() { return Render(Width(), Height(), BuildFrame); }
 };
 
 TEST_P(GdiCanvasTest, TheLockedScreenHasThePaletteColoursAtItsPlaces) {
@@ -148,7 +155,7 @@ TEST_P(GdiAreaCopyTest, ACopyOfPartOfTheAreaShowsTheWholeFramesPixelsThereAlone)
     const int height = Scaled(666);
     const RECT area = ScaledRect(std::get<1>(GetParam()).area);
     const RECT copied = ScaledRect(std::get<1>(GetParam()).copied);
-    const Rendering whole = Render(width, height, DrawFrame);
+    const Rendering whole = Render(width, height, BuildFrame);
     ASSERT_FALSE(whole.pixels.empty());
 
     HDC screen = GetDC(nullptr);
@@ -156,10 +163,8 @@ TEST_P(GdiAreaCopyTest, ACopyOfPartOfTheAreaShowsTheWholeFramesPixelsThereAlone)
     const bool made = canvas.Make(screen, width, height, area.right - area.left, area.bottom - area.top);
     ReleaseDC(nullptr, screen);
     ASSERT_TRUE(made);
-    canvas.BeginFrame(nullptr, POINT{area.left, area.top});
-    appState.memoryDc = os::win32::Opaque<os::DeviceContext>(canvas.Memory());
-    DrawFrame();
-    appState.memoryDc = nullptr;
+    BuildFrame();
+    gdi_pixels::ReplayFrame(canvas, nullptr, POINT{area.left, area.top});
     const Rendering part{width, height,
                          gdi_pixels::Read(width, height, [&](HDC target) { canvas.CopyTo(target, copied); })};
     ASSERT_EQ(part.pixels.size(), whole.pixels.size());
@@ -272,7 +277,7 @@ class GdiSegmentRowTest : public ::testing::TestWithParam<SegmentRowCase> {
 
 TEST_P(GdiSegmentRowTest, TheRowIsPixelForPixelItsSegmentsFilledOneByOne) {
     const SegmentRowCase c = GetParam();
-    constexpr os::SegmentRow row{340, 257, 9, 13, 4, 12, 20, palette::PanelFill};
+    constexpr SegmentRow row{{340, 257, 9, 13}, 4, 12, 20};
     const auto body = [] {
         FillRoundRect(0, 0, 921, 667, 0, palette::WindowBackground);
         FillRoundRect(322, 201, 276, 86, 20, palette::PanelFill);
@@ -280,14 +285,13 @@ TEST_P(GdiSegmentRowTest, TheRowIsPixelForPixelItsSegmentsFilledOneByOne) {
     const Rendering oneByOne = Render(c.width, c.height, [&] {
         body();
         for (int i = 0; i < row.count; ++i) {
-            FillRoundRect(row.x + row.pitch * i, row.y, row.width, row.height, row.diameter,
-                          i < c.lit ? palette::GpuAccent : palette::Border);
+            FillRoundRect(row.segment.x + row.pitch * i, row.segment.y, row.segment.width, row.segment.height,
+                          row.diameter, i < c.lit ? palette::GpuAccent : palette::Border);
         }
     });
     const Rendering copied = Render(c.width, c.height, [&] {
         body();
         FillSegmentRow(row, c.lit, palette::GpuAccent, palette::Border);
-        FillSegmentRow(row, c.lit, palette::GpuAccent, palette::Border); // now from the kept strips
     });
     ASSERT_FALSE(oneByOne.pixels.empty());
     int differing = 0;
@@ -295,7 +299,8 @@ TEST_P(GdiSegmentRowTest, TheRowIsPixelForPixelItsSegmentsFilledOneByOne) {
         differing += oneByOne.pixels[i] != copied.pixels[i];
     }
     EXPECT_EQ(differing, 0);
-    EXPECT_EQ(copied.AtUnits(row.x + 4, row.y + 6), c.lit > 0 ? 0xBA97FFu : 0x2F3B50u) << "the first segment";
+    EXPECT_EQ(copied.AtUnits(row.segment.x + 4, row.segment.y + 6), c.lit > 0 ? 0xBA97FFu : 0x2F3B50u)
+        << "the first segment";
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, GdiSegmentRowTest,
@@ -323,11 +328,16 @@ class GdiLabelTest : public ::testing::Test {
     }
     // DrawTextW itself, with exactly these flags, in font 2 and PrimaryText.
     static void DrawTextDirectly(wchar_t* text, RECT rect, UINT flags) {
-        HDC dc = os::win32::Native(appState.memoryDc);
-        HGDIOBJ previous = SelectObject(dc, os::win32::Native(appState.fonts[2]));
-        SetTextColor(dc, palette::PrimaryText);
-        DrawTextW(dc, text, -1, &rect, flags);
-        SelectObject(dc, previous);
+        // Drawn once the frame is replayed: a text DrawTextW may change is written
+        // back to the caller's buffer, any other is copied now.
+        const bool modifies = (flags & DT_MODIFYSTRING) != 0;
+        drawnAfterTheFrame.push_back(
+            [text, copy = std::wstring(text), modifies, rect, flags](HDC dc) mutable {
+                HGDIOBJ previous = SelectObject(dc, os::win32::Native(appState.fonts[2]));
+                SetTextColor(dc, palette::PrimaryText);
+                DrawTextW(dc, modifies ? text : copy.data(), -1, &rect, flags);
+                SelectObject(dc, previous);
+            });
     }
 };
 
@@ -384,7 +394,7 @@ TEST_F(GdiLabelTest, TheOverlongProcessorRowIsCutAsOnLinuxAndPaintedAsThatText) 
     appState.busyPhase = Idle;
     appState.scan.eligible = 1;
     appState.pageId = PageSystemOverview;
-    const Rendering page = Render(920, 666, DrawFrame);
+    const Rendering page = Render(920, 666, BuildFrame);
     const Rendering row = WithBackground([&] {
         FillRoundRect(32, 298, 856, 138, 18, palette::PanelFill); // the details panel
         DrawInfoRow(296, L"Processor", expected.c_str());

@@ -10,8 +10,20 @@
 
 #include "core/app_state.h"
 #include "core/canvas.h"
+#include "os/win32/gdi_canvas.h"
+#include "os/win32/handles.h"
 
 namespace gdi_pixels {
+
+// Replays the frame the painters built (appState.frame) into canvas, clipped to
+// clip (bitmap pixels; null: nowhere), the client pixel at origin the bitmap's first.
+inline void ReplayFrame(os::win32::OffscreenCanvas& canvas, HRGN clip = nullptr, POINT origin = POINT{0, 0}) {
+    HFONT fonts[kFontCount];
+    for (int i = 0; i < kFontCount; ++i) {
+        fonts[i] = os::win32::Native(appState.fonts[i]);
+    }
+    canvas.Replay(appState.frame.drawing, fonts, clip, origin);
+}
 
 // What copy puts into a width x height 32-bit DIB at (0, 0), as 0xRRGGBB, rows
 // from the top. Empty when GDI refused the DIB.

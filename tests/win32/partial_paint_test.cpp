@@ -1,6 +1,7 @@
-// A tick's partial paint against Wine's GDI: the frame after the tick drawn into
-// the kept bitmap, clipped to the areas the tick invalidates, must be pixel for
-// pixel the same frame drawn whole into a fresh bitmap, at 96 and 144 DPI.
+// A tick's partial paint against Wine's GDI: the frame after the tick replayed
+// into the kept bitmap, clipped to where it differs from the frame before, must
+// be pixel for pixel the same frame replayed whole into a fresh bitmap, at 96
+// and 144 DPI.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -9,11 +10,13 @@
 #include <cstdint>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/app_state.h"
 #include "core/canvas.h"
+#include "core/draw_list.h"
 #include "core/text.h"
 #include "gdi_pixels.h"
 #include "os/canvas.h"
@@ -24,16 +27,21 @@
 #include "os/window.h"
 #include "scan/overview_layout.h"
 #include "ui/frame.h"
-#include "ui/timer.h"
 
 namespace {
 
-// The frame drawn into the canvas, clipped to clip (null: whole).
-void DrawInto(const os::win32::OffscreenCanvas& canvas, HRGN clip) {
-    canvas.BeginFrame(clip);
-    appState.memoryDc = os::win32::Opaque<os::DeviceContext>(canvas.Memory());
-    DrawFrame();
-    appState.memoryDc = nullptr;
+// The frame of the state built and replayed into the canvas, clipped to clip (null: whole).
+void DrawInto(os::win32::OffscreenCanvas& canvas, HRGN clip) {
+    BuildFrame();
+    gdi_pixels::ReplayFrame(canvas, clip);
+}
+
+// Where the frame of the state now differs from the frame shown.
+std::vector<os::CanvasBox> DifferingFrom(const os::DrawList& shown) {
+    BuildFrame();
+    os::CanvasBox boxes[24];
+    const size_t count = DifferingBoxes(shown, appState.frame.drawing, boxes, std::size(boxes));
+    return std::vector<os::CanvasBox>(boxes, boxes + count);
 }
 
 // What the canvas holds, read through one copy.
@@ -51,7 +59,7 @@ int CountDiffering(const std::vector<uint32_t>& left, const std::vector<uint32_t
     return differing;
 }
 
-// The client pixels of the areas, rounded outward as InvalidateCanvasRect does.
+// The client pixels of the areas, rounded outward as InvalidateCanvasBoxes does.
 HRGN RegionOf(const os::CanvasBox* areas, size_t count, int width, int height) {
     HRGN region = CreateRectRgn(0, 0, 0, 0);
     for (size_t i = 0; i < count; ++i) {
@@ -118,27 +126,26 @@ class PartialPaintTest : public ::testing::TestWithParam<std::tuple<int, TickCas
     int Height() const { return std::get<0>(GetParam()) == 96 ? 666 : 999; }
     const TickCase& Case() const { return std::get<1>(GetParam()); }
 
-    // The kept bitmap shows the frame before the tick; returns what the tick invalidates.
-    TickRepaint PaintBeforeAndTick() {
+    // The kept bitmap shows the frame before the tick; returns where the frame after differs.
+    std::vector<os::CanvasBox> PaintBeforeAndTick() {
         Case().before();
         DrawInto(kept, nullptr);
         shownBefore = PixelsOf(kept);
-        const bool sessionRan = SessionRuns();
-        const int32_t captureTarget = appState.usageCaptureTarget;
+        CopyDrawList(*shownList, appState.frame.drawing);
         Case().tick();
-        return RepaintAfterTick(sessionRan, captureTarget);
+        return DifferingFrom(*shownList);
     }
 
+    std::unique_ptr<os::DrawList> shownList = std::make_unique<os::DrawList>();
     os::win32::OffscreenCanvas kept;
     os::win32::OffscreenCanvas fresh;
     std::vector<uint32_t> shownBefore;
 };
 
 TEST_P(PartialPaintTest, TheKeptBitmapAfterTheTicksPartialPaintIsTheFullFrame) {
-    const TickRepaint repaint = PaintBeforeAndTick();
-    ASSERT_FALSE(repaint.wholeWindow);
-    ASSERT_GT(repaint.areaCount, 0u);
-    os::win32::ScopedGdiObject region(RegionOf(repaint.areas, repaint.areaCount, Width(), Height()));
+    const std::vector<os::CanvasBox> areas = PaintBeforeAndTick();
+    ASSERT_GT(areas.size(), 0u);
+    os::win32::ScopedGdiObject region(RegionOf(areas.data(), areas.size(), Width(), Height()));
     DrawInto(kept, static_cast<HRGN>(region.Get()));
     DrawInto(fresh, nullptr);
     const std::vector<uint32_t> partial = PixelsOf(kept);
@@ -178,16 +185,16 @@ INSTANTIATE_TEST_SUITE_P(
 class ClipTest : public PartialPaintTest {};
 
 TEST_P(ClipTest, WhatLiesOutsideTheRegionKeepsThePixelsOfTheFrameBefore) {
-    const TickRepaint repaint = PaintBeforeAndTick();
-    ASSERT_GT(repaint.areaCount, 1u);
+    const std::vector<os::CanvasBox> areas = PaintBeforeAndTick();
+    ASSERT_GT(areas.size(), 1u);
     // Every area but the first, the CPU value.
-    os::win32::ScopedGdiObject region(RegionOf(repaint.areas + 1, repaint.areaCount - 1, Width(), Height()));
+    os::win32::ScopedGdiObject region(RegionOf(areas.data() + 1, areas.size() - 1, Width(), Height()));
     DrawInto(kept, static_cast<HRGN>(region.Get()));
     DrawInto(fresh, nullptr);
     const std::vector<uint32_t> partial = PixelsOf(kept);
     const std::vector<uint32_t> full = PixelsOf(fresh);
     ASSERT_EQ(partial.size(), full.size());
-    const os::Rect card = os::CanvasBoxToClient(repaint.areas[0], Width(), Height());
+    const os::Rect card = os::CanvasBoxToClient(areas[0], Width(), Height());
     int cardPixels = 0;
     int keptInCard = 0;
     int differingInCard = 0;
@@ -272,14 +279,11 @@ TEST_P(WindowPartialPaintTest, TheWindowShowsTheFullFrameAfterTheTicksPartialPai
     ShowWindow(window, SW_SHOWNORMAL);
     UpdateWindow(window); // the first paint makes the bitmap and draws it whole
     const std::vector<uint32_t> shown = WindowPixels(window, Width(), Height());
-    const bool sessionRan = SessionRuns();
-    const int32_t captureTarget = appState.usageCaptureTarget;
     Case().tick();
-    const TickRepaint repaint = RepaintAfterTick(sessionRan, captureTarget);
-    ASSERT_FALSE(repaint.wholeWindow);
-    ASSERT_GT(repaint.areaCount, 0u);
-    os::InvalidateCanvasBoxes(appState.mainWindow, repaint.areas, repaint.areaCount);
-    os::win32::ScopedGdiObject expected(RegionOf(repaint.areas, repaint.areaCount, Width(), Height()));
+    const std::vector<os::CanvasBox> areas = DifferingFrom(appState.onScreen);
+    ASSERT_GT(areas.size(), 0u);
+    RepaintChanges(); // as the timer does
+    os::win32::ScopedGdiObject expected(RegionOf(areas.data(), areas.size(), Width(), Height()));
     os::win32::ScopedGdiObject invalid(CreateRectRgn(0, 0, 0, 0));
     ASSERT_NE(GetUpdateRgn(window, static_cast<HRGN>(invalid.Get()), FALSE), ERROR);
     EXPECT_TRUE(EqualRgn(static_cast<HRGN>(invalid.Get()), static_cast<HRGN>(expected.Get())));
@@ -293,87 +297,18 @@ TEST_P(WindowPartialPaintTest, TheWindowShowsTheFullFrameAfterTheTicksPartialPai
     EXPECT_EQ(CountDiffering(onScreen, full), 0);
 }
 
-// What a paint's canvas knows of its clip: which of these boxes it reaches, and
-// whether it lies within the row of cards.
-const os::CanvasBox kClipProbes[] = {overview_layout::UsageValue(0),     overview_layout::UsageValue(1),
-                                     overview_layout::UsageValue(2),     overview_layout::UsageBar(0),
-                                     overview_layout::UsageBar(1),       overview_layout::UsageBar(2),
-                                     overview_layout::kSuggestionMessage};
-struct ClipSeen {
-    bool painted = false;
-    bool reaches[std::size(kClipProbes)] = {};
-    bool withinCards = false;
-};
-ClipSeen clipSeen;
-
-os::WindowEventResult RecordClip(os::WindowHandle window, const os::WindowEvent& event) {
-    if (event.kind == os::WindowEventKind::EraseBackground) {
-        return os::WindowEventResult{true, 1};
-    }
-    if (event.kind != os::WindowEventKind::Paint) {
-        return os::WindowEventResult{false, 0};
-    }
-    os::DeviceContext dc = os::BeginCanvasPaint(window);
-    if (dc) {
-        clipSeen.painted = true;
-        for (size_t i = 0; i < std::size(kClipProbes); ++i) {
-            clipSeen.reaches[i] = os::CanvasPaintReaches(dc, kClipProbes[i]);
-        }
-        clipSeen.withinCards = os::CanvasPaintWithin(dc, overview_layout::kUsageCardRow);
-        os::EndCanvasPaint(window);
-    }
-    return os::WindowEventResult{true, 0};
-}
-
-// The canvas of a paint is clipped to what was invalidated, read from the paint's
-// own DC, at each scale and wherever the window lies on the screen.
-TEST_P(WindowPartialPaintTest, APaintsCanvasKnowsTheRegionThatWasInvalidated) {
-    OpenWindow(L"QuillmarshClipSeen", RecordClip, 37, 23);
-    ASSERT_NE(window, nullptr);
-    ShowWindow(window, SW_SHOWNORMAL);
-    UpdateWindow(window);
-    struct Invalidated {
-        std::vector<size_t> probes;
-        bool withinCards;
-    };
-    for (const Invalidated& invalidated : {Invalidated{{0}, true}, Invalidated{{0, 5}, true},
-                                           Invalidated{{1, 3, 4}, true}, Invalidated{{2, 6}, false}}) {
-        std::vector<os::CanvasBox> boxes;
-        for (size_t probe : invalidated.probes) {
-            boxes.push_back(kClipProbes[probe]);
-        }
-        clipSeen = ClipSeen{};
-        os::InvalidateCanvasBoxes(appState.mainWindow, boxes.data(), boxes.size());
-        UpdateWindow(window);
-        ASSERT_TRUE(clipSeen.painted);
-        for (size_t i = 0; i < std::size(kClipProbes); ++i) {
-            const bool expected = std::find(invalidated.probes.begin(), invalidated.probes.end(), i) !=
-                                  invalidated.probes.end();
-            EXPECT_EQ(clipSeen.reaches[i], expected)
-                << "box " << i << " of " << boxes.size() << " invalidated";
-        }
-        EXPECT_EQ(clipSeen.withinCards, invalidated.withinCards);
-    }
-}
-
 // Whether each paint's canvas drew on the window itself, in order.
 std::vector<bool> drawnOnWindow;
 
-os::WindowEventResult PaintRecordingTheCanvas(os::WindowHandle window, const os::WindowEvent& event) {
+os::WindowEventResult PaintRecordingTheCanvas(os::WindowHandle, const os::WindowEvent& event) {
     if (event.kind == os::WindowEventKind::EraseBackground) {
         return os::WindowEventResult{true, 1};
     }
     if (event.kind != os::WindowEventKind::Paint) {
         return os::WindowEventResult{false, 0};
     }
-    appState.memoryDc = os::BeginCanvasPaint(window);
-    if (appState.memoryDc) {
-        const os::win32::OffscreenCanvas* canvas = os::win32::CanvasOf(os::win32::Native(appState.memoryDc));
-        drawnOnWindow.push_back(canvas && canvas->DrawsOnTarget());
-        DrawFrame();
-        os::EndCanvasPaint(window);
-    }
-    appState.memoryDc = nullptr;
+    PaintFrame();
+    drawnOnWindow.push_back(os::win32::LastPaintDrewOnWindow());
     return os::WindowEventResult{true, 0};
 }
 

@@ -60,9 +60,6 @@ std::vector<std::string> OpenHandles() {
                            ") was never closed with CloseHandle");
         }
     }
-    if (m.paintOpen) {
-        open.push_back("a paint (BeginCanvasPaint) was never ended with EndCanvasPaint");
-    }
     return open;
 }
 

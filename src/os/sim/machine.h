@@ -24,7 +24,7 @@
 
 namespace sim {
 
-// One operation kept by the recording canvas.
+// One operation of a frame the recording canvas was given.
 struct CanvasOp {
     enum Kind { Fill, Text } kind;
     int x, y, width, height;
@@ -33,7 +33,17 @@ struct CanvasOp {
     int font;        // Text: the index of the font in creation order
     uint32_t flags;  // Text: exactly as passed to DrawText
     std::wstring text;
+    bool operator==(const CanvasOp& other) const {
+        return kind == other.kind && x == other.x && y == other.y && width == other.width &&
+               height == other.height && diameter == other.diameter && colour == other.colour &&
+               font == other.font && flags == other.flags && text == other.text;
+    }
+    bool operator!=(const CanvasOp& other) const { return !(*this == other); }
 };
+
+// A command as the tests read it, appended to ops; a segment row as its segments' fills.
+void AddCanvasOps(std::vector<CanvasOp>& ops, const os::DrawList& list, const os::DrawCommand& command);
+std::vector<CanvasOp> CanvasOpsOf(const os::DrawList& list);
 
 // The update region a paint was clipped to.
 struct PaintClip {
@@ -55,7 +65,8 @@ struct WindowRecord {
     int showCalls = 0;
     bool minimised = false;
     std::vector<std::pair<uint32_t, uint32_t>> titleBarAttributes;
-    int invalidations = 0; // of the whole client area
+    int invalidations = 0;   // of the whole client area
+    int repaintRequests = 0; // invalidations of anything, the whole area or boxes
     int updates = 0;
     // The update region until the next paint: the whole client area, or these
     // boxes in canvas units.
@@ -289,15 +300,14 @@ struct Machine {
 
     // recording canvas
     int paints = 0;
-    bool paintOpen = false;  // BeginCanvasPaint without its EndCanvasPaint yet
     bool canvasKept = false; // a paint made the bitmap and ReleaseCanvas has not freed it
     PaintClip lastPaintClip;
-    // Whether painters see the clip as Windows gives it (CanvasPaintReaches and
-    // CanvasPaintWithin answer from lastPaintClip); otherwise every area is reached
-    // and the recording holds the whole frame.
-    bool paintSeesClip = false;
     std::vector<FontRecord> fonts;
+    // The last paint's frame: every command of its list, a segment row as its
+    // segments' fills; and those of them the paint replayed (they meet its clip).
     std::vector<CanvasOp> canvasOps;
+    std::vector<CanvasOp> repaintedOps;
+    int framesCut = 0; // paints of a list that had to leave a command out
 
     // what the window tells a screen reader: the published elements and the events raised
     const os::AccessibleElement* accessibleElements = nullptr;

@@ -75,17 +75,16 @@ bool PostTaskDone(WindowHandle) {
 void InvalidateWindow(WindowHandle) {
     sim::WindowRecord& window = sim::machine().window;
     ++window.invalidations;
+    ++window.repaintRequests;
     window.wholeInvalid = true;
 }
 
-void InvalidateCanvasRect(WindowHandle, int x, int y, int width, int height) {
-    sim::machine().window.invalidBoxes.push_back(os::CanvasBox{x, y, width, height});
-}
-
-void InvalidateCanvasBoxes(WindowHandle window, const CanvasBox* boxes, size_t count) {
-    for (size_t i = 0; i < count; ++i) {
-        InvalidateCanvasRect(window, boxes[i].x, boxes[i].y, boxes[i].width, boxes[i].height);
+void InvalidateCanvasBoxes(WindowHandle, const CanvasBox* boxes, size_t count) {
+    sim::WindowRecord& window = sim::machine().window;
+    if (count > 0) {
+        ++window.repaintRequests;
     }
+    window.invalidBoxes.insert(window.invalidBoxes.end(), boxes, boxes + count);
 }
 
 void UpdateWindowNow(WindowHandle) {

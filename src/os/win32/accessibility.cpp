@@ -347,13 +347,10 @@ HRESULT STDMETHODCALLTYPE HitTest(IAccessible*, LONG x, LONG y, VARIANT* child) 
     if (!PtInRect(&area, point) || area.right <= 0 || area.bottom <= 0) {
         return S_FALSE;
     }
-    const int canvasX = point.x * kCanvasWidth / area.right;
-    const int canvasY = point.y * kCanvasHeight / area.bottom;
-    // As a click does: an element painted later lies on top.
+    // As a click does: the mouse's mapping, and an element painted later lies on top.
+    const CanvasPoint canvas = ClientToCanvas(point.x, point.y, area.right, area.bottom);
     for (int i = ElementCount() - 1; i >= 0; --i) {
-        const CanvasBox& box = publishedElements[i].box;
-        if (canvasX >= box.x && canvasX < box.x + box.width && canvasY >= box.y &&
-            canvasY < box.y + box.height) {
+        if (publishedElements[i].box.Contains(canvas)) {
             AnswerChildId(i + 1, child);
             return S_OK;
         }

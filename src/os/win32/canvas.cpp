@@ -12,15 +12,6 @@ namespace win32 {
 
 namespace {
 
-// The canvas that began the latest frame; its DC's selection is known.
-const OffscreenCanvas* currentCanvas = nullptr;
-
-// A region's data as GetRegionData writes it, for up to count rectangles.
-template <int count> struct RegionRects {
-    RGNDATAHEADER header;
-    RECT rects[count];
-};
-
 // A top-down 32-bit DIB section: its pixels are pages of their own, given back when
 // it is deleted, where a compatible bitmap's stay in the heap it grew, so a paint
 // of another size leaves nothing behind.
@@ -37,10 +28,6 @@ HBITMAP CreateAreaBitmap(HDC target, int width, int height, BITMAPINFOHEADER* he
 }
 
 } // namespace
-
-const OffscreenCanvas* CanvasOf(HDC hdc) {
-    return currentCanvas && currentCanvas->Memory() == hdc ? currentCanvas : nullptr;
-}
 
 bool OffscreenCanvas::Make(HDC target, int width, int height, int areaWidth, int areaHeight) {
     const int dpi = GetDeviceCaps(target, LOGPIXELSY);
@@ -98,13 +85,6 @@ void OffscreenCanvas::SetUpDrawing(int width, int height, int dpi) {
 }
 
 void OffscreenCanvas::Release() {
-    if (currentCanvas == this) {
-        currentCanvas = nullptr;
-    }
-    for (SegmentStrip& strip : strips_) {
-        ReleaseStrip(strip);
-    }
-    nextStrip_ = 0;
     for (HGDIOBJ previous : {previousFont_, previousPen_, previousBrush_, previousBitmap_}) {
         if (memory_ && previous) {
             SelectObject(memory_, previous);
@@ -122,9 +102,6 @@ void OffscreenCanvas::Release() {
     bits_ = nullptr;
     previousBitmap_ = nullptr;
     previousFont_ = previousPen_ = previousBrush_ = nullptr;
-    font_ = nullptr;
-    textColour_ = brushColour_ = CLR_INVALID;
-    clipCount_ = -1;
     width_ = height_ = dpi_ = areaWidth_ = areaHeight_ = 0;
     origin_ = POINT{0, 0};
 }
@@ -138,158 +115,143 @@ bool OffscreenCanvas::Fits(int width, int height, int dpi, int areaWidth, int ar
     return sameSize || static_cast<long long>(areaWidth_) * areaHeight_ <= kKeptBitmapPixels;
 }
 
-void OffscreenCanvas::BeginFrame(HRGN clip, POINT origin) const {
-    SelectClipRgn(memory_, clip);
+namespace {
+
+// A region's data as GetRegionData writes it, for up to count rectangles.
+template <int count> struct RegionRects {
+    RGNDATAHEADER header;
+    RECT rects[count];
+};
+
+// The clip's rectangles, so a command wholly outside them costs no GDI call;
+// past kRects the clip's bounding box stands for them. Unknown: nowhere clipped.
+struct ClipRects {
+    static constexpr int kRects = 32;
+    RECT rects[kRects] = {};
+    int count = -1;
+
+    explicit ClipRects(HRGN clip) {
+        if (!clip) {
+            return;
+        }
+        RegionRects<kRects> data{};
+        if (GetRegionData(clip, sizeof data, reinterpret_cast<RGNDATA*>(&data)) != 0 &&
+            data.header.nCount <= static_cast<DWORD>(kRects)) {
+            count = static_cast<int>(data.header.nCount);
+            for (int i = 0; i < count; ++i) {
+                rects[i] = data.rects[i];
+            }
+        } else if (GetRgnBox(clip, &rects[0]) != ERROR) {
+            count = 1;
+        }
+    }
+
+    // Whether a rectangle of bitmap pixels meets the clip.
+    bool Meets(const RECT& shape) const {
+        if (count < 0) {
+            return true;
+        }
+        for (int i = 0; i < count; ++i) {
+            const RECT& clip = rects[i];
+            if (shape.left < clip.right && clip.left < shape.right && shape.top < clip.bottom &&
+                clip.top < shape.bottom) {
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+// The DC's font, text colour and brush colour during one replay, set only when
+// a command needs another.
+struct Selection {
+    HDC dc;
+    HFONT font = nullptr;
+    COLORREF text = CLR_INVALID;
+    COLORREF brush = CLR_INVALID;
+
+    void Brush(COLORREF colour) {
+        if (colour != brush) {
+            SetDCBrushColor(dc, colour);
+            brush = colour;
+        }
+    }
+    // Returns the font selected before, the first time.
+    HGDIOBJ Font(HFONT wanted) {
+        HGDIOBJ before = nullptr;
+        if (wanted != font) {
+            before = SelectObject(dc, wanted);
+            font = wanted;
+        }
+        return before;
+    }
+    void TextColour(COLORREF colour) {
+        if (colour != text) {
+            SetTextColor(dc, colour);
+            text = colour;
+        }
+    }
+};
+
+} // namespace
+
+void OffscreenCanvas::SetOrigin(POINT origin) {
     if (origin.x != origin_.x || origin.y != origin_.y) {
         SetViewportOrgEx(memory_, -origin.x, -origin.y, nullptr);
         origin_ = origin;
     }
-    clipCount_ = -1;
-    if (clip) {
-        RegionRects<kClipRects> data{};
-        if (GetRegionData(clip, sizeof data, reinterpret_cast<RGNDATA*>(&data)) != 0 &&
-            data.header.nCount <= static_cast<DWORD>(kClipRects)) {
-            clipCount_ = static_cast<int>(data.header.nCount);
-            for (int i = 0; i < clipCount_; ++i) {
-                clipRects_[i] = data.rects[i];
+}
+
+void OffscreenCanvas::Replay(const DrawList& list, const HFONT* fonts, HRGN clip, POINT origin) {
+    SelectClipRgn(memory_, clip);
+    SetOrigin(origin);
+    const ClipRects clipRects(clip);
+    const auto reaches = [&](const CanvasBox& box) {
+        const Rect pixels = CanvasBoxToClient(box, width_, height_);
+        return clipRects.Meets(RECT{pixels.left - origin_.x, pixels.top - origin_.y, pixels.right - origin_.x,
+                                    pixels.bottom - origin_.y});
+    };
+    Selection selection{memory_};
+    for (int i = 0; i < list.count; ++i) {
+        const DrawCommand& command = list.commands[i];
+        const CanvasBox& box = command.box;
+        if (!reaches(box)) {
+            continue;
+        }
+        switch (command.kind) {
+        case DrawKind::Fill:
+            selection.Brush(command.colour);
+            if (command.diameter == 0) {
+                // Exactly the box, where RoundRect with the null pen leaves the right
+                // and bottom device pixel unfilled (what FillRect does).
+                PatBlt(memory_, box.x, box.y, box.width, box.height, PATCOPY);
+            } else {
+                RoundRect(memory_, box.x, box.y, box.Right(), box.Bottom(), command.diameter,
+                          command.diameter);
             }
-        } else if (GetRgnBox(clip, &clipRects_[0]) != ERROR) {
-            clipCount_ = 1;
+            break;
+        case DrawKind::Segments:
+            for (int segment = 0; segment < command.count; ++segment) {
+                const CanvasBox one{box.x + command.pitch * segment, box.y, command.segmentWidth, box.height};
+                if (reaches(one)) {
+                    selection.Brush(segment < command.lit ? command.colour : command.unlitColour);
+                    RoundRect(memory_, one.x, one.y, one.Right(), one.Bottom(), command.diameter,
+                              command.diameter);
+                }
+            }
+            break;
+        case DrawKind::Text: {
+            HGDIOBJ before = selection.Font(fonts[command.font]);
+            if (!previousFont_) {
+                previousFont_ = before;
+            }
+            selection.TextColour(command.colour);
+            RECT rect{box.x, box.y, box.Right(), box.Bottom()};
+            DrawTextW(memory_, list.text + command.textStart, command.textLength, &rect, command.flags);
+            break;
+        }
         }
     }
-    currentCanvas = this;
-}
-
-bool OffscreenCanvas::MeetsClip(const RECT& pixels) const {
-    if (clipCount_ < 0) {
-        return true;
-    }
-    // The clip's rectangles are the bitmap's pixels.
-    const RECT shape{pixels.left - origin_.x, pixels.top - origin_.y, pixels.right - origin_.x,
-                     pixels.bottom - origin_.y};
-    for (int i = 0; i < clipCount_; ++i) {
-        const RECT& clip = clipRects_[i];
-        if (shape.left < clip.right && clip.left < shape.right && shape.top < clip.bottom &&
-            clip.top < shape.bottom) {
-            return true;
-        }
-    }
-    return false;
-}
-
-bool OffscreenCanvas::ClipWithin(const RECT& pixels) const {
-    if (clipCount_ <= 0) {
-        return false; // nowhere clipped, or nothing to draw
-    }
-    for (int i = 0; i < clipCount_; ++i) {
-        const RECT& clip = clipRects_[i];
-        if (clip.left + origin_.x < pixels.left || clip.top + origin_.y < pixels.top ||
-            clip.right + origin_.x > pixels.right || clip.bottom + origin_.y > pixels.bottom) {
-            return false;
-        }
-    }
-    return true;
-}
-
-void OffscreenCanvas::UseFont(HFONT font) const {
-    if (font == font_) {
-        return;
-    }
-    HGDIOBJ previous = SelectObject(memory_, font);
-    if (!previousFont_) {
-        previousFont_ = previous;
-    }
-    font_ = font;
-}
-
-void OffscreenCanvas::UseTextColour(COLORREF colour) const {
-    if (colour != textColour_) {
-        SetTextColor(memory_, colour);
-        textColour_ = colour;
-    }
-}
-
-void OffscreenCanvas::UseBrushColour(COLORREF colour) const {
-    if (colour != brushColour_) {
-        SetDCBrushColor(memory_, colour);
-        brushColour_ = colour;
-    }
-}
-
-namespace {
-
-bool SameRow(const SegmentRow& left, const SegmentRow& right) {
-    return left.x == right.x && left.y == right.y && left.width == right.width &&
-           left.height == right.height && left.diameter == right.diameter && left.pitch == right.pitch &&
-           left.count == right.count && left.background == right.background;
-}
-
-// The canvas units the row's segments cover, gaps included.
-CanvasBox RowBox(const SegmentRow& row) {
-    return CanvasBox{row.x, row.y, row.pitch * (row.count - 1) + row.width, row.height};
-}
-
-} // namespace
-
-void OffscreenCanvas::ReleaseStrip(SegmentStrip& strip) {
-    if (strip.memory && strip.previousBitmap) {
-        SelectObject(strip.memory, strip.previousBitmap);
-    }
-    if (strip.bitmap) {
-        DeleteObject(strip.bitmap);
-    }
-    if (strip.memory) {
-        DeleteDC(strip.memory);
-    }
-    strip = SegmentStrip{};
-}
-
-HDC OffscreenCanvas::StripOf(const SegmentRow& row, COLORREF colour) const {
-    for (SegmentStrip& strip : strips_) {
-        if (strip.memory && strip.colour == colour && SameRow(strip.row, row)) {
-            return strip.memory;
-        }
-    }
-    SegmentStrip& strip = strips_[nextStrip_];
-    nextStrip_ = (nextStrip_ + 1) % kStrips;
-    ReleaseStrip(strip);
-    if (!DrawStrip(strip, row, colour)) {
-        ReleaseStrip(strip);
-        return nullptr;
-    }
-    return strip.memory;
-}
-
-// The row's box at this canvas's scale, rounded outward, becomes the strip's
-// bitmap: the background, then each segment by the RoundRect the frame would
-// draw, at the same device pixels less the box's integer offset.
-bool OffscreenCanvas::DrawStrip(SegmentStrip& strip, const SegmentRow& row, COLORREF colour) const {
-    const Rect pixels = CanvasBoxToClient(RowBox(row), width_, height_);
-    const int width = pixels.right - pixels.left;
-    const int height = pixels.bottom - pixels.top;
-    strip.memory = CreateCompatibleDC(memory_);
-    strip.bitmap = strip.memory ? CreateCompatibleBitmap(memory_, width, height) : nullptr;
-    if (!strip.bitmap) {
-        return false;
-    }
-    strip.previousBitmap = SelectObject(strip.memory, strip.bitmap);
-    SelectObject(strip.memory, GetStockObject(NULL_PEN));
-    SelectObject(strip.memory, GetStockObject(DC_BRUSH));
-    SetDCBrushColor(strip.memory, row.background);
-    PatBlt(strip.memory, 0, 0, width, height, PATCOPY);
-    SetMapMode(strip.memory, MM_ANISOTROPIC);
-    SetWindowExtEx(strip.memory, kCanvasWidth, kCanvasHeight, nullptr);
-    SetViewportExtEx(strip.memory, width_, height_, nullptr);
-    SetViewportOrgEx(strip.memory, -pixels.left, -pixels.top, nullptr);
-    SetDCBrushColor(strip.memory, colour);
-    for (int i = 0; i < row.count; ++i) {
-        const int left = row.x + row.pitch * i;
-        RoundRect(strip.memory, left, row.y, left + row.width, row.y + row.height, row.diameter,
-                  row.diameter);
-    }
-    strip.row = row;
-    strip.colour = colour;
-    return true;
 }
 
 // From the bitmap's pixels, so the memory DC's mapping stays as it is. A
@@ -320,39 +282,15 @@ win32::OffscreenCanvas windowCanvas;
 // that paint draws straight on it, and a whole client's fresh bitmap (its pages
 // first touched, then copied) is left to the paints that follow.
 bool windowShowsAFrame = false;
-
-// Whether a shape of canvas units can leave a pixel: false only when the frame's
-// clip is known and the shape's pixels, rounded outward, lie wholly outside it.
-bool Visible(const win32::OffscreenCanvas* canvas, int x, int y, int width, int height) {
-    if (!canvas) {
-        return true;
-    }
-    // GDI draws an inverted rectangle as its normal form.
-    if (width < 0) {
-        x += width;
-        width = -width;
-    }
-    if (height < 0) {
-        y += height;
-        height = -height;
-    }
-    const Rect pixels = CanvasBoxToClient(CanvasBox{x, y, width, height}, canvas->Width(), canvas->Height());
-    return canvas->MeetsClip(RECT{pixels.left, pixels.top, pixels.right, pixels.bottom});
-}
-
-// The DC brush of the colour, selected; only what differs is set on a known canvas.
-void UseBrush(HDC hdc, const win32::OffscreenCanvas* canvas, uint32_t colour) {
-    if (canvas) {
-        canvas->UseBrushColour(colour);
-        return;
-    }
-    SelectObject(hdc, GetStockObject(DC_BRUSH));
-    SetDCBrushColor(hdc, colour);
-}
+bool lastPaintOnWindow = false;
 
 } // namespace
 
-DeviceContext BeginCanvasPaint(WindowHandle window) {
+bool win32::LastPaintDrewOnWindow() {
+    return lastPaintOnWindow;
+}
+
+bool PaintDrawList(WindowHandle window, const DrawList& list, const FontHandle* fonts) {
     HWND hwnd = win32::Native(window);
     HDC target = BeginPaint(hwnd, &paintStruct);
     // The DC's system region is the update region as far as it is visible, in
@@ -374,6 +312,7 @@ DeviceContext BeginCanvasPaint(WindowHandle window) {
     const int areaWidth = area.right - area.left;
     const int areaHeight = area.bottom - area.top;
     const bool drawOnWindow = !windowShowsAFrame;
+    lastPaintOnWindow = drawOnWindow;
     if (drawOnWindow) {
         area = client; // the DC's own pixels
         if (!windowCanvas.DrawOn(target, client.right, client.bottom)) {
@@ -387,23 +326,24 @@ DeviceContext BeginCanvasPaint(WindowHandle window) {
     }
     if (!target) {
         EndPaint(hwnd, &paintStruct);
-        return nullptr;
+        return false;
     }
     if (updateKnown) {
         // From the screen's pixels to the bitmap's (the client's when drawn on the window).
         OffsetRgn(updateRegion, -clientOrigin.x - area.left, -clientOrigin.y - area.top);
     }
-    windowCanvas.BeginFrame(updateKnown ? updateRegion : nullptr, POINT{area.left, area.top});
-    return win32::Opaque<DeviceContext>(windowCanvas.Memory());
-}
-
-void EndCanvasPaint(WindowHandle window) {
+    HFONT nativeFonts[5];
+    for (int i = 0; i < 5; ++i) {
+        nativeFonts[i] = win32::Native(fonts[i]);
+    }
+    windowCanvas.Replay(list, nativeFonts, updateKnown ? updateRegion : nullptr, POINT{area.left, area.top});
     windowCanvas.CopyTo(paintStruct.hdc, paintStruct.rcPaint);
     if (windowCanvas.DrawsOnTarget()) {
         windowCanvas.Release(); // the window DC goes back with EndPaint
     }
-    EndPaint(win32::Native(window), &paintStruct);
+    EndPaint(hwnd, &paintStruct);
     windowShowsAFrame = true;
+    return true;
 }
 
 void ReleaseCanvas() {
@@ -411,101 +351,11 @@ void ReleaseCanvas() {
     windowShowsAFrame = false;
 }
 
-bool CanvasPaintReaches(DeviceContext dc, const CanvasBox& box) {
-    return Visible(win32::CanvasOf(win32::Native(dc)), box.x, box.y, box.width, box.height);
-}
-
-bool CanvasPaintWithin(DeviceContext dc, const CanvasBox& box) {
-    const win32::OffscreenCanvas* canvas = win32::CanvasOf(win32::Native(dc));
-    if (!canvas) {
-        return false;
-    }
-    const Rect pixels = CanvasBoxToClient(box, canvas->Width(), canvas->Height());
-    return canvas->ClipWithin(RECT{pixels.left, pixels.top, pixels.right, pixels.bottom});
-}
-
 FontHandle CreateUiFont(int height, int weight) {
     HFONT font =
         CreateFontW(-height, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                     CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH, L"Segoe UI");
     return win32::Opaque<FontHandle>(font);
-}
-
-void FillRoundRect(DeviceContext dc, int x, int y, int width, int height, int diameter, uint32_t colour) {
-    HDC hdc = win32::Native(dc);
-    const win32::OffscreenCanvas* canvas = win32::CanvasOf(hdc);
-    if (!Visible(canvas, x, y, width, height)) {
-        return;
-    }
-    UseBrush(hdc, canvas, colour);
-    RoundRect(hdc, x, y, x + width, y + height, diameter, diameter);
-}
-
-void FillRectangle(DeviceContext dc, int x, int y, int width, int height, uint32_t colour) {
-    HDC hdc = win32::Native(dc);
-    const win32::OffscreenCanvas* canvas = win32::CanvasOf(hdc);
-    if (!Visible(canvas, x, y, width, height)) {
-        return;
-    }
-    UseBrush(hdc, canvas, colour);
-    // What FillRect does with the brush selected, without selecting it twice.
-    PatBlt(hdc, x, y, width, height, PATCOPY);
-}
-
-namespace {
-
-// The segments of the row whose left edges lie in [left, right), in colour:
-// one copy from the colour's strip, or each segment when there is no strip.
-void FillRowPart(HDC hdc, const win32::OffscreenCanvas* canvas, const SegmentRow& row, int first, int end,
-                 uint32_t colour) {
-    if (first >= end) {
-        return;
-    }
-    const int left = row.x + row.pitch * first;
-    const int right = row.x + row.pitch * (end - 1) + row.width;
-    if (!Visible(canvas, left, row.y, right - left, row.height)) {
-        return;
-    }
-    HDC strip = canvas ? canvas->StripOf(row, colour) : nullptr;
-    if (strip) {
-        BitBlt(hdc, left, row.y, right - left, row.height, strip, left, row.y, SRCCOPY);
-        return;
-    }
-    for (int i = first; i < end; ++i) {
-        FillRoundRect(win32::Opaque<DeviceContext>(hdc), row.x + row.pitch * i, row.y, row.width, row.height,
-                      row.diameter, colour);
-    }
-}
-
-} // namespace
-
-void FillSegmentRow(DeviceContext dc, const SegmentRow& row, int lit, uint32_t litColour,
-                    uint32_t unlitColour) {
-    HDC hdc = win32::Native(dc);
-    const win32::OffscreenCanvas* canvas = win32::CanvasOf(hdc);
-    const int split = lit < 0 ? 0 : lit > row.count ? row.count : lit;
-    FillRowPart(hdc, canvas, row, 0, split, litColour);
-    FillRowPart(hdc, canvas, row, split, row.count, unlitColour);
-}
-
-void DrawTextInRect(DeviceContext dc, FontHandle font, uint32_t colour, int x, int y, int width, int height,
-                    const wchar_t* text, uint32_t flags) {
-    HDC hdc = win32::Native(dc);
-    const win32::OffscreenCanvas* canvas = win32::CanvasOf(hdc);
-    RECT rect{x, y, x + width, y + height};
-    // Without DT_NOCLIP, DrawTextW draws nothing outside its rectangle.
-    if ((flags & DT_NOCLIP) == 0 && !Visible(canvas, x, y, width, height)) {
-        return;
-    }
-    if (canvas) {
-        canvas->UseFont(win32::Native(font));
-        canvas->UseTextColour(colour);
-        DrawTextW(hdc, text, -1, &rect, flags);
-        return;
-    }
-    win32::ScopedSelect selected(hdc, win32::Native(font));
-    SetTextColor(hdc, colour);
-    DrawTextW(hdc, text, -1, &rect, flags);
 }
 
 } // namespace os

@@ -149,11 +149,6 @@ void InvalidateWindow(WindowHandle window) {
     InvalidateRect(win32::Native(window), nullptr, FALSE);
 }
 
-void InvalidateCanvasRect(WindowHandle window, int x, int y, int width, int height) {
-    const CanvasBox box{x, y, width, height};
-    InvalidateCanvasBoxes(window, &box, 1);
-}
-
 // Every invalidation is a round trip to the window manager: the boxes go as one
 // region, built in the process.
 void InvalidateCanvasBoxes(WindowHandle window, const CanvasBox* boxes, size_t count) {
