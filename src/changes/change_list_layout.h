@@ -24,9 +24,13 @@ constexpr Box RowShadow(int position) {
 constexpr Box RowCheckBox(int position) {
     return Box{52, 229 + kRowPitch * position, 26, 26};
 }
-// The tick of a ticked box, one unit above the box's centre line.
-constexpr Box RowCheckMark(int position) {
-    return Box{52, 228 + kRowPitch * position, 26, 26};
+// The tick of a ticked box, a stroke of small squares down a short leg and up a
+// long one: a shape, not a glyph, so it shows whatever font stands in for the UI's.
+constexpr int kTickDots = 8;
+constexpr Box RowTickDot(int position, int dot) {
+    constexpr int kDotX[kTickDots] = {6, 8, 10, 12, 14, 16, 18, 20};
+    constexpr int kDotY[kTickDots] = {12, 14, 16, 14, 12, 10, 8, 6};
+    return Box{52 + kDotX[dot], 229 + kRowPitch * position + kDotY[dot], 4, 4};
 }
 // The panel-coloured inside that leaves an unticked box hollow.
 constexpr Box RowCheckBoxHollow(int position) {
