@@ -25,6 +25,17 @@ bool WriteRecordBeforeChange(int item, const wchar_t* text) {
     return written == RecordWritten;
 }
 
+// Setup: the setting's record goes in before its change, but never over a value
+// of that name that cannot be read as a record (a newer version's, say): Revert
+// all and that version must still find it. Ready when the record was written.
+ItemStatus WriteSettingRecord(int item, const wchar_t* text) {
+    wchar_t saved[kRecoveryValueUnits];
+    if (ReadRecoveryValue(item, saved) == RecordUnusable) {
+        return RecordUnverified; // the record is kept, the setting left alone
+    }
+    return WriteRecordBeforeChange(item, text) ? Ready : Skipped;
+}
+
 bool PassesGate(int item, PlanDirection direction) {
     const ScanResult& scan = appState.scan;
     if (!scan.eligible) {
@@ -62,8 +73,11 @@ ItemStatus ApplyPlan(PlanDirection direction) {
     if (!Same(current, expectedStart) || !SchemeExists(activate)) {
         return Skipped;
     }
-    if (setup && !WriteRecordBeforeChange(kPlanItem, scan.activeScheme)) {
-        return Skipped; // nothing was changed
+    if (setup) {
+        const ItemStatus recorded = WriteSettingRecord(kPlanItem, scan.activeScheme);
+        if (recorded != Ready) {
+            return recorded; // nothing was changed
+        }
     }
     wchar_t after[kSchemeStringUnits];
     if (os::PowerSetActiveScheme(activate) == 0 && GetActiveSchemeString(after) && Same(after, expectedEnd)) {
@@ -86,8 +100,11 @@ ItemStatus ApplyAnimation(int item, PlanDirection direction) {
     if (state != changeable) {
         return Skipped; // not reported, or neither state
     }
-    if (setup && !WriteRecordBeforeChange(item, kAnimationRecord)) {
-        return Skipped; // nothing was changed
+    if (setup) {
+        const ItemStatus recorded = WriteSettingRecord(item, kAnimationRecord);
+        if (recorded != Ready) {
+            return recorded; // nothing was changed
+        }
     }
     if (SetAnimationState(item, wanted == AnimationOn) && GetAnimationState(item) == wanted) {
         return Confirmed;

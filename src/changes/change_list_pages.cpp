@@ -162,7 +162,9 @@ StatusLook LookOfStatus(int item) {
                 L"Windows did not confirm the requested state. Allow time for completion, then rescan."};
     case RecordUnverified:
         return {L"Check", palette::Warning,
-                L"App kept. Recovery history could not be verified. Check Recovery before retrying."};
+                IsAppItem(item)
+                    ? L"App kept. Recovery history could not be verified. Check Recovery before retrying."
+                    : L"Not changed: a recovery record already saved could not be read, so it was kept."};
     case Unplanned:
         break;
     }

@@ -530,6 +530,56 @@ TEST_F(ChangeEngineTest, AVolatileRecoveryKeyChangesNothing) {
               0);
 }
 
+// A value under a setting's record name that is no record of this version (too
+// long, another type): Apply keeps it and leaves the setting alone, as it does
+// for an app, so that Revert all and the version that wrote it still find it.
+struct UnusableSettingRecord {
+    const char* name;
+    int item;
+    uint32_t type;
+    std::vector<uint8_t> data;
+};
+
+std::vector<uint8_t> StringBytes(const std::wstring& text) {
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(text.c_str());
+    return std::vector<uint8_t>(bytes, bytes + (text.size() + 1) * sizeof(wchar_t));
+}
+
+class UnusableSettingRecordTest : public ChangeEngineTest,
+                                  public ::testing::WithParamInterface<UnusableSettingRecord> {};
+
+TEST_P(UnusableSettingRecordTest, IsKeptAndItsSettingLeftAlone) {
+    const UnusableSettingRecord& c = GetParam();
+    UseX3dDesktopOnHighPerformance();
+    const std::wstring name = RecoveryValueName(c.item);
+    sim::PutRegistryValue(kRecoverySubkey, name, c.type, c.data);
+    LookAt(PageGamingSetup, {c.item});
+    PressApply();
+    ASSERT_EQ(appState.itemStatus[c.item], Ready);
+    PressConfirm();
+    EXPECT_EQ(appState.itemStatus[c.item], RecordUnverified);
+    const sim::RegistryValue* kept = sim::FindRegistryValue(kRecoverySubkey, name);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->type, c.type);
+    EXPECT_EQ(kept->data, c.data);
+    EXPECT_EQ(std::count(machine().calls.begin(), machine().calls.end(),
+                         "RegSetValueExW " + std::string(name.begin(), name.end())),
+              0);
+    EXPECT_TRUE(os::SameGuid(machine().activeScheme, os::kHighPerformanceSchemeGuid));
+    EXPECT_EQ(machine().clientAreaAnimation, 1);
+    EXPECT_EQ(machine().minimizeAnimation, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, UnusableSettingRecordTest,
+    ::testing::Values(UnusableSettingRecord{"PlanOf300Characters", 0, os::kRegSz,
+                                            StringBytes(std::wstring(300, L'8'))},
+                      UnusableSettingRecord{"PlanAsDword", 0, os::kRegDword, {2, 0, 0, 0}},
+                      UnusableSettingRecord{"ControlsAsDword", 1, os::kRegDword, {2, 0, 0, 0}},
+                      UnusableSettingRecord{"WindowsWithJunkAfterANul", 2, os::kRegSz,
+                                            StringBytes(std::wstring(L"on\0x", 4))}),
+    [](const ::testing::TestParamInfo<UnusableSettingRecord>& test) { return std::string(test.param.name); });
+
 TEST_F(ChangeEngineTest, AnAppWithAnUnusableRecordIsNeverHandedToTheScript) {
     LookAt(PageRemoveApps, {3});
     PressApply();

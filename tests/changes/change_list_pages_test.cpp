@@ -720,6 +720,11 @@ INSTANTIATE_TEST_SUITE_P(
                    kUnconfirmedText, palette::PanelFill},
         StatusCase{"RecordUnverified", 4, PageRemoveApps, RecordUnverified, L"Check", palette::Warning,
                    kRecordUnverifiedText, palette::PanelFill},
+        // A setting whose record exists but cannot be read: kept, and the setting too.
+        StatusCase{"RecordUnverifiedSetting", 1, PageGamingSetup, RecordUnverified, L"Check",
+                   palette::Warning,
+                   L"Not changed: a recovery record already saved could not be read, so it was kept.",
+                   palette::PanelFill},
         // The record was refused because the recovery key is volatile: the row says why.
         StatusCase{"SkippedForAVolatileKey", 0, PageGamingSetup, Skipped, L"Skipped", palette::Warning,
                    kVolatileKeyText, palette::PanelFill, true},
