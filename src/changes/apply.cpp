@@ -17,11 +17,12 @@ bool Same(const wchar_t* left, const wchar_t* right) {
     return std::wcscmp(left, right) == 0;
 }
 
-// Writes the item's record before its change; a refusal for a volatile key is
-// kept for the report.
+// Writes the item's record before its change; a refusal for the key itself
+// (volatile, or a link to another key) is kept for the report.
 bool WriteRecordBeforeChange(int item, const wchar_t* text) {
     const RecordWrite written = WriteRecoveryRecord(item, text);
-    appState.recordKeyVolatile[item] = written == RecordKeyVolatile;
+    const bool keyRefused = written == RecordKeyVolatile || written == RecordKeyLinked;
+    appState.recordKeyRefused[item] = keyRefused ? written : 0;
     return written == RecordWritten;
 }
 
@@ -189,7 +190,7 @@ ItemStatus ApplyItem(int item, PlanDirection direction) {
 }
 
 void RunApplyTask() {
-    for (int32_t& refused : appState.recordKeyVolatile) {
+    for (int32_t& refused : appState.recordKeyRefused) {
         refused = 0;
     }
     PlanAgainForApply();

@@ -497,24 +497,34 @@ TEST_F(ChangeEngineTest, AnAppIsRemovedOnlyWithAVerifiedRecordNamingIt) {
     EXPECT_EQ(appState.itemStatus[4], Confirmed);
 }
 
+// The recovery key refuses every record.
+class RecordKeyRefusalTest : public ChangeEngineTest {
+  protected:
+    // The plan switch and the interface motion, confirmed on an X3D desktop on
+    // High performance: neither is changed.
+    void ConfirmPlanAndControlsThatChangeNothing() {
+        LookAt(PageGamingSetup, {0, 1});
+        PressApply();
+        ASSERT_EQ(appState.itemStatus[0], Ready);
+        ASSERT_EQ(appState.itemStatus[1], Ready);
+        PressConfirm();
+        EXPECT_EQ(appState.itemStatus[0], Skipped);
+        EXPECT_EQ(appState.itemStatus[1], Skipped);
+        EXPECT_TRUE(os::SameGuid(machine().activeScheme, os::kHighPerformanceSchemeGuid));
+        EXPECT_EQ(machine().clientAreaAnimation, 1);
+    }
+};
+
 // Windows opens an existing volatile key as if it were a lasting one; its records
 // would be gone at the next restart, with the changes still made.
-TEST_F(ChangeEngineTest, AVolatileRecoveryKeyChangesNothing) {
+TEST_F(RecordKeyRefusalTest, AVolatileRecoveryKeyChangesNothing) {
     UseX3dDesktopOnHighPerformance();
     sim::PutVolatileRegistryKey(kRecoverySubkey);
-    LookAt(PageGamingSetup, {0, 1});
-    PressApply();
-    ASSERT_EQ(appState.itemStatus[0], Ready);
-    ASSERT_EQ(appState.itemStatus[1], Ready);
-    PressConfirm();
-    EXPECT_EQ(appState.itemStatus[0], Skipped);
-    EXPECT_EQ(appState.itemStatus[1], Skipped);
-    EXPECT_TRUE(os::SameGuid(machine().activeScheme, os::kHighPerformanceSchemeGuid));
-    EXPECT_EQ(machine().clientAreaAnimation, 1);
+    ConfirmPlanAndControlsThatChangeNothing();
     EXPECT_FALSE(HasRecord(0));
     EXPECT_FALSE(HasRecord(1));
-    EXPECT_EQ(appState.recordKeyVolatile[0], 1); // the report says why
-    EXPECT_EQ(appState.recordKeyVolatile[1], 1);
+    EXPECT_EQ(appState.recordKeyRefused[0], RecordKeyVolatile); // the report says why
+    EXPECT_EQ(appState.recordKeyRefused[1], RecordKeyVolatile);
 
     Dispatch(cmd::Rescan);
     RunTask();
@@ -522,8 +532,8 @@ TEST_F(ChangeEngineTest, AVolatileRecoveryKeyChangesNothing) {
     PressApply();
     PressConfirm();
     EXPECT_EQ(appState.itemStatus[3], RecordUnverified);
-    EXPECT_EQ(appState.recordKeyVolatile[3], 1);
-    EXPECT_EQ(appState.recordKeyVolatile[0], 0); // from this Apply only
+    EXPECT_EQ(appState.recordKeyRefused[3], RecordKeyVolatile);
+    EXPECT_EQ(appState.recordKeyRefused[0], 0); // from this Apply only
     EXPECT_NE(Package(L"Microsoft.BingNews"), nullptr);
     EXPECT_FALSE(HasRecord(3));
     EXPECT_EQ(std::count(machine().calls.begin(), machine().calls.end(), "RegSetValueExW Microsoft.BingNews"),
@@ -579,6 +589,21 @@ INSTANTIATE_TEST_SUITE_P(
                       UnusableSettingRecord{"WindowsWithJunkAfterANul", 2, os::kRegSz,
                                             StringBytes(std::wstring(L"on\0x", 4))}),
     [](const ::testing::TestParamInfo<UnusableSettingRecord>& test) { return std::string(test.param.name); });
+
+// A recovery key that is a registry link leads to another program's key: no
+// record goes there, so nothing is changed, and the report says why.
+TEST_F(RecordKeyRefusalTest, ALinkedRecoveryKeyChangesNothing) {
+    UseX3dDesktopOnHighPerformance();
+    const std::wstring other = L"Software\\Another Program";
+    sim::PutRegistryString(other + L"\\DurabilityCheck", L"Kept", L"theirs");
+    sim::PutRegistryLink(kRecoverySubkey, other);
+    ConfirmPlanAndControlsThatChangeNothing();
+    EXPECT_EQ(appState.recordKeyRefused[0], RecordKeyLinked);
+    EXPECT_EQ(appState.recordKeyRefused[1], RecordKeyLinked);
+    EXPECT_EQ(sim::FindRegistryValue(other, L"Plan"), nullptr);
+    EXPECT_EQ(sim::FindRegistryValue(other, L"Controls"), nullptr);
+    EXPECT_EQ(sim::RegistryString(other + L"\\DurabilityCheck", L"Kept"), L"theirs");
+}
 
 TEST_F(ChangeEngineTest, AnAppWithAnUnusableRecordIsNeverHandedToTheScript) {
     LookAt(PageRemoveApps, {3});
