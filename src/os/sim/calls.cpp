@@ -18,6 +18,8 @@ const char* CallName(Call call) {
         return "RegDeleteValueW";
     case Call::RegDeleteKeyW:
         return "RegDeleteKeyW";
+    case Call::RegOpenKeyExW_OpenLink:
+        return "RegOpenKeyExW_OpenLink";
     case Call::RegCloseKey:
         return "RegCloseKey";
     case Call::PowerGetActiveScheme:

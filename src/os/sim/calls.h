@@ -22,6 +22,7 @@ enum class Call {
     RegSetValueExW,
     RegDeleteValueW,
     RegDeleteKeyW,
+    RegOpenKeyExW_OpenLink,
     RegCloseKey,
     // power schemes, animations, display modes, PowerShell
     PowerGetActiveScheme,

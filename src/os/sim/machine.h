@@ -340,6 +340,9 @@ struct Machine {
     // Keys made with REG_OPTION_VOLATILE: Windows keeps them in memory only, and
     // refuses a new non-volatile key below one.
     std::set<std::wstring, RegistryNameLess> volatileKeys;
+    // Registry links (REG_OPTION_CREATE_LINK): the link key -> the key every open
+    // of it, or of a key below it, reaches instead.
+    std::map<std::wstring, std::wstring, RegistryNameLess> registryLinks;
     // The process environment, which RegGetValueW expands REG_EXPAND_SZ values
     // from (names without regard to ASCII case, as Windows compares them).
     std::map<std::wstring, std::wstring, RegistryNameLess> environment;
@@ -444,6 +447,9 @@ void PutRegistryString(const std::wstring& subKey, const std::wstring& name, con
 void PutRegistryDword(const std::wstring& subKey, const std::wstring& name, uint32_t value);
 // Makes subKey (empty, or keeping its values) a volatile key, as REG_OPTION_VOLATILE would.
 void PutVolatileRegistryKey(const std::wstring& subKey);
+// Makes link a registry link to target, as another program could: the link key
+// exists, holds no values of its own and leads every open to target.
+void PutRegistryLink(const std::wstring& link, const std::wstring& target);
 // The key exists: it was made, or a key below it was.
 bool RegistryKeyExists(const std::wstring& subKey);
 // Null when the value does not exist.
