@@ -21,7 +21,8 @@
 //   probe accessible            read the main window's accessible object from this
 //                               process, as a screen reader does: one line a child,
 //                               "CHILD|ROLE|STATE|NAME|DESCRIPTION|ACTION|X Y W H"
-//   probe accessible-do NAME    carry out the default action of the child named NAME
+//   probe accessible-do NAME    carry out the default action of the child named NAME;
+//                               a refused one prints "refused 0xHRESULT"
 //   probe repaint               invalidate the whole main window, as uncovering it would
 //   probe volatile-recovery-key make HKCU\Software\Quillmarsh\Recovery afresh as a
 //                               volatile key (gone when the session ends)
@@ -243,7 +244,11 @@ int DoDefaultAction(const wchar_t* name) {
         id.lVal = child;
         BSTR text = nullptr;
         if (object->get_accName(id, &text) == S_OK && text && std::wcscmp(text, name) == 0) {
-            result = SUCCEEDED(object->accDoDefaultAction(id)) ? 0 : 1;
+            const HRESULT answer = object->accDoDefaultAction(id);
+            result = SUCCEEDED(answer) ? 0 : 1;
+            if (FAILED(answer)) {
+                std::printf("refused 0x%08lx\n", static_cast<unsigned long>(answer));
+            }
         }
         SysFreeString(text);
     }

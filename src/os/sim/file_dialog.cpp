@@ -14,7 +14,11 @@ bool ShowOpenFileDialog(WindowHandle owner, const wchar_t* filter, wchar_t* path
         record.filter.push_back(entry);
     }
     m.openFileDialogs.push_back(record);
-    if (sim::EnterCall(sim::Call::GetOpenFileNameW) != 0 || m.openFileChoices.empty()) {
+    if (sim::EnterCall(sim::Call::GetOpenFileNameW) != 0) {
+        return false;
+    }
+    sim::RunWhileModalOpen(owner, m.whileNextOpenFileDialogOpen);
+    if (m.openFileChoices.empty()) {
         return false;
     }
     const std::wstring chosen = m.openFileChoices.front();

@@ -74,6 +74,9 @@ struct WindowRecord {
     std::vector<os::CanvasBox> invalidBoxes;
     uint32_t timerId = 0;
     uint32_t timerPeriodMs = 0;
+    // false while a message box or open-file dialog it owns is open, as Windows
+    // disables the owner of a modal box; a test may also disable it itself.
+    bool enabled = true;
 };
 
 struct PendingThread {
@@ -387,6 +390,8 @@ struct Machine {
     // The paths the user chooses, one per dialog; with none left the dialog is
     // cancelled.
     std::deque<std::wstring> openFileChoices;
+    // Runs once while the next open-file dialog is open, before it is answered.
+    std::function<void()> whileNextOpenFileDialogOpen;
     std::map<std::wstring, File> files;    // by path, exactly as the dialog returns it
     std::map<int, OpenedFile> openedFiles; // by handle token; closing removes the entry
     int nextFileToken = 1;
@@ -439,6 +444,11 @@ void RunPendingThreads();
 
 // Delivers the posted messages in order until none is left or quit was posted.
 void PumpPostedMessages();
+
+// A modal box or dialog owned by owner, while it is open: the owner is disabled
+// (when it is the main window and was enabled), whileOpen runs once and is
+// cleared, and the owner is enabled again, as Windows' modal loop does.
+void RunWhileModalOpen(os::WindowHandle owner, std::function<void()>& whileOpen);
 
 // --- system settings helpers -------------------------------------------------------
 void PutRegistryValue(const std::wstring& subKey, const std::wstring& name, uint32_t type,
