@@ -79,7 +79,10 @@ python3 "$clone/tools/make_release_zip.py" "dist/$zip" "$(git log -1 --format=%c
     echo "resource compiler $(x86_64-w64-mingw32-windres --version | head -n 1)"
     echo "cmake $(cmake --version | head -n 1)"
     echo "ninja $(ninja --version)"
-    echo "python $(python3 -c 'import sys, zlib; print(sys.version.split()[0], "zlib", zlib.ZLIB_RUNTIME_VERSION)')"
+    # The Python that drew the icon, whose zlib compressed its PNG image.
+    python=$(sed -n 's/^_Python3_EXECUTABLE:INTERNAL=//p' "$clone/build/windows/CMakeCache.txt")
+    echo "python ${python:-python3} $("${python:-python3}" -c 'import sys, zlib
+print(sys.version.split()[0], "zlib", zlib.ZLIB_RUNTIME_VERSION)')"
     if command -v dpkg-query >/dev/null 2>&1; then
         dpkg-query -W -f='package ${Package} ${Version}\n' g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev \
             binutils-mingw-w64-x86-64 2>/dev/null || true
