@@ -108,7 +108,8 @@ for output in "${outputs[@]}"; do
 done
 
 if [ $differ != 0 ]; then
-    echo "reproducible: two builds of the same tree differ (a time stamp, a path or a random value in an output?)" >&2
+    echo "reproducible: two builds of the same tree differ (a time stamp, a path or a random value in an output?" \
+        "Or was $first built before the tree last changed?)" >&2
     echo "reproducible: the first build is $first, the second $second (kept)" >&2
     exit 1
 fi
