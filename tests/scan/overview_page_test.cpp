@@ -203,7 +203,16 @@ TEST_F(OverviewTest, TheDetailsPanelShowsTheScannedHardware) {
     }
 }
 
-TEST_F(OverviewTest, MissingDetailsReadUnavailable) {
+// A value printed empty was not reported either: no adapter up, no module with a
+// configured speed (the soldered memory of a laptop).
+class UnreportedDetailsTest : public OverviewTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(UnreportedDetailsTest, ReadUnavailableWhetherMissingOrEmpty) {
+    if (GetParam()) {
+        for (const wchar_t* key : {L"cores", L"cpu", L"gpu0", L"sticks", L"speed", L"net"}) {
+            Put(key, L"");
+        }
+    }
     Paint(0);
     EXPECT_EQ(TextOrNothing(200, 296), L"Cores  Unavailable    /    Unavailable");
     EXPECT_EQ(TextOrNothing(200, 330), L"Unavailable");
@@ -212,22 +221,7 @@ TEST_F(OverviewTest, MissingDetailsReadUnavailable) {
     EXPECT_EQ(TextOrNothing(200, 398), L"Unavailable");
 }
 
-// A value printed empty was not reported either: no adapter up, no module with a
-// configured speed (the soldered memory of a laptop).
-TEST_F(OverviewTest, EmptyDetailsReadUnavailableToo) {
-    Put(L"cores", L"");
-    Put(L"cpu", L"");
-    Put(L"gpu0", L"");
-    Put(L"sticks", L"");
-    Put(L"speed", L"");
-    Put(L"net", L"");
-    Paint(0);
-    EXPECT_EQ(TextOrNothing(200, 296), L"Cores  Unavailable    /    Unavailable");
-    EXPECT_EQ(TextOrNothing(200, 330), L"Unavailable");
-    EXPECT_EQ(TextOrNothing(200, 364),
-              L"Modules  Unavailable    /    Reported speed  Unavailable    /    Page file  unknown");
-    EXPECT_EQ(TextOrNothing(200, 398), L"Unavailable");
-}
+INSTANTIATE_TEST_SUITE_P(MissingOrEmpty, UnreportedDetailsTest, ::testing::Bool());
 
 struct CountCase {
     const wchar_t* value; // nullptr: no line
