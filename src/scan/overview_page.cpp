@@ -301,8 +301,8 @@ void PaintPerformanceChecks() {
     for (int i = 0; i < 5; ++i) {
         wchar_t key[8];
         FormatText(key, L"load%d", i);
-        DrawReadLabel(os::CanvasBox{36, 388 + 29 * i, 840, 29}, kFontBody, palette::PrimaryText, ShownValue(key),
-                      kTextSingleLine);
+        DrawReadLabel(os::CanvasBox{36, 388 + 29 * i, 840, 29}, kFontBody, palette::PrimaryText,
+                      ShownValue(key), kTextSingleLine);
     }
     DrawButton(32, 550, 170, 36, L"Task Manager", cmd::TaskManager, false);
 }
