@@ -132,6 +132,8 @@ Outcome OutcomeOf(FrameImportResult result) {
         return Outcome::MixedCapture;
     case FrameImportResult::NoRowSelected:
         return Outcome::NoRowSelected;
+    case FrameImportResult::TooLarge:
+        return Outcome::TooLarge;
     case FrameImportResult::FormatRefused:
         break;
     }

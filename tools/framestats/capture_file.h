@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bench/frame_csv.h"
+#include "player_capture.h"
 
 // The outcomes of one file or one comparison, and the exit codes: a batch
 // exits with the highest code of its files.
@@ -18,6 +19,7 @@ enum class Outcome : int {
     NoRowSelected = 4,
     DifferentApplication = 5,
     GeneratedInOneOnly = 6, // compare: generated frames in one capture, none in the other
+    TooLarge = 7,           // more frames than memory holds
 };
 
 // What a capture says beyond its frames.

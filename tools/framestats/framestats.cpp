@@ -118,7 +118,10 @@ const char kHelp[] =
     "     or a report that cannot be written\n"
     "  4  --app, --pid or --swapchain matched no row\n"
     "  5  compare or report: the captures are of different applications\n"
-    "  6  compare or report: some captures have generated frames and others none\n";
+    "  6  compare or report: some captures have generated frames and others none\n"
+    "  7  a capture with more frames than memory holds\n";
+
+const char kTooLargeMessage[] = "Too many frames for this PC's memory: the capture does not fit.";
 
 const char kDifferentApplication[] =
     "Different game: Choose a capture from the same application as the baseline.";
@@ -152,6 +155,8 @@ std::string MessageOf(Outcome outcome, const Options& options) {
         return "Cannot open the file.";
     case Outcome::NoRowSelected:
         return NoRowMessage(options);
+    case Outcome::TooLarge:
+        return kTooLargeMessage;
     case Outcome::DifferentApplication:
     case Outcome::GeneratedInOneOnly:
         break;

@@ -208,6 +208,8 @@ const char* StatusName(Outcome outcome) {
         return "no row selected";
     case Outcome::DifferentApplication:
         return "different application";
+    case Outcome::TooLarge:
+        return "too large";
     case Outcome::GeneratedInOneOnly:
         break;
     }
