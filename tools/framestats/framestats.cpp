@@ -381,7 +381,28 @@ std::vector<ReportRun> ReportRunsOf(std::vector<FileResult>& results,
     return runs;
 }
 
+// The capture the report's path names, through links and letter case; empty
+// when it names none.
+std::string CaptureAtOutput(const Options& options) {
+    for (const std::vector<std::string>& side : {options.BeforeRuns(), options.AfterRuns()}) {
+        for (const std::string& path : side) {
+            if (SameExistingFile(path, options.outputPath)) {
+                return path;
+            }
+        }
+    }
+    return std::string();
+}
+
 int RunReport(const Options& options) {
+    // Refused before anything is read or written: the capture would be lost.
+    const std::string capture = CaptureAtOutput(options);
+    if (!capture.empty()) {
+        std::fprintf(stderr,
+                     "framestats: -o %s is the capture %s; the report would replace it. Name another file.\n",
+                     options.outputPath.c_str(), capture.c_str());
+        return static_cast<int>(Outcome::CannotOpen);
+    }
     MeasuredSides sides;
     const int code = MeasureSides(options, &sides);
     if (code != 0) {
