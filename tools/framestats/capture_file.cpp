@@ -1,5 +1,7 @@
 #include "capture_file.h"
 
+#include "safe_text.h"
+
 #include <cctype>
 #include <chrono>
 #include <cstdio>
@@ -75,11 +77,11 @@ struct ProgressSource {
 
 void ShowProgress(const ProgressSource& progress) {
     if (progress.size > 0) {
-        std::fprintf(stderr, "\rframestats: %s: %.0f of %.0f MB", progress.path->c_str(),
+        std::fprintf(stderr, "\rframestats: %s: %.0f of %.0f MB", ShownText(*progress.path).c_str(),
                      static_cast<double>(progress.done) / kMegabyte,
                      static_cast<double>(progress.size) / kMegabyte);
     } else {
-        std::fprintf(stderr, "\rframestats: %s: %.0f MB", progress.path->c_str(),
+        std::fprintf(stderr, "\rframestats: %s: %.0f MB", ShownText(*progress.path).c_str(),
                      static_cast<double>(progress.done) / kMegabyte);
     }
     std::fflush(stderr);

@@ -19,6 +19,7 @@
 #include "report.h"
 #include "runs.h"
 #include "runs_output.h"
+#include "safe_text.h"
 
 namespace {
 
@@ -175,13 +176,14 @@ std::string GeneratedInOneOnlyMessage(const FileResult& generated, const FileRes
 // capture, as framestats has always written it, named by path for several.
 void ReportRefusal(const FileResult& result, bool severalFiles) {
     if (result.outcome == Outcome::CannotOpen) {
-        std::fprintf(stderr, "framestats: cannot open %s\n", result.path.c_str());
+        std::fprintf(stderr, "framestats: cannot open %s\n", ShownText(result.path).c_str());
         return;
     }
     if (severalFiles) {
-        std::fprintf(stderr, "framestats: %s: %s\n", result.path.c_str(), result.message.c_str());
+        std::fprintf(stderr, "framestats: %s: %s\n", ShownText(result.path).c_str(),
+                     ShownText(result.message).c_str());
     } else {
-        std::fprintf(stderr, "%s\n", result.message.c_str());
+        std::fprintf(stderr, "%s\n", ShownText(result.message).c_str());
     }
 }
 
@@ -235,12 +237,12 @@ int CheckGeneratedFrames(const std::vector<const FileResult*>& results, const Op
         return 0;
     }
     if (!options.allowGenerated) {
-        std::fprintf(stderr, "%s\n", GeneratedInOneOnlyMessage(*generated, *plain).c_str());
+        std::fprintf(stderr, "%s\n", ShownText(GeneratedInOneOnlyMessage(*generated, *plain)).c_str());
         return static_cast<int>(Outcome::GeneratedInOneOnly);
     }
     std::fprintf(stderr,
                  "framestats: comparing %s, with generated frames, against %s, without (--allow-generated)\n",
-                 generated->path.c_str(), plain->path.c_str());
+                 ShownText(generated->path).c_str(), ShownText(plain->path).c_str());
     return 0;
 }
 
@@ -400,7 +402,7 @@ int RunReport(const Options& options) {
     if (!capture.empty()) {
         std::fprintf(stderr,
                      "framestats: -o %s is the capture %s; the report would replace it. Name another file.\n",
-                     options.outputPath.c_str(), capture.c_str());
+                     ShownText(options.outputPath).c_str(), ShownText(capture).c_str());
         return static_cast<int>(Outcome::CannotOpen);
     }
     MeasuredSides sides;
@@ -425,7 +427,7 @@ int RunReport(const Options& options) {
     input.after = &after;
     const std::string page = BuildReport(input);
     if (!WriteWholeFile(options.outputPath, page)) {
-        std::fprintf(stderr, "framestats: cannot write %s\n", options.outputPath.c_str());
+        std::fprintf(stderr, "framestats: cannot write %s\n", ShownText(options.outputPath).c_str());
         return static_cast<int>(Outcome::CannotOpen);
     }
     return 0;
@@ -438,7 +440,7 @@ int Run(const std::vector<std::string>& arguments) {
         return 0;
     }
     if (!options.error.empty()) {
-        std::fprintf(stderr, "framestats: %s\n%s", options.error.c_str(),
+        std::fprintf(stderr, "framestats: %s\n%s", ShownText(options.error).c_str(),
                      "usage: framestats [OPTIONS] CAPTURE.csv... | framestats compare BEFORE.csv AFTER.csv "
                      "(framestats --help)\n");
         return static_cast<int>(Outcome::CannotOpen);

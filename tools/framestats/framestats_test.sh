@@ -247,6 +247,39 @@ if [ "$mode" = native ] && command -v script >/dev/null; then
     grep -qxF "Intervals: 30000" "$work/slow.out" || fail "the slow capture was not read whole"
 fi
 
+# --- output safe to read, whatever bytes a capture holds ------------------------------
+# Terminal sequences (C0 and C1 controls) and bytes that are no UTF-8 in the
+# application's name and in the metadata: JSON is valid UTF-8 with U+FFFD for
+# them, text and CSV show the controls escaped.
+"$python" - "$work/hostile.csv" <<'PY'
+import sys
+name = b'"game\x1b[2J\xc2\x9b31m\x9b\xff\xc0\xafx\xe2\x82.exe"'
+with open(sys.argv[1], "wb") as capture:
+    capture.write(b"//Comment=\x1b]0;title\x07\x1b[31mred\nApplication,ProcessID,MsBetweenPresents\n")
+    capture.write((name + b",4120,16.5\n") * 150)
+PY
+for format in text csv json; do
+    run --format "$format" "$(native_path "$work/hostile.csv")"
+    [ "$status" = 0 ] || fail "hostile capture ($format) exited with $status: $err"
+    "$python" - "$work/out" "$format" <<'PY' || fail "hostile capture: the $format output is not safe to read"
+import json, sys
+raw = open(sys.argv[1], "rb").read().replace(b"\r\n", b"\n")
+text = raw.decode("utf-8")  # strict: every byte sequence valid
+controls = [c for c in text if (ord(c) < 0x20 and c != "\n") or 0x7F <= ord(c) <= 0x9F]
+assert not controls, "raw control characters: %r" % controls
+shown = "game\\x1b[2J\\u009b31m\ufffd\ufffd\ufffd\ufffdx\ufffd.exe"
+if sys.argv[2] == "json":
+    result = json.loads(text)[0]
+    assert result["application"] == "game\x1b[2J\u009b31m\ufffd\ufffd\ufffd\ufffdx\ufffd.exe", result["application"]
+    assert result["metadata"]["Comment"] == "\x1b]0;title\x07\x1b[31mred", result["metadata"]
+elif sys.argv[2] == "text":
+    assert "Application: " + shown + "\n" in text, text
+    assert "Comment: \\x1b]0;title\\x07\\x1b[31mred\n" in text, text
+else:
+    assert "," + shown + "," in text, text
+PY
+done
+
 # --- compare on generated pairs ------------------------------------------------------
 # Pairs of 20,000 frames of a smooth game; a second capture from the same
 # distribution must be within noise for all three figures in at least 95 of 100

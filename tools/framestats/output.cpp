@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "safe_text.h"
+
 namespace {
 
 struct NamedComparison {
@@ -22,7 +24,9 @@ const char* VerdictName(Verdict verdict) {
     return "within noise";
 }
 
-std::string CsvField(const std::string& text) {
+// A capture's text as a CSV field, its control characters escaped.
+std::string CsvField(const std::string& capturedText) {
+    const std::string text = ShownText(capturedText);
     if (text.find_first_of(",\"\r\n") == std::string::npos) {
         return text;
     }
@@ -37,21 +41,7 @@ std::string CsvField(const std::string& text) {
 }
 
 std::string JsonString(const std::string& text) {
-    std::string quoted = "\"";
-    for (char byte : text) {
-        const unsigned char code = static_cast<unsigned char>(byte);
-        if (byte == '"' || byte == '\\') {
-            quoted += '\\';
-            quoted += byte;
-        } else if (code < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", code);
-            quoted += escaped;
-        } else {
-            quoted += byte;
-        }
-    }
-    return quoted + "\"";
+    return JsonText(text);
 }
 
 // The columns of a file's result, in order; the CSV header and the JSON keys.
@@ -125,7 +115,7 @@ void WriteTextDetails(std::FILE* out, const CaptureDetails& details) {
     for (const auto& entry : named) {
         const std::string* value = details.Metadata(entry.first);
         if (value != nullptr && !value->empty()) {
-            std::fprintf(out, "%s: %s\n", entry.second, value->c_str());
+            std::fprintf(out, "%s: %s\n", entry.second, ShownText(*value).c_str());
         }
     }
     const bool displayed =
@@ -158,7 +148,7 @@ void WriteTextFigures(std::FILE* out, const FrameFigures& figures) {
     std::fprintf(out, "99th percentile frame: %.4f ms\n", page.percentile99FrameMs);
     std::fprintf(out, "Duration: %.3f s\n", page.durationSeconds);
     std::fprintf(out, "Intervals: %d\n", page.intervalCount);
-    std::fprintf(out, "Application: %s\n", page.applicationName);
+    std::fprintf(out, "Application: %s\n", ShownText(page.applicationName).c_str());
     std::fprintf(out, "Median frame: %.4f ms\n", figures.medianFrameMs);
     std::fprintf(out, "99.9th percentile frame: %.4f ms\n", figures.percentile999FrameMs);
     std::fprintf(out, "0.1%% low FPS: %.4f\n", figures.pointOnePercentLowFps);
@@ -173,8 +163,9 @@ void WriteTextComparison(std::FILE* out, const char* name, const char* unit, con
 }
 
 void WriteTextCapture(std::FILE* out, const char* role, ComparedCapture capture) {
-    std::fprintf(out, "%s: %s (%s, %d intervals)\n", role, capture.path->c_str(),
-                 capture.figures->page.applicationName, capture.figures->page.intervalCount);
+    std::fprintf(out, "%s: %s (%s, %d intervals)\n", role, ShownText(*capture.path).c_str(),
+                 ShownText(capture.figures->page.applicationName).c_str(),
+                 capture.figures->page.intervalCount);
 }
 
 std::string JsonCapture(ComparedCapture capture) {
@@ -232,9 +223,9 @@ void ResultWriter::Write(const FileResult& result) {
     const bool accepted = result.outcome == Outcome::Accepted;
     if (format_ == OutputFormat::Text) {
         if (severalFiles_) {
-            std::fprintf(out_, "%sFile: %s\n", written_ == 0 ? "" : "\n", result.path.c_str());
+            std::fprintf(out_, "%sFile: %s\n", written_ == 0 ? "" : "\n", ShownText(result.path).c_str());
             if (!accepted) {
-                std::fprintf(out_, "Refused: %s\n", result.message.c_str());
+                std::fprintf(out_, "Refused: %s\n", ShownText(result.message).c_str());
             }
         }
         if (accepted) {

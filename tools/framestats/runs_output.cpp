@@ -1,4 +1,5 @@
 #include "runs_output.h"
+#include "safe_text.h"
 
 #include <string>
 
@@ -57,8 +58,9 @@ void WriteText(std::FILE* out, const std::vector<ComparedCapture>& before,
                const SpreadFigure figures[3]) {
     for (const auto& side : {std::make_pair("Before", &before), std::make_pair("After", &after)}) {
         for (const ComparedCapture& capture : *side.second) {
-            std::fprintf(out, "%s: %s (%s, %d intervals)\n", side.first, capture.path->c_str(),
-                         capture.figures->page.applicationName, capture.figures->page.intervalCount);
+            std::fprintf(out, "%s: %s (%s, %d intervals)\n", side.first, ShownText(*capture.path).c_str(),
+                         ShownText(capture.figures->page.applicationName).c_str(),
+                         capture.figures->page.intervalCount);
         }
     }
     for (int i = 0; i < 3; ++i) {

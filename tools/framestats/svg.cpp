@@ -1,4 +1,5 @@
 #include "svg.h"
+#include "safe_text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -61,7 +62,7 @@ double NiceCeiling(double value, int count) {
 
 std::string EscapeMarkup(const std::string& text) {
     std::string escaped;
-    for (const char byte : text) {
+    for (const char byte : ValidUtf8(text)) {
         switch (byte) {
         case '&':
             escaped += "&amp;";
