@@ -1,5 +1,6 @@
 #include "output.h"
 
+#include <charconv>
 #include <cstdlib>
 #include <utility>
 
@@ -178,11 +179,8 @@ std::string JsonCapture(ComparedCapture capture) {
 
 std::string FormatNumber(double value) {
     char text[40];
-    std::snprintf(text, sizeof text, "%.15g", value);
-    if (std::strtod(text, nullptr) != value) {
-        std::snprintf(text, sizeof text, "%.17g", value);
-    }
-    return text;
+    const std::to_chars_result result = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, result.ptr);
 }
 
 const char* StatusName(Outcome outcome) {
