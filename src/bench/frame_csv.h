@@ -79,8 +79,6 @@ FrameImportResult ComputeFrameFigures(FrameIntervals* intervals, FrameCapture* c
 // interval count and the application name; otherwise it is left undefined.
 FrameImportResult ReadFrameCapture(ByteSource source, FrameCapture* capture);
 
-// The refusal texts, UTF-16 for the message boxes and UTF-8 for framestats.
+// The refusal texts of the message boxes.
 extern const wchar_t kFrameFormatMessage[];
 extern const wchar_t kFrameMixedMessage[];
-extern const char kFrameFormatMessageUtf8[];
-extern const char kFrameMixedMessageUtf8[];

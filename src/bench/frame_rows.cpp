@@ -7,11 +7,6 @@ const wchar_t kFrameFormatMessage[] =
     L"milliseconds and 100 to 500,000 valid intervals.";
 const wchar_t kFrameMixedMessage[] =
     L"Multiple applications, process IDs or swap chains found. Export one game and swap chain per file.";
-const char kFrameFormatMessageUtf8[] =
-    "Use a comma-separated per-frame CSV with MsBetweenPresents or FrameTime in "
-    "milliseconds and 100 to 500,000 valid intervals.";
-const char kFrameMixedMessageUtf8[] =
-    "Multiple applications, process IDs or swap chains found. Export one game and swap chain per file.";
 
 namespace capture_rows {
 

@@ -2,6 +2,7 @@
 // standard error for a long read when standard error is a terminal.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,3 +44,7 @@ Outcome ReadCaptureFile(const std::string& path, const FrameRowFilter* filter, b
                         CaptureDetails* details, FrameIntervals* intervals);
 
 Outcome OutcomeOf(FrameImportResult result);
+
+// Opens path (UTF-8) for reading in binary mode; null for a directory or a
+// file that cannot be opened.
+std::FILE* OpenCaptureFile(const std::string& path);

@@ -16,6 +16,7 @@
 #include "options.h"
 #include "output.h"
 #include "output_file.h"
+#include "refusal.h"
 #include "report.h"
 #include "runs.h"
 #include "runs_output.h"
@@ -108,6 +109,13 @@ const char kHelp[] =
     "so; compare refuses a capture with generated frames against one without unless\n"
     "--allow-generated is given, because their figures mean different things.\n"
     "\n"
+    "Any number of frames is read that fits in memory (the Benchmark page reads up to\n"
+    "500,000). A refusal says why: the frames found and needed; for a mixed capture each\n"
+    "application (and its processes or swap chains where they differ) with its frames and\n"
+    "the --app that chooses it; a spreadsheet's export with \";\" or decimal commas; both\n"
+    "games of a comparison. Texts of captures are printed with control characters\n"
+    "escaped (\\x1b), and JSON is valid UTF-8 (U+FFFD for bytes that are not).\n"
+    "\n"
     "A refused capture does not stop the others. While a read takes over a second, a\n"
     "progress line goes to standard error when it is a terminal.\n"
     "\n"
@@ -144,14 +152,14 @@ std::string NoRowMessage(const Options& options) {
     return message + ".";
 }
 
-std::string MessageOf(Outcome outcome, const Options& options) {
+std::string MessageOf(Outcome outcome, const std::string& path, const Options& options) {
     switch (outcome) {
     case Outcome::Accepted:
         return "";
     case Outcome::FormatRefused:
-        return kFrameFormatMessageUtf8;
+        return FormatRefusalMessage(path);
     case Outcome::MixedCapture:
-        return kFrameMixedMessageUtf8;
+        return MixedCaptureMessage(path);
     case Outcome::CannotOpen:
         return "Cannot open the file.";
     case Outcome::NoRowSelected:
@@ -181,10 +189,17 @@ void ReportRefusal(const FileResult& result, bool severalFiles) {
     }
     if (severalFiles) {
         std::fprintf(stderr, "framestats: %s: %s\n", ShownText(result.path).c_str(),
-                     ShownText(result.message).c_str());
+                     ShownLines(result.message).c_str());
     } else {
-        std::fprintf(stderr, "%s\n", ShownText(result.message).c_str());
+        std::fprintf(stderr, "%s\n", ShownLines(result.message).c_str());
     }
+}
+
+void ReportDifferentGames(const FileResult& baseline, const FileResult& other) {
+    std::fprintf(stderr, "%s\n",
+                 ShownText(DifferentGameMessage(baseline.path, baseline.figures.page.applicationName,
+                                                other.path, other.figures.page.applicationName))
+                     .c_str());
 }
 
 // Reads and measures one capture. order, when given, receives the intervals
@@ -195,13 +210,18 @@ FileResult Measure(const std::string& path, const Options& options, std::vector<
     FrameIntervals intervals;
     result.outcome = ReadCaptureFile(path, options.Filtered() ? &filter : nullptr, options.displayed,
                                      &result.details, &intervals);
+    if (result.outcome == Outcome::Accepted && intervals.count < kFrameIntervalMinimum) {
+        result.outcome = Outcome::FormatRefused;
+        result.message = TooFewFramesMessage(intervals.count);
+        return result;
+    }
     if (result.outcome == Outcome::Accepted) {
         if (order != nullptr) {
             order->assign(intervals.values, intervals.values + intervals.count);
         }
         result.outcome = OutcomeOf(ComputeAllFigures(&intervals, &result.figures));
     }
-    result.message = MessageOf(result.outcome, options);
+    result.message = MessageOf(result.outcome, path, options);
     return result;
 }
 
@@ -266,7 +286,7 @@ int RunCompare(const Options& options) {
         return generatedCode;
     }
     if (std::strcmp(before.figures.page.applicationName, after.figures.page.applicationName) != 0) {
-        std::fprintf(stderr, "%s\n", kDifferentApplication);
+        ReportDifferentGames(before, after);
         return static_cast<int>(Outcome::DifferentApplication);
     }
     const CaptureComparison comparison =
@@ -317,11 +337,12 @@ int MeasureSides(const Options& options, MeasuredSides* sides) {
     if (generatedCode != 0) {
         return generatedCode;
     }
-    const char* application = sides->before.front().figures.page.applicationName;
+    const FileResult& baseline = sides->before.front();
     for (const std::vector<FileResult>* side : {&sides->before, &sides->after}) {
         for (const FileResult& result : *side) {
-            if (std::strcmp(application, result.figures.page.applicationName) != 0) {
-                std::fprintf(stderr, "%s\n", kDifferentApplication);
+            if (std::strcmp(baseline.figures.page.applicationName, result.figures.page.applicationName) !=
+                0) {
+                ReportDifferentGames(baseline, result);
                 return static_cast<int>(Outcome::DifferentApplication);
             }
         }

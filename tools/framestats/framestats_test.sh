@@ -44,9 +44,14 @@ expect csgo-presentmon1x.csv 0 "Average FPS: 117.9206" "1% low FPS: 88.9960" "99
     "Duration: 36.168 s" "Intervals: 4265" "Application: csgo.exe"
 expect doom-vulkan-presentmon1x.csv 0 "Average FPS: 97.1840" "Intervals: 5829" "Application: DOOMx64vk.exe"
 expect apex-short-presentmon1x.csv 1 \
-    "Use a comma-separated per-frame CSV with MsBetweenPresents or FrameTime in milliseconds and 100 to 500,000 valid intervals."
-expect presentmon-gold-v2_1.csv 2 \
-    "Multiple applications, process IDs or swap chains found. Export one game and swap chain per file."
+    "Too few frames: 11 valid intervals found, at least 100 needed. Record a longer capture."
+# A mixed capture names each application with its frames and the options that choose it.
+expect presentmon-gold-v2_1.csv 2 "Mixed capture: 3 applications. Choose the frames to measure:" \
+    "  dwm.exe: 358 frames, --app dwm.exe" \
+    "    swap chain 0x19D7EF5E390: 174 frames, --app dwm.exe --swapchain 0x19D7EF5E390" \
+    "  PresentBench.exe: 265 frames, --app PresentBench.exe" \
+    "  steamwebhelper.exe: 24 frames, --app steamwebhelper.exe" \
+    "With --app alone, every process and swap chain of that application is measured together."
 expect no-such-capture.csv 3
 # Players' captures the program refuses or reads without their extras.
 expect re2-capframex-metadata.csv 0 "Intervals: 125" "Application: re2.exe" "Game: re2.exe" "Comment: Test"
@@ -180,8 +185,22 @@ run compare "$csgo"
 [ "$status" = 3 ] || fail "compare with one capture exited with $status, expected 3"
 run compare "$csgo" "$(path_of doom-vulkan-presentmon1x.csv)"
 [ "$status" = 5 ] || fail "compare of two games exited with $status, expected 5"
-grep -qxF "Different game: Choose a capture from the same application as the baseline." <<<"$err" ||
+grep -qxF "Different game: $csgo is csgo.exe, $(path_of doom-vulkan-presentmon1x.csv) is DOOMx64vk.exe. Choose a capture from the same application as the baseline." <<<"$err" ||
     fail "compare of two games: '$err'"
+# A spreadsheet's export in another format says so.
+printf 'Application;ProcessID;MsBetweenPresents\ngame.exe;12;16,5\ngame.exe;12;16,7\n' >"$work/semicolons.csv"
+printf 'Application,ProcessID,MsBetweenPresents\ngame.exe,12,"16,5"\ngame.exe,12,"16,7"\n' >"$work/commas.csv"
+printf 'Application,ProcessID,MsBetweenPresents\ngame.exe,12,16.5\n' >"$work/short.csv"
+for case in 'semicolons|";" between fields and decimal commas' 'commas|decimal commas'; do
+    IFS='|' read -r name what <<<"$case"
+    run "$(native_path "$work/$name.csv")"
+    [ "$status" = 1 ] || fail "$name.csv exited with $status, expected 1"
+    grep -qxF "This looks like a spreadsheet's export in another format ($what). Save it as CSV with \",\" between fields and \".\" in numbers, or use the capture as it was recorded." <<<"$err" ||
+        fail "$name.csv: '$err'"
+done
+run "$(native_path "$work/short.csv")"
+grep -qxF "Too few frames: 1 valid interval found, at least 100 needed. Record a longer capture." <<<"$err" ||
+    fail "a capture of one frame: '$err'"
 
 # Generated frames in one capture only: refused unless asked, whichever comes first.
 pbz=$(path_of pbz-frameview-frame-generation.csv)

@@ -223,7 +223,7 @@ void ResultWriter::Write(const FileResult& result) {
         if (severalFiles_) {
             std::fprintf(out_, "%sFile: %s\n", written_ == 0 ? "" : "\n", ShownText(result.path).c_str());
             if (!accepted) {
-                std::fprintf(out_, "Refused: %s\n", ShownText(result.message).c_str());
+                std::fprintf(out_, "Refused: %s\n", ShownLines(result.message).c_str());
             }
         }
         if (accepted) {

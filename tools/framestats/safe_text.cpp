@@ -78,7 +78,7 @@ bool IsControl(unsigned code) {
 // ValidUtf8(text) with each control character escaped: \xHH (C0 and DEL) or
 // \u00HH (C1) for a reader, \u00HH for JSON, where quotes and backslashes are
 // escaped too.
-std::string Escaped(const std::string& text, bool json) {
+std::string Escaped(const std::string& text, bool json, bool keepLineFeeds) {
     const std::string valid = ValidUtf8(text);
     std::string escaped;
     escaped.reserve(valid.size());
@@ -86,7 +86,7 @@ std::string Escaped(const std::string& text, bool json) {
         unsigned code = 0;
         size_t invalid = 0;
         const size_t length = SequenceAt(valid, at, &code, &invalid);
-        if (IsControl(code)) {
+        if (IsControl(code) && !(keepLineFeeds && code == '\n')) {
             char sequence[8];
             std::snprintf(sequence, sizeof sequence, json || code >= 0x80 ? "\\u%04x" : "\\x%02x", code);
             escaped += sequence;
@@ -104,9 +104,13 @@ std::string Escaped(const std::string& text, bool json) {
 } // namespace
 
 std::string ShownText(const std::string& text) {
-    return Escaped(text, false);
+    return Escaped(text, false, false);
+}
+
+std::string ShownLines(const std::string& text) {
+    return Escaped(text, false, true);
 }
 
 std::string JsonText(const std::string& text) {
-    return "\"" + Escaped(text, true) + "\"";
+    return "\"" + Escaped(text, true, false) + "\"";
 }

@@ -15,6 +15,9 @@ std::string ValidUtf8(const std::string& text);
 // sequence reaches the screen.
 std::string ShownText(const std::string& text);
 
+// ShownText that keeps line feeds, for a message of several lines.
+std::string ShownLines(const std::string& text);
+
 // A JSON string of text, quotes included: valid UTF-8 (as ValidUtf8), with
 // quotes, backslashes and every control character escaped.
 std::string JsonText(const std::string& text);
