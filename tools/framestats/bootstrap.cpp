@@ -205,7 +205,34 @@ CaptureComparison CompareCaptures(const double* before, int32_t beforeCount, con
                                double /*afterFigure*/) { return afterDraw - beforeDraw; });
     comparison.beforeBlockLength = beforeResampler.BlockLength();
     comparison.afterBlockLength = afterResampler.BlockLength();
+    WithholdUnsupportedVerdicts(&comparison, BasisOf(beforeCount, beforePage.durationSeconds),
+                                BasisOf(afterCount, afterPage.durationSeconds));
     return comparison;
+}
+
+VerdictBasis BasisOf(int32_t shortestCount, double meanSeconds) {
+    return VerdictBasis{static_cast<int32_t>((int64_t{shortestCount} + 99) / 100), meanSeconds};
+}
+
+void WithholdUnsupportedVerdicts(CaptureComparison* comparison, VerdictBasis before, VerdictBasis after) {
+    comparison->beforeBasis = before;
+    comparison->afterBasis = after;
+    const double longer = std::max(before.seconds, after.seconds);
+    const double shorter = std::min(before.seconds, after.seconds);
+    const bool lengthsDiffer = !(longer <= kLengthRatioLimit * shorter);
+    const bool fewFrames = std::min(before.slowFrames, after.slowFrames) < kFewestSlowFrames;
+    const auto withhold = [](FigureComparison& figure, Withheld why) {
+        figure.verdict = Verdict::NoVerdict;
+        figure.withheld = why;
+    };
+    for (FigureComparison* figure :
+         {&comparison->averageFps, &comparison->onePercentLowFps, &comparison->percentile99FrameMs}) {
+        if (lengthsDiffer) {
+            withhold(*figure, Withheld::Lengths);
+        } else if (fewFrames && figure != &comparison->averageFps) {
+            withhold(*figure, Withheld::FewFrames);
+        }
+    }
 }
 
 FigureComparison JudgeDifferences(double before, double after, std::vector<double>& differences,

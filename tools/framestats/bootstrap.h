@@ -85,7 +85,24 @@ class BlockResampler {
     int32_t fullGathers_ = 0;
 };
 
-enum class Verdict { Better, Worse, WithinNoise };
+// NoVerdict: the captures cannot support one (see Withheld).
+enum class Verdict { Better, Worse, WithinNoise, NoVerdict };
+
+// Why a figure has no verdict.
+enum class Withheld {
+    None,
+    FewFrames, // the slowest 1% of a side's capture is fewer than kFewestSlowFrames frames
+    Lengths,   // one side's captures last more than kLengthRatioLimit times as long as the other's
+};
+
+// The 1% low and the 99th percentile rest on the slowest 1% of frames alone:
+// below this many, one frame more or less moves them by more than any setting
+// (a capture of 125 frames has 2).
+constexpr int32_t kFewestSlowFrames = 10;
+// Two runs of one scene last about as long; when one side lasts over twice as
+// long as the other, it holds moments (loading, a fight, a menu) the other has
+// no part of, and their figures describe different play.
+constexpr double kLengthRatioLimit = 2.0;
 
 struct FigureComparison {
     double before;
@@ -94,6 +111,14 @@ struct FigureComparison {
     double low;        // the 95% interval of the difference
     double high;
     Verdict verdict;
+    Withheld withheld;
+};
+
+// What the verdicts rest on: per side, the slowest 1% of its shortest capture
+// (in frames) and how long its captures last on average.
+struct VerdictBasis {
+    int32_t slowFrames;
+    double seconds;
 };
 
 struct CaptureComparison {
@@ -104,7 +129,17 @@ struct CaptureComparison {
     int32_t afterBlockLength;
     int resamples;
     uint64_t seed;
+    VerdictBasis beforeBasis;
+    VerdictBasis afterBasis;
 };
+
+// The basis of a side whose shortest capture has shortestCount frames.
+VerdictBasis BasisOf(int32_t shortestCount, double meanSeconds);
+
+// Withholds the verdicts the bases cannot support: every figure's when the
+// sides' lengths differ by more than kLengthRatioLimit, the slowest-frame
+// figures' when a side has fewer than kFewestSlowFrames of them.
+void WithholdUnsupportedVerdicts(CaptureComparison* comparison, VerdictBasis before, VerdictBasis after);
 
 // The figure, its difference, the percentile interval of the resampled
 // differences (sorted in place) at compare's level, and the verdict.

@@ -187,6 +187,24 @@ run compare "$csgo" "$(path_of doom-vulkan-presentmon1x.csv)"
 [ "$status" = 5 ] || fail "compare of two games exited with $status, expected 5"
 grep -qxF "Different game: $csgo is csgo.exe, $(path_of doom-vulkan-presentmon1x.csv) is DOOMx64vk.exe. Choose a capture from the same application as the baseline." <<<"$err" ||
     fail "compare of two games: '$err'"
+# A figure the captures cannot support has no verdict, and says why: 125 frames
+# (two in the slowest 1%), and one side over twice as long as the other.
+"$python" "$here/make_test_capture.py" capture "$work/short-before.csv" 5 125
+"$python" "$here/make_test_capture.py" capture "$work/short-after.csv" 6 125 --scale 0.8
+run compare "$(native_path "$work/short-before.csv")" "$(native_path "$work/short-after.csv")"
+[ "$status" = 0 ] || fail "compare of 125 frames exited with $status: $err"
+note="no verdict (too few frames: the slowest 1% is 2 frames before and 2 after; this figure needs at least 10 a side, a capture of 901 frames or more)"
+for figure in "1% low FPS" "99th percentile frame"; do
+    grep -q "^$figure: .*: $note\$" <<<"$out" || fail "compare of 125 frames, $figure: '$out'"
+done
+grep -q "^Average FPS: .*: better$" <<<"$out" || fail "compare of 125 frames, average FPS: '$out'"
+"$python" "$here/make_test_capture.py" capture "$work/long-after.csv" 6 400 --scale 0.8
+run compare --format json "$(native_path "$work/short-before.csv")" "$(native_path "$work/long-after.csv")"
+verdicts=$("$python" -c 'import json, sys
+print(" ".join(f["verdict"] + ":" + str(f["note"]).split(",")[0] for f in json.load(sys.stdin)["figures"]))' <<<"$out")
+[ "$verdicts" = "no verdict:the captures last 0.9 s before and 2.2 s after no verdict:the captures last 0.9 s before and 2.2 s after no verdict:the captures last 0.9 s before and 2.2 s after" ] ||
+    fail "compare of sides 2.5 times apart in length: '$verdicts'"
+
 # A spreadsheet's export in another format says so.
 printf 'Application;ProcessID;MsBetweenPresents\ngame.exe;12;16,5\ngame.exe;12;16,7\n' >"$work/semicolons.csv"
 printf 'Application,ProcessID,MsBetweenPresents\ngame.exe,12,"16,5"\ngame.exe,12,"16,7"\n' >"$work/commas.csv"

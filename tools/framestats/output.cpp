@@ -19,6 +19,8 @@ const char* VerdictName(Verdict verdict) {
         return "better";
     case Verdict::Worse:
         return "worse";
+    case Verdict::NoVerdict:
+        return "no verdict";
     case Verdict::WithinNoise:
         break;
     }
@@ -157,10 +159,11 @@ void WriteTextFigures(std::FILE* out, const FrameFigures& figures) {
     std::fprintf(out, "Stutter: %.2f%% of frames (%d)\n", figures.stutterPercent, figures.stutterFrames);
 }
 
-void WriteTextComparison(std::FILE* out, const char* name, const char* unit, const FigureComparison& figure) {
+void WriteTextComparison(std::FILE* out, const char* name, const char* unit, const FigureComparison& figure,
+                         const CaptureComparison& comparison) {
     std::fprintf(out, "%s: %.4f%s -> %.4f%s, difference %+.4f%s, 95%% interval %+.4f to %+.4f%s: %s\n", name,
                  figure.before, unit, figure.after, unit, figure.difference, unit, figure.low, figure.high,
-                 unit, VerdictName(figure.verdict));
+                 unit, VerdictWords(figure, comparison).c_str());
 }
 
 void WriteTextCapture(std::FILE* out, const char* role, ComparedCapture capture) {
@@ -268,21 +271,22 @@ void WriteComparison(std::FILE* out, OutputFormat format, ComparedCapture before
     if (format == OutputFormat::Text) {
         WriteTextCapture(out, "Before", before);
         WriteTextCapture(out, "After", after);
-        WriteTextComparison(out, "Average FPS", "", comparison.averageFps);
-        WriteTextComparison(out, "1% low FPS", "", comparison.onePercentLowFps);
-        WriteTextComparison(out, "99th percentile frame", " ms", comparison.percentile99FrameMs);
+        WriteTextComparison(out, "Average FPS", "", comparison.averageFps, comparison);
+        WriteTextComparison(out, "1% low FPS", "", comparison.onePercentLowFps, comparison);
+        WriteTextComparison(out, "99th percentile frame", " ms", comparison.percentile99FrameMs, comparison);
         std::fprintf(
             out, "Bootstrap: %d resamples of moving blocks of %d frames (before) and %d (after), seed %llu\n",
             comparison.resamples, comparison.beforeBlockLength, comparison.afterBlockLength,
             static_cast<unsigned long long>(comparison.seed));
     } else if (format == OutputFormat::Csv) {
-        std::fputs("figure,before,after,difference,ci_low,ci_high,verdict\n", out);
+        std::fputs("figure,before,after,difference,ci_low,ci_high,verdict,note\n", out);
         for (const NamedComparison& figure : figures) {
             std::fprintf(
-                out, "%s,%s,%s,%s,%s,%s,%s\n", figure.key, FormatNumber(figure.figure->before).c_str(),
+                out, "%s,%s,%s,%s,%s,%s,%s,%s\n", figure.key, FormatNumber(figure.figure->before).c_str(),
                 FormatNumber(figure.figure->after).c_str(), FormatNumber(figure.figure->difference).c_str(),
                 FormatNumber(figure.figure->low).c_str(), FormatNumber(figure.figure->high).c_str(),
-                VerdictName(figure.figure->verdict));
+                VerdictName(figure.figure->verdict),
+                CsvField(VerdictNote(*figure.figure, comparison)).c_str());
         }
     } else {
         std::fprintf(out,
@@ -295,12 +299,12 @@ void WriteComparison(std::FILE* out, OutputFormat format, ComparedCapture before
         for (const NamedComparison& figure : figures) {
             std::fprintf(out,
                          "%s\n  {\"figure\": \"%s\", \"before\": %s, \"after\": %s, \"difference\": %s, "
-                         "\"ci_low\": %s, \"ci_high\": %s, \"verdict\": \"%s\"}",
+                         "\"ci_low\": %s, \"ci_high\": %s, \"verdict\": \"%s\", \"note\": %s}",
                          first ? "" : ",", figure.key, FormatNumber(figure.figure->before).c_str(),
                          FormatNumber(figure.figure->after).c_str(),
                          FormatNumber(figure.figure->difference).c_str(),
                          FormatNumber(figure.figure->low).c_str(), FormatNumber(figure.figure->high).c_str(),
-                         VerdictName(figure.figure->verdict));
+                         VerdictName(figure.figure->verdict), JsonNote(*figure.figure, comparison).c_str());
             first = false;
         }
         std::fputs("\n]}\n", out);
@@ -308,9 +312,46 @@ void WriteComparison(std::FILE* out, OutputFormat format, ComparedCapture before
     std::fflush(out);
 }
 
+std::string VerdictNote(const FigureComparison& figure, const CaptureComparison& comparison) {
+    char text[320];
+    switch (figure.withheld) {
+    case Withheld::FewFrames:
+        std::snprintf(text, sizeof text,
+                      "too few frames: the slowest 1%% is %d frames before and %d after; this figure needs "
+                      "at least %d a side, a capture of %d frames or more",
+                      comparison.beforeBasis.slowFrames, comparison.afterBasis.slowFrames, kFewestSlowFrames,
+                      (kFewestSlowFrames - 1) * 100 + 1);
+        return text;
+    case Withheld::Lengths:
+        std::snprintf(
+            text, sizeof text,
+            "the captures last %.1f s before and %.1f s after, more than %g times apart, so they cover "
+            "different play; record both sides about as long",
+            comparison.beforeBasis.seconds, comparison.afterBasis.seconds, kLengthRatioLimit);
+        return text;
+    case Withheld::None:
+        break;
+    }
+    return "";
+}
+
+std::string VerdictWords(const FigureComparison& figure, const CaptureComparison& comparison) {
+    const std::string note = VerdictNote(figure, comparison);
+    return std::string(VerdictName(figure.verdict)) + (note.empty() ? "" : " (" + note + ")");
+}
+
+std::string JsonNote(const FigureComparison& figure, const CaptureComparison& comparison) {
+    const std::string note = VerdictNote(figure, comparison);
+    return note.empty() ? "null" : JsonString(note);
+}
+
 // The verdict and JSON texts for the other writers (runs_output, report).
 const char* VerdictText(Verdict verdict) {
     return VerdictName(verdict);
+}
+
+std::string CsvText(const std::string& text) {
+    return CsvField(text);
 }
 
 std::string QuotedJson(const std::string& text) {

@@ -144,6 +144,7 @@ std::string CompareSection(const ReportInput& input) {
         html += "<th>Run-to-run spread, Before</th><th>Run-to-run spread, After</th>";
     }
     html += "</tr></thead><tbody>";
+    std::string notes;
     for (const ComparedRow& row : rows) {
         const FigureComparison& figure = *row.figure;
         const std::string verdict = VerdictText(figure.verdict);
@@ -156,12 +157,19 @@ std::string CompareSection(const ReportInput& input) {
                  : figure.verdict == Verdict::Worse ? "worse"
                                                     : "noise") +
                 "\">" + verdict + "</td>";
+        const std::string note = VerdictNote(figure, figures);
+        if (!note.empty()) {
+            notes += "<li>" + std::string(row.name) + ": no verdict, " + EscapeMarkup(note) + ".</li>";
+        }
         if (several != nullptr) {
             html += SpreadCell(before.known, row.beforeSpread) + SpreadCell(after.known, row.afterSpread);
         }
         html += "</tr>";
     }
     html += "</tbody></table></div>";
+    if (!notes.empty()) {
+        html += "<ul id=\"verdict-notes\">" + notes + "</ul>";
+    }
     if (several != nullptr) {
         html += "<p id=\"runs-needed\">Runs needed to detect a 2% difference of average FPS: about " +
                 std::to_string(several->runsNeeded) + " a side.</p>";

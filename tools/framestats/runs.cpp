@@ -190,6 +190,17 @@ int DegreesOfFreedom(size_t runs) {
     return runs < 2 ? 0 : static_cast<int>(runs) - 1;
 }
 
+// A side's shortest run and the mean length of its runs.
+VerdictBasis SideBasis(const std::vector<MeasuredRun>& runs) {
+    int32_t shortest = runs.front().count;
+    double seconds = 0.0;
+    for (const MeasuredRun& run : runs) {
+        shortest = std::min(shortest, run.count);
+        seconds += run.page->durationSeconds;
+    }
+    return BasisOf(shortest, seconds / static_cast<double>(runs.size()));
+}
+
 RunSetComparison CompareRunSets(const std::vector<MeasuredRun>& before, const std::vector<MeasuredRun>& after,
                                 int resamples, uint64_t seed) {
     RunSetResampler beforeResampler(before);
@@ -217,6 +228,7 @@ RunSetComparison CompareRunSets(const std::vector<MeasuredRun>& before, const st
                             beforeMean, afterMean, resamples, seed, resampled);
     figures.beforeBlockLength = beforeResampler.LongestBlock();
     figures.afterBlockLength = afterResampler.LongestBlock();
+    WithholdUnsupportedVerdicts(&figures, SideBasis(before), SideBasis(after));
     comparison.beforeRuns = static_cast<int>(before.size());
     comparison.afterRuns = static_cast<int>(after.size());
     comparison.shortestBlock = std::min(beforeResampler.ShortestBlock(), afterResampler.ShortestBlock());
