@@ -108,8 +108,9 @@ import re, sys
 page = open(sys.argv[1], encoding="utf-8").read()
 assert page.startswith("<!DOCTYPE html>"), page[:40]
 assert "<script" not in page and "http://" not in page.replace("http://www.w3.org/2000/svg", ""), "loads something"
-assert page.count('<svg id="') == 3, "three charts"
-for chart in ("frame-time-chart", "percentile-chart", "histogram-chart"):
+runs = ["before-1", "before-2", "before-3", "after-1", "after-2", "after-3"]
+assert page.count('<svg id="') == 2 + len(runs), "a frame-time chart per run and the two distributions"
+for chart in ["frame-time-chart-" + run for run in runs] + ["percentile-chart", "histogram-chart"]:
     assert f'<title id="{chart}-title">' in page, chart
 lines = re.findall(r'<polyline class="series" data-line="([^"]+)"', page)
 labels = re.findall(r'<text class="line-label" data-line="([^"]+)"', page)

@@ -7,7 +7,8 @@
 
 namespace {
 
-constexpr double kLabelHeight = 14.0; // of one line of label text, so labels do not overlap
+constexpr double kLabelHeight =
+    19.0; // a line of label text with its ascent and descent, at the phone size too
 
 double NiceStep(double span, int count) {
     const double rough = span / std::max(1, count);
