@@ -118,8 +118,3 @@ ByteSource MemoryByteSource(MemoryBytes* bytes) {
 ByteSource StdioByteSource(std::FILE* file) {
     return ByteSource{ReadStdio, file};
 }
-
-const char* const kFrameValueColumns[4] = {"MsBetweenPresents", "FrameTime", "MsBetweenDisplayChange",
-                                           "DisplayedTime"};
-const char* const kFrameGenColumns[4] = {"Frame Gen Multiplier", "FrameGenMultiplier",
-                                         "Frame Generation Multiplier", "FG Multiplier"};
