@@ -284,6 +284,32 @@ if [ "$mode" = native ] && command -v script >/dev/null; then
     grep -qxF "Intervals: 30000" "$work/slow.out" || fail "the slow capture was not read whole"
 fi
 
+# --- longer than the page reads, and longer than memory holds ------------------------
+# 600,000 frames are read whole (the page stops at 500,000); 10 million under a
+# 60 MB address space limit do not fit, and are refused in words, not a crash.
+# (Natively; a sanitizer build cannot start under such a limit, and says so by
+# failing on a small capture, which skips the second part.)
+{
+    echo "Application,MsBetweenPresents"
+    yes "game.exe,2.5" | head -n 600000
+} >"$work/long.csv"
+run "$(native_path "$work/long.csv")"
+grep -qxF "Intervals: 600000" <<<"$out" || fail "a capture of 600,000 frames: status $status, '$out' '$err'"
+if [ "$mode" = native ]; then
+    {
+        echo "MsBetweenPresents"
+        yes 1.5 | head -n 10000000
+    } >"$work/huge.csv"
+    if (ulimit -v 60000 && "${command[@]}" "$(path_of csgo-presentmon1x.csv)" >/dev/null 2>&1); then
+        (ulimit -v 60000 && exec "${command[@]}" "$work/huge.csv") >"$work/out" 2>"$work/err"
+        status=$?
+        [ "$status" = 7 ] || fail "a capture too large for memory exited with $status, expected 7: $(cat "$work/err")"
+        grep -qxF "Too many frames for this PC's memory: the capture does not fit." "$work/err" ||
+            fail "a capture too large for memory: '$(cat "$work/err")'"
+    fi
+    rm -f "$work/huge.csv"
+fi
+
 # --- output safe to read, whatever bytes a capture holds ------------------------------
 # Terminal sequences (C0 and C1 controls) and bytes that are no UTF-8 in the
 # application's name and in the metadata: JSON is valid UTF-8 with U+FFFD for
