@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "output.h"
-#include "runs.h"
+#include "bench/frame_runs.h"
 
 // The moving blocks of the runs: "18", or "16 to 18" when the runs differ.
 std::string BlockLengths(const RunSetComparison& comparison);

@@ -1,9 +1,8 @@
-// compare: the differences of average FPS, 1% low FPS and the 99th percentile
-// frame time between two captures, each with an interval from a moving-block
-// bootstrap; the three intervals hold together with 95% confidence. Frames are
-// not independent (a slow frame is often followed by another), so a resample
-// is made of runs of consecutive frames: ceil(n^(1/3)) of them per block, block
-// starts drawn uniformly, the last block cut to give n frames again.
+// The verdict of two captures, the window's and framestats compare's: the
+// differences of average FPS, 1% low FPS and the 99th percentile frame time, each with an interval from a
+// moving-block bootstrap; the three intervals hold together with 95% confidence. Frames are not independent
+// (a slow frame is often followed by another), so a resample is made of runs of consecutive frames:
+// ceil(n^(1/3)) of them per block, block starts drawn uniformly, the last block cut to give n frames again.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "bootstrap.h"
+#include "bench/frame_bootstrap.h"
 
 #include <algorithm>
 #include <cmath>
