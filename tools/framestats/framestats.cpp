@@ -11,6 +11,7 @@
 #endif
 
 #include "bench/frame_bootstrap.h"
+#include "bench/frame_runs.h"
 #include "capture_file.h"
 #include "figures.h"
 #include "options.h"
@@ -18,7 +19,6 @@
 #include "output_file.h"
 #include "refusal.h"
 #include "report.h"
-#include "bench/frame_runs.h"
 #include "runs_output.h"
 #include "safe_text.h"
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "bench/frame_bootstrap.h"
-#include "figures.h"
 #include "bench/frame_runs.h"
+#include "figures.h"
 
 // The columns a frame-time line is reduced to: about what a screen shows of
 // a chart at twice the density of its view box.
