@@ -189,25 +189,37 @@ Verdict JudgeInterval(double low, double high, bool higherIsBetter) {
     return Verdict::WithinNoise;
 }
 
+namespace {
+
+ResampledFigures FiguresOf(const FrameCapture& page) {
+    return ResampledFigures{page.averageFps, page.onePercentLowFps, page.percentile99FrameMs};
+}
+
+} // namespace
+
+PairComparison::PairComparison(const double* before, int32_t beforeCount, const FrameCapture& beforePage,
+                               const double* after, int32_t afterCount, const FrameCapture& afterPage,
+                               int resamples, uint64_t seed)
+    : beforeResampler_(before, beforeCount), afterResampler_(after, afterCount),
+      beforeBasis_(BasisOf(beforeCount, beforePage.durationSeconds)),
+      afterBasis_(BasisOf(afterCount, afterPage.durationSeconds)),
+      resampling_(ResamplerDraw{&beforeResampler_}, ResamplerDraw{&afterResampler_}, FiguresOf(beforePage),
+                  FiguresOf(afterPage), resamples, seed, DrawnDifference{}) {}
+
+CaptureComparison PairComparison::Judge() {
+    CaptureComparison comparison = resampling_.Judge();
+    comparison.beforeBlockLength = beforeResampler_.BlockLength();
+    comparison.afterBlockLength = afterResampler_.BlockLength();
+    WithholdUnsupportedVerdicts(&comparison, beforeBasis_, afterBasis_);
+    return comparison;
+}
+
 CaptureComparison CompareCaptures(const double* before, int32_t beforeCount, const FrameCapture& beforePage,
                                   const double* after, int32_t afterCount, const FrameCapture& afterPage,
                                   int resamples, uint64_t seed) {
-    BlockResampler beforeResampler(before, beforeCount);
-    BlockResampler afterResampler(after, afterCount);
-    const auto figuresOf = [](const FrameCapture& page) {
-        return ResampledFigures{page.averageFps, page.onePercentLowFps, page.percentile99FrameMs};
-    };
-    CaptureComparison comparison =
-        CompareByResampling([&beforeResampler](SplitMix64& random) { return beforeResampler.Draw(random); },
-                            [&afterResampler](SplitMix64& random) { return afterResampler.Draw(random); },
-                            figuresOf(beforePage), figuresOf(afterPage), resamples, seed,
-                            [](double beforeDraw, double /*beforeFigure*/, double afterDraw,
-                               double /*afterFigure*/) { return afterDraw - beforeDraw; });
-    comparison.beforeBlockLength = beforeResampler.BlockLength();
-    comparison.afterBlockLength = afterResampler.BlockLength();
-    WithholdUnsupportedVerdicts(&comparison, BasisOf(beforeCount, beforePage.durationSeconds),
-                                BasisOf(afterCount, afterPage.durationSeconds));
-    return comparison;
+    PairComparison comparison(before, beforeCount, beforePage, after, afterCount, afterPage, resamples, seed);
+    comparison.Draw(resamples);
+    return comparison.Judge();
 }
 
 VerdictBasis BasisOf(int32_t shortestCount, double meanSeconds) {
