@@ -10,6 +10,7 @@
 
 #include "bench/frame_bootstrap.h"
 #include "bench/frame_csv.h"
+#include "bench/imported_frames.h"
 #include "capture_generator.h"
 
 namespace {
@@ -58,10 +59,32 @@ int main() {
             std::fprintf(stderr, "verdict_timing: no verdict\n");
         }
     }
+    // As the window draws it: the preparation, then parts of at most kVerdictPartResamples.
+    std::vector<double> parts;
+    const auto whole = std::chrono::steady_clock::now();
+    auto start = whole;
+    PairComparison window(before.order.data(), static_cast<int32_t>(before.order.size()), before.capture,
+                          after.order.data(), static_cast<int32_t>(after.order.size()), after.capture);
+    const double preparation = MillisecondsSince(start);
+    bool done = false;
+    while (!done) {
+        start = std::chrono::steady_clock::now();
+        done = window.Draw(kVerdictPartResamples);
+        parts.push_back(MillisecondsSince(start));
+    }
+    start = std::chrono::steady_clock::now();
+    window.Judge();
+    const double judging = MillisecondsSince(start);
+    const double total = MillisecondsSince(whole);
     std::sort(times.begin(), times.end());
     std::printf(
         "verdict of two 500,000-frame captures, %d resamples: median %.1f ms, fastest %.1f ms, slowest "
         "%.1f ms\n",
         kResamples, times[times.size() / 2], times.front(), times.back());
+    std::printf(
+        "in parts: preparation %.1f ms, %zu parts of %d resamples, the longest %.1f ms, judging %.1f ms, "
+        "%.1f ms in all\n",
+        preparation, parts.size(), kVerdictPartResamples, *std::max_element(parts.begin(), parts.end()),
+        judging, total);
     return 0;
 }
