@@ -58,7 +58,8 @@ BlockResampler::BlockResampler(const double* values, int32_t count, int32_t bloc
 
     prefixSums_.resize(static_cast<size_t>(count) + 1);
     prefixSums_[0] = 0.0;
-    for (int32_t i = 0; i < count; ++i) {
+    const size_t frames = static_cast<size_t>(count);
+    for (size_t i = 0; i < frames; ++i) {
         prefixSums_[i + 1] = prefixSums_[i] + values_[i];
     }
     // The threshold: the value with 3 x needed + 64 frames at or above it.
@@ -69,7 +70,7 @@ BlockResampler::BlockResampler(const double* values, int32_t count, int32_t bloc
     ordered = std::vector<double>();
     prefixSlow_.resize(static_cast<size_t>(count) + 1);
     prefixSlow_[0] = 0;
-    for (int32_t i = 0; i < count; ++i) {
+    for (size_t i = 0; i < frames; ++i) {
         const bool slow = values_[i] >= threshold;
         if (slow) {
             slowValues_.push_back(values_[i]);
@@ -111,7 +112,8 @@ ResampledFigures BlockResampler::Draw(SplitMix64& random, bool gatherEveryFrame)
     int32_t slow = 0;
     for (int32_t b = 0; b + 1 < blocks; ++b) {
         if (b + kAhead < blocks) {
-            __builtin_prefetch(&fullBlocks_[static_cast<size_t>(starts_[static_cast<size_t>(b + kAhead)])]);
+            __builtin_prefetch(&fullBlocks_[static_cast<size_t>(
+                starts_[static_cast<size_t>(b) + static_cast<size_t>(kAhead)])]);
         }
         const Block& block = fullBlocks_[static_cast<size_t>(starts_[static_cast<size_t>(b)])];
         drawn_[static_cast<size_t>(b)] = block;

@@ -71,13 +71,27 @@ wait_for_verdict_of() {
     csv=$(run_wine "$E2E_BIN/framestats.exe" compare --format csv "$(windows_path "$before")" \
         "$(windows_path "$after")" | tr -d '\r')
     [ -n "$csv" ] || fail "framestats compare gave nothing"
+    VERDICT_TEXTS=()
     while IFS=, read -r figure _ _ difference low high verdict _; do
         [ "$figure" = figure ] && continue
         suffix=""
         [ "$figure" = p99_frame_ms ] && suffix=" ms"
-        wait_for_drawn "$trace" "$(LC_ALL=C printf '%+.2f%s %s' "$difference" "$suffix" "$verdict")" 1 20
-        wait_for_drawn "$trace" "$(LC_ALL=C printf '95%%: %+.2f to %+.2f' "$low" "$high")" 1 20
+        VERDICT_TEXTS+=("$(LC_ALL=C printf '%+.2f%s %s' "$difference" "$suffix" "$verdict")"
+            "$(LC_ALL=C printf '95%%: %+.2f to %+.2f' "$low" "$high")")
     done <<<"$csv"
+    [ ${#VERDICT_TEXTS[@]} = 6 ] || fail "framestats compare gave ${#VERDICT_TEXTS[@]} texts: $csv"
+    for text in "${VERDICT_TEXTS[@]}"; do
+        wait_for_drawn "$trace" "$text" 1 20
+    done
+}
+
+# The screen reader reads each text of VERDICT_TEXTS and TEXT from the window's tree.
+expect_verdict_read() {
+    local status=$1 tree=$E2E_OUT/benchmark-$locale-tree.txt text
+    probe accessible >"$tree" || fail "the probe got no accessible object"
+    for text in "${VERDICT_TEXTS[@]}" "$status"; do
+        grep -qF -- "$text" "$tree" || fail "the screen reader does not read \"$text\""
+    done
 }
 
 # The whole comparison on a Windows in LOCALE (Wine's user locale).
@@ -131,6 +145,7 @@ compare_in_locale() {
     wait_for_drawn "$trace" "$slower_line" 1
     wait_for_verdict_of "$captures/before.csv" "$captures/slower.csv"
     wait_for_drawn "$trace" "Worse after the change. To undo it, open Restore settings, or use Revert all." 1
+    expect_verdict_read "Worse after the change. To undo it, open Restore settings, or use Revert all."
     shot=$(screenshot benchmark-$locale-worse)
     echo "screenshot: $shot"
 
