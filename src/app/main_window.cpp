@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/worker.h"
+#include "bench/imported_frames.h"
 #include "bench/live_usage.h"
 #include "core/app_state.h"
 #include "gaming/gaming_session.h"
@@ -69,7 +70,11 @@ os::WindowEventResult HandleMainWindowEvent(os::WindowHandle /*window*/, const o
         HandleKeyDown(event.wParam, event.lParam);
         return kHandled;
     case os::WindowEventKind::Timer:
-        HandleTimerTick();
+        if (event.wParam == kVerdictTimerId) {
+            HandleVerdictTick();
+        } else {
+            HandleTimerTick();
+        }
         return kHandled;
     case os::WindowEventKind::MouseMove:
         HandleMouseMove(event.lParam);

@@ -5,6 +5,7 @@
 
 #include "bench/benchmark_layout.h"
 #include "bench/frame_import.h"
+#include "bench/imported_frames.h"
 #include "bench/live_usage.h"
 #include "core/accessible.h"
 #include "core/app_state.h"
@@ -160,33 +161,83 @@ void PaintCaptureLines() {
     }
 }
 
+// What to do about the verdict, in plain words, and its colour: worse wins over
+// better, and a withheld verdict says why.
+const wchar_t* VerdictAdvice(const CaptureComparison& comparison, uint32_t* colour) {
+    const FigureComparison* figures[] = {&comparison.averageFps, &comparison.onePercentLowFps,
+                                         &comparison.percentile99FrameMs};
+    bool worse = false;
+    bool better = false;
+    bool withheld = false;
+    for (const FigureComparison* figure : figures) {
+        worse = worse || figure->verdict == Verdict::Worse;
+        better = better || figure->verdict == Verdict::Better;
+        withheld = withheld || figure->verdict == Verdict::NoVerdict;
+    }
+    *colour = worse ? palette::Warning : better ? palette::RamAccent : palette::SecondaryText;
+    if (worse) {
+        return L"Worse after the change. To undo it, open Restore settings, or use Revert all.";
+    }
+    if (withheld) {
+        return L"No verdict for some rows: repeat the scene for about as long as Before, a minute or more.";
+    }
+    if (better) {
+        return L"Better after the change, beyond the run-to-run noise.";
+    }
+    return L"Within noise: no difference shown. Repeat the same scene to confirm before deciding.";
+}
+
 void PaintFrameStatus() {
     const FrameCapture& before = appState.frameCaptures[0];
-    const FrameCapture& after = appState.frameCaptures[1];
+    const CaptureComparison* verdict = ImportedFramesVerdict();
     const wchar_t* text = L"Use a single game and swap chain. Higher FPS and lower frame times are better.";
     uint32_t colour = palette::SecondaryText;
     if (appState.frameImportRejected) {
         text = Holds(before) ? L"Import rejected. Showing previously accepted data."
                              : L"Import rejected. No capture loaded.";
         colour = palette::Warning;
-    } else if (Holds(after) && (before.averageFps * 0.97 > after.averageFps ||
-                                before.onePercentLowFps * 0.97 > after.onePercentLowFps)) {
-        text = L"FPS or 1% low fell by over 3%. Repeat the scene before deciding whether to restore.";
-        colour = palette::Warning;
+    } else if (verdict != nullptr) {
+        text = VerdictAdvice(*verdict, &colour);
+    } else if (ImportedFramesVerdictPending()) {
+        text = L"Working out whether the difference is beyond the run-to-run noise\u2026";
     }
     DrawLabel(36, 468, 840, 32, kFontBody, colour, text, kTextSingleLine);
     AddAccessibleText(os::CanvasBox{36, 468, 840, 32}, text, os::kAccessibleStatusLine);
 }
 
+// A frame-time row with its verdict: the Difference cell says the change and
+// its word in the verdict's colour, and the 95% interval under them.
+void PaintJudgedRow(int y, const wchar_t* label, const FigureComparison& figure, const wchar_t* suffix) {
+    FillRoundRect(32, y, 856, 49, 12, palette::PanelFill);
+    DrawLabel(48, y, 260, 49, kFontButton, palette::PrimaryText, label, kTextSingleLine);
+    const ComparisonCells cells = FormatComparisonCells(figure.before, figure.after, suffix);
+    DrawLabel(312, y, 180, 49, kFontButton, palette::PrimaryText, cells.before, kTextCentred);
+    DrawLabel(500, y, 180, 49, kFontButton, palette::PrimaryText, cells.after, kTextCentred);
+    const JudgedCell judged = FormatJudgedCell(figure, suffix);
+    DrawLabel(688, y + 2, 180, 26, kFontButton, VerdictColour(figure.verdict), judged.change, kTextCentred);
+    DrawLabel(688, y + 27, 180, 20, kFontSmall, palette::SecondaryText, judged.interval, kTextCentred);
+    wchar_t values[os::kAccessibleDescriptionUnits];
+    FormatText(values, L"Before %ls, After %ls, Difference %ls, %ls", cells.before, cells.after,
+               judged.change, judged.interval);
+    AddAccessibleText(os::CanvasBox{32, y, 856, 49}, label, 0, values);
+}
+
 void PaintFrameComparison() {
     const FrameCapture& before = appState.frameCaptures[0];
     const FrameCapture& after = appState.frameCaptures[1];
-    PaintComparisonRow(234, L"Average FPS", FrameFigure(before, before.averageFps),
-                       FrameFigure(after, after.averageFps), L"");
-    PaintComparisonRow(289, L"1% low FPS", FrameFigure(before, before.onePercentLowFps),
-                       FrameFigure(after, after.onePercentLowFps), L"");
-    PaintComparisonRow(344, L"99th percentile frame", FrameFigure(before, before.percentile99FrameMs),
-                       FrameFigure(after, after.percentile99FrameMs), L" ms");
+    const CaptureComparison* verdict = ImportedFramesVerdict();
+    if (verdict != nullptr) {
+        PaintJudgedRow(234, L"Average FPS", verdict->averageFps, L"");
+        PaintJudgedRow(289, L"1% low FPS", verdict->onePercentLowFps, L"");
+        PaintJudgedRow(344, L"99th percentile frame", verdict->percentile99FrameMs, L" ms");
+    } else {
+        PaintComparisonRow(234, L"Average FPS", FrameFigure(before, before.averageFps),
+                           FrameFigure(after, after.averageFps), L"");
+        PaintComparisonRow(289, L"1% low FPS", FrameFigure(before, before.onePercentLowFps),
+                           FrameFigure(after, after.onePercentLowFps), L"");
+        PaintComparisonRow(344, L"99th percentile frame", FrameFigure(before, before.percentile99FrameMs),
+                           FrameFigure(after, after.percentile99FrameMs), L" ms");
+    }
     PaintCaptureLines();
     PaintFrameStatus();
     DrawReadLabel(os::CanvasBox{36, 500, 840, 32}, kFontBody, palette::SecondaryText,
@@ -218,6 +269,32 @@ ComparisonCells FormatComparisonCells(double before, double after, const wchar_t
         FormatText(cells.difference, L"%+.2f%ls", after - before, differenceSuffix);
     }
     return cells;
+}
+
+const wchar_t* VerdictWord(Verdict verdict) {
+    switch (verdict) {
+    case Verdict::Better:
+        return L"better";
+    case Verdict::Worse:
+        return L"worse";
+    case Verdict::WithinNoise:
+        return L"within noise";
+    default:
+        return L"no verdict";
+    }
+}
+
+uint32_t VerdictColour(Verdict verdict) {
+    return verdict == Verdict::Better  ? palette::RamAccent
+           : verdict == Verdict::Worse ? palette::Warning
+                                       : palette::SecondaryText;
+}
+
+JudgedCell FormatJudgedCell(const FigureComparison& figure, const wchar_t* suffix) {
+    JudgedCell cell;
+    FormatText(cell.change, L"%+.2f%ls %ls", figure.difference, suffix, VerdictWord(figure.verdict));
+    FormatText(cell.interval, L"95%%: %+.2f to %+.2f", figure.low, figure.high);
+    return cell;
 }
 
 void FormatCaptureLine(int slot, wchar_t* text, size_t units) {

@@ -2,6 +2,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+
+#include "bench/frame_bootstrap.h"
 
 #include "core/commands.h"
 
@@ -21,6 +24,18 @@ struct ComparisonCells {
     wchar_t difference[kComparisonCellUnits];
 };
 ComparisonCells FormatComparisonCells(double before, double after, const wchar_t* suffix);
+
+// The Difference cell of a frame-time row with its verdict: the change, signed,
+// with its word ("better", "worse", "within noise" or "no verdict"), and its
+// 95% interval, as framestats compare gives them.
+struct JudgedCell {
+    wchar_t change[kComparisonCellUnits];
+    wchar_t interval[kComparisonCellUnits];
+};
+JudgedCell FormatJudgedCell(const FigureComparison& figure, const wchar_t* suffix);
+const wchar_t* VerdictWord(Verdict verdict);
+// Never the only sign: the word says the same.
+uint32_t VerdictColour(Verdict verdict);
 
 // The line under the table for a frame-time slot that holds a capture: its
 // intervals, duration and application name (at most 90 units, never half a surrogate pair).

@@ -1,7 +1,9 @@
 #include "bench/frame_import.h"
 
 #include <cstring>
+#include <utility>
 
+#include "bench/imported_frames.h"
 #include "core/app_state.h"
 #include "os/dialogs.h"
 #include "os/file.h"
@@ -36,13 +38,26 @@ FrameImportResult ReadFrameFile(const wchar_t* path, FrameCapture* capture) {
     return ReadFrameCapture(ByteSource{ReadPort, file.Get()}, capture);
 }
 
+FrameImportResult ReadFrameFileInOrder(const wchar_t* path, FrameCapture* capture, FramesInOrder* order) {
+    const os::ScopedFile file(os::OpenFileForReading(path));
+    if (!file) {
+        return FrameImportResult::FormatRefused;
+    }
+    *capture = FrameCapture{};
+    FrameIntervals intervals;
+    const FrameImportResult result =
+        ReadFrameIntervals(ByteSource{ReadPort, file.Get()}, nullptr, &intervals);
+    return result == FrameImportResult::Accepted ? MeasureKeepingOrder(&intervals, capture, order) : result;
+}
+
 void ImportFrameCapture(int slot) {
     wchar_t path[kPathUnits] = L"";
     if (!os::ShowOpenFileDialog(appState.mainWindow, kCsvFilter, path, kPathUnits, kDialogFlags)) {
         return;
     }
     FrameCapture capture;
-    const FrameImportResult result = ReadFrameFile(path, &capture);
+    FramesInOrder order{};
+    const FrameImportResult result = ReadFrameFileInOrder(path, &capture, &order);
     appState.frameImportRejected = true;
     if (result != FrameImportResult::Accepted) {
         Refuse(result == FrameImportResult::MixedCapture ? kFrameMixedMessage : kFrameFormatMessage,
@@ -52,7 +67,9 @@ void ImportFrameCapture(int slot) {
     FrameCapture* slots = appState.frameCaptures;
     if (slot == 0) {
         slots[1] = FrameCapture{};
+        ForgetImportedFrames(1);
         slots[0] = capture;
+        KeepImportedFrames(0, std::move(order), capture);
         appState.frameImportRejected = false;
         return;
     }
@@ -61,5 +78,7 @@ void ImportFrameCapture(int slot) {
         return;
     }
     slots[1] = capture;
+    KeepImportedFrames(1, std::move(order), capture);
     appState.frameImportRejected = false;
+    JudgeImportedFrames();
 }

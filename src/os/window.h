@@ -60,6 +60,8 @@ void ShowMainWindow(WindowHandle window);
 
 // SetTimer with no callback (WM_TIMER).
 bool StartWindowTimer(WindowHandle window, uint32_t timerId, uint32_t periodMs);
+// KillTimer.
+void StopWindowTimer(WindowHandle window, uint32_t timerId);
 
 // GetMessageW / TranslateMessage / DispatchMessageW while GetMessageW returns > 0.
 void RunMessageLoop();

@@ -2,6 +2,7 @@
 // what changed by itself.
 #include "ui/timer.h"
 
+#include "bench/imported_frames.h"
 #include "bench/live_usage.h"
 #include "core/app_state.h"
 #include "gaming/gaming_session.h"
@@ -51,6 +52,16 @@ void HandleTimerTick() {
         SampleLiveUsage();
     }
     if (TickMayChangeWindow(sessionRan, captureTarget)) {
+        RepaintChanges();
+    }
+}
+
+void HandleVerdictTick() {
+    if (ContinueImportedFramesVerdict()) {
+        return;
+    }
+    if (appState.busyPhase == Idle && appState.viewMode == Pages && appState.pageId == PageBeforeAfter &&
+        appState.pageIndex == 1 && !os::IsWindowMinimised(appState.mainWindow)) {
         RepaintChanges();
     }
 }

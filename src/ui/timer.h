@@ -6,6 +6,10 @@
 // WM_TIMER, every 1000 ms.
 void HandleTimerTick();
 
+// WM_TIMER of the frame-time verdict's timer: the next part of the verdict,
+// and when it is done, a repaint of what it changed.
+void HandleVerdictTick();
+
 // Whether the tick may have changed what the window shows, after the tick's
 // session and capture steps, given whether a session ran and the capture
 // target before them: then the frame is built and compared with the one on

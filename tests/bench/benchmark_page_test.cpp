@@ -3,9 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "bench/frame_import.h"
+#include "bench/imported_frames.h"
 #include "core/canvas.h"
 #include "core/palette.h"
 #include "support/canvas_recording.h"
+#include "support/capture_text.h"
 #include "support/sim_test.h"
 #include "ui/frame.h"
 
@@ -301,41 +304,66 @@ TEST_F(BenchmarkPageTest, FrameTimesShowTheFiguresAndTheCaptureLines) {
     EXPECT_EQ(std::count(ids.begin(), ids.end(), cmd::ImportAfter), 1);
 }
 
-struct FrameStatusCase {
+// The verdict, not a fixed threshold: a drop of over 3% inside the noise of short,
+// unsteady captures is within noise; a steady 2.5% loss is worse.
+struct FrameVerdictCase {
     const char* name;
-    double afterFps;
-    double afterLow;
-    bool warning;
+    int frames;
+    double wander;
+    double afterScale;
+    unsigned afterSeed;
+    const wchar_t* averageCell; // the Difference's first line, the change and its word
+    const wchar_t* status;
+    uint32_t statusColour;
 };
 
-class FrameStatusTest : public BenchmarkPageTest, public ::testing::WithParamInterface<FrameStatusCase> {};
+class FrameVerdictTest : public BenchmarkPageTest, public ::testing::WithParamInterface<FrameVerdictCase> {
+  protected:
+    void Import(int slot, const std::wstring& path, const std::string& bytes) {
+        machine().files[path] = sim::File{bytes};
+        machine().openFileChoices.push_back(path);
+        ImportFrameCapture(slot);
+    }
+};
 
-TEST_P(FrameStatusTest, WarnsWhenFpsOrTheOnePercentLowFellByOverThreePercent) {
-    const FrameStatusCase& c = GetParam();
-    Frames(0, 100.0, 80.0, 16.0);
-    Frames(1, c.afterFps, c.afterLow, 16.0);
+TEST_P(FrameVerdictTest, EachRowSaysItsVerdictAndTheStatusWhatToDo) {
+    const FrameVerdictCase& c = GetParam();
+    Import(0, L"C:\\b.csv", capture_text::WanderingCapture(c.frames, 8.0, 1, c.wander));
+    Import(1, L"C:\\a.csv",
+           capture_text::WanderingCapture(c.frames, 8.0, c.afterSeed, c.wander, c.afterScale));
     Paint(1);
+    EXPECT_EQ(TextOrNothing(36, 468),
+              L"Working out whether the difference is beyond the run-to-run noise\u2026");
+    while (ContinueImportedFramesVerdict()) {
+    }
+    Paint(1);
+    const CaptureComparison* verdict = ImportedFramesVerdict();
+    ASSERT_NE(verdict, nullptr);
+    const sim::CanvasOp* change = TextAt(688, 236);
+    ASSERT_NE(change, nullptr);
+    EXPECT_EQ(change->text, c.averageCell);
+    EXPECT_EQ(change->colour, VerdictColour(verdict->averageFps.verdict));
+    const JudgedCell cell = FormatJudgedCell(verdict->averageFps, L"");
+    EXPECT_EQ(TextOrNothing(688, 261), cell.interval);
     const sim::CanvasOp* status = TextAt(36, 468);
     ASSERT_NE(status, nullptr);
-    if (c.warning) {
-        EXPECT_EQ(status->text,
-                  L"FPS or 1% low fell by over 3%. Repeat the scene before deciding whether to restore.");
-        EXPECT_EQ(status->colour, palette::Warning);
-    } else {
-        EXPECT_EQ(status->text,
-                  L"Use a single game and swap chain. Higher FPS and lower frame times are better.");
-        EXPECT_EQ(status->colour, palette::SecondaryText);
-    }
+    EXPECT_EQ(status->text, c.status);
+    EXPECT_EQ(status->colour, c.statusColour);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Falls, FrameStatusTest,
-    ::testing::Values(FrameStatusCase{"AverageDownTwoAndAHalfPercent", 97.5, 80.0, false},
-                      FrameStatusCase{"AverageAtNinetySevenPercent", 97.0, 80.0, false},
-                      FrameStatusCase{"AverageDownThreePointOnePercent", 96.9, 80.0, true},
-                      FrameStatusCase{"LowDownWhileTheAverageRose", 110.0, 77.5, true},
-                      FrameStatusCase{"BothUp", 120.0, 90.0, false}),
-    [](const ::testing::TestParamInfo<FrameStatusCase>& test) { return test.param.name; });
+    Verdicts, FrameVerdictTest,
+    ::testing::Values(
+        FrameVerdictCase{
+            "OverThreePercentDownInsideTheNoise", 2000, 3.0, 1.031, 2, L"-4.34 within noise",
+            L"Within noise: no difference shown. Repeat the same scene to confirm before deciding.",
+            palette::SecondaryText},
+        FrameVerdictCase{"SteadyTwoAndAHalfPercentLoss", 30000, 0.4, 1.025, 1, L"-2.83 worse",
+                         L"Worse after the change. To undo it, open Restore settings, or use Revert all.",
+                         palette::Warning},
+        FrameVerdictCase{"SteadyGain", 30000, 0.4, 0.95, 1, L"+6.10 better",
+                         L"Better after the change, beyond the run-to-run noise.", palette::RamAccent}),
+    [](const ::testing::TestParamInfo<FrameVerdictCase>& test) { return test.param.name; });
 
 TEST_F(BenchmarkPageTest, ARejectedImportIsShownInAmberBeforeAnyWarning) {
     appState.frameImportRejected = true;

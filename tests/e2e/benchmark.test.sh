@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Benchmark journey: on the frame-time sub-page, "Import Before" and "Import
 # After" go through the real open-file dialog (the path typed into it), the
-# figures and the capture lines appear, and an After from another game is
-# refused with "Different game" while the accepted data stays. It runs on a
+# figures and the capture lines appear, each row's verdict and 95% interval are
+# framestats compare's for the same captures (an After 5% slower is "worse",
+# and the status says how to undo the change), and an After from another game
+# is refused with "Different game" while the accepted data stays. It runs on a
 # German and on a French Windows: the figures keep one format, a decimal point
 # as on the live cards, whatever the user's locale.
 #
@@ -22,6 +24,9 @@ mkdir -p "$captures"
 cp "$E2E_ROOT/tests/data/captures/csgo-presentmon1x.csv" "$captures/before.csv"
 head -n 3001 "$E2E_ROOT/tests/data/captures/csgo-presentmon1x.csv" >"$captures/after.csv" # the same game
 cp "$E2E_ROOT/tests/data/captures/doom-vulkan-presentmon1x.csv" "$captures/other game.csv"
+# The same frames 5% longer (MsBetweenPresents is the 11th column).
+awk -F, -v OFS=, 'NR == 1 { print; next } { $11 = sprintf("%.3f", $11 * 1.05); print }' \
+    "$captures/before.csv" >"$captures/slower.csv"
 windows_path() {
     echo "Z:${1//\//\\}"
 }
@@ -41,9 +46,40 @@ import_through_dialog() {
     press_key Return
 }
 
+# Waits until each row's Difference shows what framestats compare (the Windows
+# build, under Wine) gives for BEFORE and AFTER: the change with its verdict,
+# and the 95% interval under it.
+wait_for_verdict_of() {
+    local before=$1 after=$2 csv figure difference low high verdict suffix
+    csv=$(run_wine "$E2E_BIN/framestats.exe" compare --format csv "$(windows_path "$before")" \
+        "$(windows_path "$after")" | tr -d '\r')
+    [ -n "$csv" ] || fail "framestats compare gave nothing"
+    VERDICT_TEXTS=()
+    while IFS=, read -r figure _ _ difference low high verdict _; do
+        [ "$figure" = figure ] && continue
+        suffix=""
+        [ "$figure" = p99_frame_ms ] && suffix=" ms"
+        VERDICT_TEXTS+=("$(LC_ALL=C printf '%+.2f%s %s' "$difference" "$suffix" "$verdict")"
+            "$(LC_ALL=C printf '95%%: %+.2f to %+.2f' "$low" "$high")")
+    done <<<"$csv"
+    [ ${#VERDICT_TEXTS[@]} = 6 ] || fail "framestats compare gave ${#VERDICT_TEXTS[@]} texts: $csv"
+    for text in "${VERDICT_TEXTS[@]}"; do
+        wait_for_drawn "$trace" "$text" 1 20
+    done
+}
+
+# The screen reader reads each text of VERDICT_TEXTS and TEXT from the window's tree.
+expect_verdict_read() {
+    local status=$1 tree=$E2E_OUT/benchmark-$locale-tree.txt text
+    probe accessible >"$tree" || fail "the probe got no accessible object"
+    for text in "${VERDICT_TEXTS[@]}" "$status"; do
+        grep -qF -- "$text" "$tree" || fail "the screen reader does not read \"$text\""
+    done
+}
+
 # The whole comparison on a Windows in LOCALE (Wine's user locale).
 compare_in_locale() {
-    local locale=$1 rejected_before status_line frame_start after_line box shot waited
+    local locale=$1 rejected_before status_line frame_start after_line box shot waited slower_line
     echo "on a Windows in $locale"
     start_locale "$locale"
     trace=$E2E_OUT/benchmark-$locale-text.log
@@ -77,10 +113,23 @@ compare_in_locale() {
     echo "Import After of the same game"
     import_through_dialog "$IMPORT_AFTER" "$captures/after.csv"
     wait_for_drawn "$trace" "After    /    3000 intervals    /    25.4 s    /    csgo.exe" 1
-    for cell in "117.89" "-0.03" "89.25" "+0.25" "10.55 ms"; do
+    for cell in "117.89" "89.25" "10.55 ms"; do
         wait_for_drawn "$trace" "$cell" 1 20
     done
+    echo "the verdict of each row is framestats compare's"
+    wait_for_verdict_of "$captures/before.csv" "$captures/after.csv"
+    wait_for_drawn "$trace" "Within noise: no difference shown. Repeat the same scene to confirm before deciding." 1
     shot=$(screenshot benchmark-$locale-compared)
+    echo "screenshot: $shot"
+
+    echo "an After 5% slower is worse, and the status says how to undo the change"
+    import_through_dialog "$IMPORT_AFTER" "$captures/slower.csv"
+    slower_line="After    /    4265 intervals    /    38.0 s    /    csgo.exe"
+    wait_for_drawn "$trace" "$slower_line" 1
+    wait_for_verdict_of "$captures/before.csv" "$captures/slower.csv"
+    wait_for_drawn "$trace" "Worse after the change. To undo it, open Restore settings, or use Revert all." 1
+    expect_verdict_read "Worse after the change. To undo it, open Restore settings, or use Revert all."
+    shot=$(screenshot benchmark-$locale-worse)
     echo "screenshot: $shot"
 
     echo "an After from another game is refused and the accepted data stays"
@@ -94,7 +143,7 @@ compare_in_locale() {
     status_line=$(grep -nF 'DrawTextExW L"Import rejected. Showing previously accepted data."' "$trace" | tail -n 1 | cut -d: -f1)
     frame_start=$(head -n "$status_line" "$trace" | grep -nF 'DrawTextExW L"Quillmarsh"' | tail -n 1 | cut -d: -f1)
     after_line=$(head -n "$status_line" "$trace" |
-        grep -nF 'DrawTextExW L"After    /    3000 intervals    /    25.4 s    /    csgo.exe"' | tail -n 1 | cut -d: -f1)
+        grep -nF "DrawTextExW L\"$slower_line\"" | tail -n 1 | cut -d: -f1)
     [ -n "$after_line" ] && [ "$after_line" -gt "${frame_start:-0}" ] || fail "the accepted After is gone"
     shot=$(screenshot benchmark-$locale-rejected)
     echo "screenshot: $shot"

@@ -1,7 +1,10 @@
 // Building per-frame CSV captures as text for the import tests.
 #pragma once
 
+#include <cmath>
+#include <cstdio>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -48,6 +51,30 @@ inline std::string Repeat(const std::string& text, int count) {
         repeated += text;
     }
     return repeated;
+}
+
+// kHeader and frames of about msPerFrame times scale, wandering (each frame
+// keeping 0.7 of the last one's offset, plus a normal step of wander ms) with
+// one in a hundred a hitch 2.5 times as long. The same seed gives the same
+// frames at every scale, so After at scale 1.025 is a steady 2.5% loss.
+inline std::string WanderingCapture(int frames, double msPerFrame, unsigned seed, double wander = 0.4,
+                                    double scale = 1.0) {
+    std::mt19937 random(seed);
+    std::normal_distribution<double> step(0.0, wander);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    std::string bytes = kHeader;
+    double carried = 0.0;
+    char value[32];
+    for (int i = 0; i < frames; ++i) {
+        carried = 0.7 * carried + step(random);
+        double ms = std::fabs(msPerFrame + carried) + 0.5;
+        if (unit(random) < 0.01) {
+            ms *= 2.5;
+        }
+        std::snprintf(value, sizeof value, "%.3f", ms * scale);
+        bytes += Row(value);
+    }
+    return bytes;
 }
 
 // kHeader and count rows of 16 ms.

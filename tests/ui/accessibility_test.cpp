@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "app/worker.h"
+#include "bench/frame_import.h"
+#include "bench/imported_frames.h"
 #include "changes/change_list_layout.h"
 #include "core/accessible.h"
 #include "core/palette.h"
@@ -17,6 +19,7 @@
 #include "core/version.h"
 #include "os/keyboard.h"
 #include "support/canvas_recording.h"
+#include "support/capture_text.h"
 #include "ui/dispatch.h"
 #include "ui/frame_layout.h"
 #include "ui/input.h"
@@ -150,6 +153,23 @@ const PageCase kPages[] = {
     {"GamingMode", [] { ShowPage(PageGamingSession, 0); }},
     {"BenchmarkUsage", [] { ShowPage(PageBeforeAfter, 0); }},
     {"BenchmarkFrameTimes", [] { ShowPage(PageBeforeAfter, 1); }},
+    {"BenchmarkVerdict",
+     [] {
+         ShowPage(PageBeforeAfter, 1);
+         appState.mainWindow = sim::MainWindowHandle();
+         for (int slot = 0; slot < 2; ++slot) {
+             const std::wstring path = slot == 0 ? L"C:\\before.csv" : L"C:\\after.csv";
+             sim::machine().files[path] =
+                 sim::File{capture_text::WanderingCapture(3000, 8.0, 1, 0.4, slot == 0 ? 1.0 : 1.05)};
+             sim::machine().openFileChoices.push_back(path);
+             ImportFrameCapture(slot);
+         }
+         while (ContinueImportedFramesVerdict()) {
+         }
+         if (ImportedFramesVerdict() == nullptr) {
+             ADD_FAILURE() << "no verdict to read";
+         }
+     }},
     {"Locked", [] { appState.scan.eligible = 0; }},
 };
 

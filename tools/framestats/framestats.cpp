@@ -10,7 +10,8 @@
 #include <windows.h>
 #endif
 
-#include "bootstrap.h"
+#include "bench/frame_bootstrap.h"
+#include "bench/frame_runs.h"
 #include "capture_file.h"
 #include "figures.h"
 #include "options.h"
@@ -18,7 +19,6 @@
 #include "output_file.h"
 #include "refusal.h"
 #include "report.h"
-#include "runs.h"
 #include "runs_output.h"
 #include "safe_text.h"
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "bootstrap.h"
+#include "bench/frame_bootstrap.h"
 #include "capture_file.h"
 #include "figures.h"
 #include "options.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "bootstrap.h"
+#include "bench/frame_bootstrap.h"
+#include "bench/frame_runs.h"
 #include "figures.h"
-#include "runs.h"
 
 // The columns a frame-time line is reduced to: about what a screen shows of
 // a chart at twice the density of its view box.

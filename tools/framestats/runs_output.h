@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/frame_runs.h"
 #include "output.h"
-#include "runs.h"
 
 // The moving blocks of the runs: "18", or "16 to 18" when the runs differ.
 std::string BlockLengths(const RunSetComparison& comparison);

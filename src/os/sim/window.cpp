@@ -55,6 +55,8 @@ bool StartWindowTimer(WindowHandle, uint32_t timerId, uint32_t periodMs) {
     return true;
 }
 
+void StopWindowTimer(WindowHandle, uint32_t) {}
+
 void RunMessageLoop() {
     sim::EnterCall(sim::Call::GetMessageW);
     sim::PumpPostedMessages();

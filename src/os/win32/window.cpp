@@ -129,6 +129,10 @@ bool StartWindowTimer(WindowHandle window, uint32_t timerId, uint32_t periodMs) 
     return SetTimer(win32::Native(window), timerId, periodMs, nullptr) != 0;
 }
 
+void StopWindowTimer(WindowHandle window, uint32_t timerId) {
+    KillTimer(win32::Native(window), timerId);
+}
+
 void RunMessageLoop() {
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {

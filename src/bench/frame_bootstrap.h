@@ -1,9 +1,8 @@
-// compare: the differences of average FPS, 1% low FPS and the 99th percentile
-// frame time between two captures, each with an interval from a moving-block
-// bootstrap; the three intervals hold together with 95% confidence. Frames are
-// not independent (a slow frame is often followed by another), so a resample
-// is made of runs of consecutive frames: ceil(n^(1/3)) of them per block, block
-// starts drawn uniformly, the last block cut to give n frames again.
+// The verdict of two captures, the window's and framestats compare's: the
+// differences of average FPS, 1% low FPS and the 99th percentile frame time, each with an interval from a
+// moving-block bootstrap; the three intervals hold together with 95% confidence. Frames are not independent
+// (a slow frame is often followed by another), so a resample is made of runs of consecutive frames:
+// ceil(n^(1/3)) of them per block, block starts drawn uniformly, the last block cut to give n frames again.
 #pragma once
 
 #include <cstdint>
@@ -149,39 +148,118 @@ FigureComparison JudgeDifferences(double before, double after, std::vector<doubl
 // The verdict of an interval: better when it lies wholly on the good side of 0.
 Verdict JudgeInterval(double low, double high, bool higherIsBetter);
 
-// The resampling loop of every comparison: resamples draws of each side from
-// one generator seeded with seed (Before first), each figure's resampled
-// difference as difference(beforeDraw, beforeFigure, afterDraw, afterFigure)
-// gives it, judged around the measured figures. The block lengths are the
-// caller's to fill in.
+// The resampling of every comparison, a part at a time: resamples draws of
+// each side from one generator seeded with seed (Before first), each figure's
+// resampled difference as difference(beforeDraw, beforeFigure, afterDraw,
+// afterFigure) gives it, judged around the measured figures. The draws come in
+// the same order however many each Draw takes, so a comparison drawn in parts
+// gives the numbers of one drawn at once.
+template <class DrawBefore, class DrawAfter, class Difference> class Resampling {
+  public:
+    Resampling(DrawBefore drawBefore, DrawAfter drawAfter, const ResampledFigures& before,
+               const ResampledFigures& after, int resamples, uint64_t seed, Difference difference)
+        : drawBefore_(drawBefore), drawAfter_(drawAfter), difference_(difference), before_(before),
+          after_(after), random_(seed), resamples_(resamples), seed_(seed) {
+        averages_.reserve(static_cast<size_t>(resamples));
+        lows_.reserve(static_cast<size_t>(resamples));
+        percentiles_.reserve(static_cast<size_t>(resamples));
+    }
+
+    // Draws up to count more resamples; whether every resample is drawn.
+    bool Draw(int count) {
+        for (int i = 0; i < count && drawn_ < resamples_; ++i, ++drawn_) {
+            const ResampledFigures first = drawBefore_(random_);
+            const ResampledFigures second = drawAfter_(random_);
+            averages_.push_back(
+                difference_(first.averageFps, before_.averageFps, second.averageFps, after_.averageFps));
+            lows_.push_back(difference_(first.onePercentLowFps, before_.onePercentLowFps,
+                                        second.onePercentLowFps, after_.onePercentLowFps));
+            percentiles_.push_back(difference_(first.percentile99FrameMs, before_.percentile99FrameMs,
+                                               second.percentile99FrameMs, after_.percentile99FrameMs));
+        }
+        return drawn_ >= resamples_;
+    }
+
+    int Drawn() const { return drawn_; }
+
+    // The verdicts, once every resample is drawn (it sorts the differences).
+    // The block lengths are the caller's to fill in.
+    CaptureComparison Judge() {
+        CaptureComparison comparison{};
+        comparison.averageFps = JudgeDifferences(before_.averageFps, after_.averageFps, averages_, true);
+        comparison.onePercentLowFps =
+            JudgeDifferences(before_.onePercentLowFps, after_.onePercentLowFps, lows_, true);
+        comparison.percentile99FrameMs =
+            JudgeDifferences(before_.percentile99FrameMs, after_.percentile99FrameMs, percentiles_, false);
+        comparison.resamples = resamples_;
+        comparison.seed = seed_;
+        return comparison;
+    }
+
+  private:
+    DrawBefore drawBefore_;
+    DrawAfter drawAfter_;
+    Difference difference_;
+    ResampledFigures before_;
+    ResampledFigures after_;
+    SplitMix64 random_;
+    int resamples_;
+    uint64_t seed_;
+    int drawn_ = 0;
+    std::vector<double> averages_;
+    std::vector<double> lows_;
+    std::vector<double> percentiles_;
+};
+
+// The resampling at once.
 template <class DrawBefore, class DrawAfter, class Difference>
 CaptureComparison CompareByResampling(DrawBefore drawBefore, DrawAfter drawAfter,
                                       const ResampledFigures& before, const ResampledFigures& after,
                                       int resamples, uint64_t seed, Difference difference) {
-    SplitMix64 random(seed);
-    std::vector<double> averages;
-    std::vector<double> lows;
-    std::vector<double> percentiles;
-    for (int i = 0; i < resamples; ++i) {
-        const ResampledFigures first = drawBefore(random);
-        const ResampledFigures second = drawAfter(random);
-        averages.push_back(
-            difference(first.averageFps, before.averageFps, second.averageFps, after.averageFps));
-        lows.push_back(difference(first.onePercentLowFps, before.onePercentLowFps, second.onePercentLowFps,
-                                  after.onePercentLowFps));
-        percentiles.push_back(difference(first.percentile99FrameMs, before.percentile99FrameMs,
-                                         second.percentile99FrameMs, after.percentile99FrameMs));
-    }
-    CaptureComparison comparison{};
-    comparison.averageFps = JudgeDifferences(before.averageFps, after.averageFps, averages, true);
-    comparison.onePercentLowFps =
-        JudgeDifferences(before.onePercentLowFps, after.onePercentLowFps, lows, true);
-    comparison.percentile99FrameMs =
-        JudgeDifferences(before.percentile99FrameMs, after.percentile99FrameMs, percentiles, false);
-    comparison.resamples = resamples;
-    comparison.seed = seed;
-    return comparison;
+    Resampling<DrawBefore, DrawAfter, Difference> resampling(drawBefore, drawAfter, before, after, resamples,
+                                                             seed, difference);
+    resampling.Draw(resamples);
+    return resampling.Judge();
 }
+
+// One draw of a capture's resampler.
+struct ResamplerDraw {
+    BlockResampler* resampler;
+    ResampledFigures operator()(SplitMix64& random) const { return resampler->Draw(random); }
+};
+
+// One run a side: the difference of the two draws.
+struct DrawnDifference {
+    double operator()(double beforeDraw, double /*beforeFigure*/, double afterDraw,
+                      double /*afterFigure*/) const {
+        return afterDraw - beforeDraw;
+    }
+};
+
+// The comparison of two captures, drawn a part at a time, so the window can
+// answer between parts. before and after are in file order, must outlive it
+// and are not copied; the pages are their figures.
+class PairComparison {
+  public:
+    PairComparison(const double* before, int32_t beforeCount, const FrameCapture& beforePage,
+                   const double* after, int32_t afterCount, const FrameCapture& afterPage,
+                   int resamples = kResamples, uint64_t seed = kBootstrapSeed);
+    PairComparison(const PairComparison&) = delete;
+    PairComparison& operator=(const PairComparison&) = delete;
+
+    // Draws up to count more resamples; whether every resample is drawn.
+    bool Draw(int count) { return resampling_.Draw(count); }
+    int Drawn() const { return resampling_.Drawn(); }
+    // The comparison, once every resample is drawn.
+    CaptureComparison Judge();
+
+  private:
+    BlockResampler beforeResampler_;
+    BlockResampler afterResampler_;
+    VerdictBasis beforeBasis_;
+    VerdictBasis afterBasis_;
+    Resampling<ResamplerDraw, ResamplerDraw, DrawnDifference> resampling_;
+};
 
 // before and after are in file order; the pages are their figures.
 CaptureComparison CompareCaptures(const double* before, int32_t beforeCount, const FrameCapture& beforePage,

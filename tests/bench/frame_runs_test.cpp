@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "runs.h"
+#include "bench/frame_runs.h"
 
 namespace {
 

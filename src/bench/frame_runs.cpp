@@ -1,4 +1,4 @@
-#include "runs.h"
+#include "bench/frame_runs.h"
 
 #include <algorithm>
 #include <cmath>

@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "bootstrap.h"
+#include "bench/frame_bootstrap.h"
 
 // The difference of average FPS that runsNeeded is about, as a share of Before.
 constexpr double kDetectedShare = 0.02;

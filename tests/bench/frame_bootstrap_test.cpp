@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "bootstrap.h"
+#include "bench/frame_bootstrap.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "bootstrap.h"
+#include "bench/frame_bootstrap.h"
 
 #include <algorithm>
 #include <cmath>
@@ -58,7 +58,8 @@ BlockResampler::BlockResampler(const double* values, int32_t count, int32_t bloc
 
     prefixSums_.resize(static_cast<size_t>(count) + 1);
     prefixSums_[0] = 0.0;
-    for (int32_t i = 0; i < count; ++i) {
+    const size_t frames = static_cast<size_t>(count);
+    for (size_t i = 0; i < frames; ++i) {
         prefixSums_[i + 1] = prefixSums_[i] + values_[i];
     }
     // The threshold: the value with 3 x needed + 64 frames at or above it.
@@ -69,7 +70,7 @@ BlockResampler::BlockResampler(const double* values, int32_t count, int32_t bloc
     ordered = std::vector<double>();
     prefixSlow_.resize(static_cast<size_t>(count) + 1);
     prefixSlow_[0] = 0;
-    for (int32_t i = 0; i < count; ++i) {
+    for (size_t i = 0; i < frames; ++i) {
         const bool slow = values_[i] >= threshold;
         if (slow) {
             slowValues_.push_back(values_[i]);
@@ -111,7 +112,8 @@ ResampledFigures BlockResampler::Draw(SplitMix64& random, bool gatherEveryFrame)
     int32_t slow = 0;
     for (int32_t b = 0; b + 1 < blocks; ++b) {
         if (b + kAhead < blocks) {
-            __builtin_prefetch(&fullBlocks_[static_cast<size_t>(starts_[static_cast<size_t>(b + kAhead)])]);
+            __builtin_prefetch(&fullBlocks_[static_cast<size_t>(
+                starts_[static_cast<size_t>(b) + static_cast<size_t>(kAhead)])]);
         }
         const Block& block = fullBlocks_[static_cast<size_t>(starts_[static_cast<size_t>(b)])];
         drawn_[static_cast<size_t>(b)] = block;
@@ -189,25 +191,37 @@ Verdict JudgeInterval(double low, double high, bool higherIsBetter) {
     return Verdict::WithinNoise;
 }
 
+namespace {
+
+ResampledFigures FiguresOf(const FrameCapture& page) {
+    return ResampledFigures{page.averageFps, page.onePercentLowFps, page.percentile99FrameMs};
+}
+
+} // namespace
+
+PairComparison::PairComparison(const double* before, int32_t beforeCount, const FrameCapture& beforePage,
+                               const double* after, int32_t afterCount, const FrameCapture& afterPage,
+                               int resamples, uint64_t seed)
+    : beforeResampler_(before, beforeCount), afterResampler_(after, afterCount),
+      beforeBasis_(BasisOf(beforeCount, beforePage.durationSeconds)),
+      afterBasis_(BasisOf(afterCount, afterPage.durationSeconds)),
+      resampling_(ResamplerDraw{&beforeResampler_}, ResamplerDraw{&afterResampler_}, FiguresOf(beforePage),
+                  FiguresOf(afterPage), resamples, seed, DrawnDifference{}) {}
+
+CaptureComparison PairComparison::Judge() {
+    CaptureComparison comparison = resampling_.Judge();
+    comparison.beforeBlockLength = beforeResampler_.BlockLength();
+    comparison.afterBlockLength = afterResampler_.BlockLength();
+    WithholdUnsupportedVerdicts(&comparison, beforeBasis_, afterBasis_);
+    return comparison;
+}
+
 CaptureComparison CompareCaptures(const double* before, int32_t beforeCount, const FrameCapture& beforePage,
                                   const double* after, int32_t afterCount, const FrameCapture& afterPage,
                                   int resamples, uint64_t seed) {
-    BlockResampler beforeResampler(before, beforeCount);
-    BlockResampler afterResampler(after, afterCount);
-    const auto figuresOf = [](const FrameCapture& page) {
-        return ResampledFigures{page.averageFps, page.onePercentLowFps, page.percentile99FrameMs};
-    };
-    CaptureComparison comparison =
-        CompareByResampling([&beforeResampler](SplitMix64& random) { return beforeResampler.Draw(random); },
-                            [&afterResampler](SplitMix64& random) { return afterResampler.Draw(random); },
-                            figuresOf(beforePage), figuresOf(afterPage), resamples, seed,
-                            [](double beforeDraw, double /*beforeFigure*/, double afterDraw,
-                               double /*afterFigure*/) { return afterDraw - beforeDraw; });
-    comparison.beforeBlockLength = beforeResampler.BlockLength();
-    comparison.afterBlockLength = afterResampler.BlockLength();
-    WithholdUnsupportedVerdicts(&comparison, BasisOf(beforeCount, beforePage.durationSeconds),
-                                BasisOf(afterCount, afterPage.durationSeconds));
-    return comparison;
+    PairComparison comparison(before, beforeCount, beforePage, after, afterCount, afterPage, resamples, seed);
+    comparison.Draw(resamples);
+    return comparison.Judge();
 }
 
 VerdictBasis BasisOf(int32_t shortestCount, double meanSeconds) {
