@@ -8,6 +8,12 @@
 
 namespace os {
 
+static_assert(kTextSingleLine == (DT_SINGLELINE | DT_VCENTER), "DT_SINGLELINE | DT_VCENTER");
+static_assert(kTextCentred == (DT_SINGLELINE | DT_VCENTER | DT_CENTER),
+              "DT_SINGLELINE | DT_VCENTER | DT_CENTER");
+static_assert(kTextWrapped == DT_WORDBREAK, "DT_WORDBREAK");
+static_assert(kTextEndEllipsisNoPrefix == (DT_END_ELLIPSIS | DT_NOPREFIX), "DT_END_ELLIPSIS | DT_NOPREFIX");
+
 namespace win32 {
 
 namespace {
