@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/commands.h"
+#include "core/mul_div.h"
 #include "os/canvas.h"
 
 using os::kCanvasHeight;
@@ -15,6 +16,14 @@ using os::kTextCentred;
 using os::kTextEndEllipsisNoPrefix;
 using os::kTextSingleLine;
 using os::kTextWrapped;
+
+// The client size the main window gives the canvas at a DPI: 920 x 666 pixels at 96.
+inline int CanvasClientWidth(int dpi) {
+    return MulDivRound(kCanvasWidth, dpi, 96);
+}
+inline int CanvasClientHeight(int dpi) {
+    return MulDivRound(kCanvasHeight, dpi, 96);
+}
 
 // The fonts by index.
 constexpr int kFontSmall = 0;  // 14, semibold: chips, badges, hints, row labels
