@@ -22,6 +22,7 @@
 //                               process, as a screen reader does: one line a child,
 //                               "CHILD|ROLE|STATE|NAME|DESCRIPTION|ACTION|X Y W H"
 //   probe accessible-do NAME    carry out the default action of the child named NAME
+//   probe repaint               invalidate the whole main window, as uncovering it would
 //   probe volatile-recovery-key make HKCU\Software\Quillmarsh\Recovery afresh as a
 //                               volatile key (gone when the session ends)
 #include <windows.h>
@@ -360,6 +361,10 @@ int wmain(int argc, wchar_t** argv) {
         HWND window = FindWindowW(kClassName, nullptr);
         return window && PostMessageW(window, WM_CLOSE, 0, 0) ? 0 : 1;
     }
+    if (argc >= 2 && std::wcscmp(argv[1], L"repaint") == 0) {
+        HWND window = FindWindowW(kClassName, nullptr);
+        return window && InvalidateRect(window, nullptr, FALSE) ? 0 : 1;
+    }
     if (argc >= 2 && std::wcscmp(argv[1], L"wait-gone") == 0) {
         return WaitGone(argc >= 3 ? _wtoi(argv[2]) : 20);
     }
@@ -392,7 +397,7 @@ int wmain(int argc, wchar_t** argv) {
     if (argc >= 2 && std::wcscmp(argv[1], L"volatile-recovery-key") == 0) {
         return MakeVolatileRecoveryKey();
     }
-    std::fprintf(stderr, "usage: probe wait-window|count-windows|close|wait-gone|wait-edit-focus|layout|"
+    std::fprintf(stderr, "usage: probe wait-window|count-windows|close|repaint|wait-gone|wait-edit-focus|layout|"
                          "live-areas|animations|set-animation|active-scheme|accessible|accessible-do|"
                          "volatile-recovery-key\n");
     return 2;
