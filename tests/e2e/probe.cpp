@@ -397,8 +397,9 @@ int wmain(int argc, wchar_t** argv) {
     if (argc >= 2 && std::wcscmp(argv[1], L"volatile-recovery-key") == 0) {
         return MakeVolatileRecoveryKey();
     }
-    std::fprintf(stderr, "usage: probe wait-window|count-windows|close|repaint|wait-gone|wait-edit-focus|layout|"
-                         "live-areas|animations|set-animation|active-scheme|accessible|accessible-do|"
-                         "volatile-recovery-key\n");
+    std::fprintf(stderr,
+                 "usage: probe wait-window|count-windows|close|repaint|wait-gone|wait-edit-focus|layout|"
+                 "live-areas|animations|set-animation|active-scheme|accessible|accessible-do|"
+                 "volatile-recovery-key\n");
     return 2;
 }
