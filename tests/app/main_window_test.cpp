@@ -53,9 +53,9 @@ TEST_F(MainWindowTest, DestroyPostsQuitWithCodeZero) {
 
 TEST_F(MainWindowTest, DestroyReleasesTheBitmapThePaintsKept) {
     sim::Deliver(os::WindowEventKind::Paint);
-    ASSERT_TRUE(machine().canvasKept);
+    ASSERT_TRUE(machine().canvas.canvasKept);
     sim::Deliver(os::WindowEventKind::Destroy);
-    EXPECT_FALSE(machine().canvasKept);
+    EXPECT_FALSE(machine().canvas.canvasKept);
 }
 
 TEST_F(MainWindowTest, EraseBackgroundIsSwallowed) {
@@ -77,12 +77,12 @@ TEST_F(MainWindowTest, PaintShowsTheBusyTitleOfTheRunningTask) {
     appState.busyPhase = CheckingRecords;
     sim::Deliver(os::WindowEventKind::Paint);
     bool found = false;
-    for (const sim::CanvasOp& op : machine().canvasOps) {
+    for (const sim::CanvasOp& op : machine().canvas.canvasOps) {
         found = found || (op.kind == sim::CanvasOp::Text && op.text == L"Checking recovery records...");
     }
     EXPECT_TRUE(found);
-    ASSERT_FALSE(machine().canvasOps.empty());
-    const sim::CanvasOp& background = machine().canvasOps.front();
+    ASSERT_FALSE(machine().canvas.canvasOps.empty());
+    const sim::CanvasOp& background = machine().canvas.canvasOps.front();
     EXPECT_EQ(background.kind, sim::CanvasOp::Fill);
     EXPECT_EQ(background.width, 921);
     EXPECT_EQ(background.height, 667);
@@ -101,7 +101,7 @@ class SessionAtWindowEndTest : public MainWindowTest {
             sim::ChangePriorityBehindTheProgramsBack(id, os::kBelowNormalPriorityClass);
             appState.gaming.trackedRecords[appState.gaming.trackedCount++] = RecordOf(id, kChrome);
         }
-        appState.gaming.deadlineTick = machine().tickCount + 60000;
+        appState.gaming.deadlineTick = machine().desktop.tickCount + 60000;
         machine().calls.clear();
     }
     static bool BothRestored() {

@@ -74,7 +74,7 @@ TEST_F(StartupTest, PaintsTheShownWindowBeforeTheStepsThatFollow) {
 }
 
 TEST_F(StartupTest, CreatesTheCentredWindowWithItsTitleAndDarkTitleBar) {
-    machine().workArea = os::Rect{0, 0, 1920, 1040};
+    machine().display.workArea = os::Rect{0, 0, 1920, 1040};
     EXPECT_EQ(RunQuillmarsh(), 0);
     const sim::WindowRecord& window = machine().window;
     EXPECT_EQ(window.className, L"QuillmarshWindow");
@@ -135,7 +135,7 @@ TEST_F(StartupTest, AWindowThatCannotBeCreatedExitsWithOne) {
 }
 
 TEST_F(StartupTest, ATinyWorkAreaGivesTheSixtyOneDpiWindowWithANegativeOrigin) {
-    machine().workArea = os::Rect{0, 0, 500, 400};
+    machine().display.workArea = os::Rect{0, 0, 500, 400};
     EXPECT_EQ(RunQuillmarsh(), 0);
     EXPECT_EQ(appState.systemDpi, 61);
     EXPECT_EQ(machine().window.width, 585 + 16);

@@ -35,8 +35,8 @@ class FrameImportTest : public SimTest {
 
     // The user picks path in the next dialog, which holds bytes.
     void Choose(const std::wstring& path, const std::string& bytes) {
-        machine().files[path] = sim::File{bytes};
-        machine().openFileChoices.push_back(path);
+        machine().fileSystem.files[path] = sim::File{bytes};
+        machine().fileSystem.openFileChoices.push_back(path);
     }
 
     void Import(int slot, const std::wstring& path, const std::string& bytes) {
@@ -58,8 +58,8 @@ class FrameImportTest : public SimTest {
 
 TEST_F(FrameImportTest, TheDialogAsksForOnePerFrameCsvWithItsFlagsAndAnEmptyBuffer) {
     ImportFrameCapture(0);
-    ASSERT_EQ(machine().openFileDialogs.size(), 1u);
-    const sim::OpenFileDialogRecord& dialog = machine().openFileDialogs[0];
+    ASSERT_EQ(machine().fileSystem.openFileDialogs.size(), 1u);
+    const sim::OpenFileDialogRecord& dialog = machine().fileSystem.openFileDialogs[0];
     EXPECT_EQ(dialog.owner, sim::MainWindowHandle());
     EXPECT_EQ(dialog.filter, std::vector<std::wstring>({L"Per-frame CSV", L"*.csv"}));
     EXPECT_EQ(dialog.pathUnits, 4096u);
@@ -74,7 +74,7 @@ TEST_F(FrameImportTest, ACancelledDialogChangesNothingNotEvenTheRejectedFlag) {
 
     ImportFrameCapture(1); // no choice queued: cancelled
     machine().Fail(sim::Call::GetOpenFileNameW, os::kErrorInvalidFunction);
-    machine().openFileChoices.push_back(L"C:\\caps\\before.csv");
+    machine().fileSystem.openFileChoices.push_back(L"C:\\caps\\before.csv");
     ImportFrameCapture(0); // the dialog fails
 
     EXPECT_TRUE(appState.frameImportRejected);
@@ -91,7 +91,7 @@ TEST_F(FrameImportTest, AnAcceptedBeforeFillsItsSlotAndClosesTheFile) {
     EXPECT_DOUBLE_EQ(Before().averageFps, 100000.0 / 1634.0);
     EXPECT_STREQ(Before().applicationName, "game.exe");
     EXPECT_TRUE(machine().messageBoxes.empty());
-    EXPECT_TRUE(machine().openedFiles.empty());
+    EXPECT_TRUE(machine().fileSystem.openedFiles.empty());
 }
 
 struct RefusalCase {
@@ -120,7 +120,7 @@ TEST_P(FrameRefusalTest, ShowsOneMessageKeepsBothSlotsAndSetsTheRejectedFlag) {
         EXPECT_EQ(Before().averageFps, before.averageFps);
         EXPECT_EQ(After().averageFps, after.averageFps);
         EXPECT_EQ(After().intervalCount, 100);
-        EXPECT_TRUE(machine().openedFiles.empty());
+        EXPECT_TRUE(machine().fileSystem.openedFiles.empty());
     }
 }
 
@@ -134,19 +134,19 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<RefusalCase>& test) { return test.param.name; });
 
 TEST_F(FrameImportTest, AFileThatCannotBeOpenedOrReadIsRefusedWithTheFormatMessage) {
-    machine().openFileChoices.push_back(L"C:\\caps\\gone.csv"); // not on the machine
+    machine().fileSystem.openFileChoices.push_back(L"C:\\caps\\gone.csv"); // not on the machine
     ImportFrameCapture(0);
     machine().Fail(sim::Call::Wfopen, os::kErrorSharingViolation);
     Import(0, L"C:\\caps\\locked.csv", GameCapture("game.exe"));
     machine().StopFailing(sim::Call::Wfopen);
     Choose(L"C:\\caps\\broken.csv", GameCapture("game.exe"));
-    machine().files[L"C:\\caps\\broken.csv"].readErrorAt = 500;
+    machine().fileSystem.files[L"C:\\caps\\broken.csv"].readErrorAt = 500;
     ImportFrameCapture(0);
 
     EXPECT_EQ(BoxTexts(), std::vector<std::wstring>(3, L"Capture not imported: " + kFormatText));
     EXPECT_TRUE(appState.frameImportRejected);
     EXPECT_EQ(Before().intervalCount, 0);
-    EXPECT_TRUE(machine().openedFiles.empty());
+    EXPECT_TRUE(machine().fileSystem.openedFiles.empty());
 }
 
 // The state table: each event, from Before and After holding captures of game.exe.

@@ -48,8 +48,8 @@ TEST_P(RealCaptureTest, ImportsOrIsRefusedWithTheRightMessage) {
     const RealCase& c = GetParam();
     const std::string bytes = ReadCapture(c.file);
     ASSERT_FALSE(bytes.empty()) << CapturePath(c.file);
-    machine().files[L"C:\\captures\\capture.csv"] = sim::File{bytes};
-    machine().openFileChoices.push_back(L"C:\\captures\\capture.csv");
+    machine().fileSystem.files[L"C:\\captures\\capture.csv"] = sim::File{bytes};
+    machine().fileSystem.openFileChoices.push_back(L"C:\\captures\\capture.csv");
     ImportFrameCapture(0);
 
     const FrameCapture& before = appState.frameCaptures[0];
@@ -123,8 +123,8 @@ TEST_P(RealSwapChainTest, OneGameCutOutOfAMixedFileIsAccepted) {
     const SwapChainCase& c = GetParam();
     const std::string bytes = OneSwapChain(ReadCapture(c.file), c.swapChain);
     ASSERT_EQ(bytes.substr(0, 3), "\xEF\xBB\xBF");
-    machine().files[L"C:\\captures\\one.csv"] = sim::File{bytes};
-    machine().openFileChoices.push_back(L"C:\\captures\\one.csv");
+    machine().fileSystem.files[L"C:\\captures\\one.csv"] = sim::File{bytes};
+    machine().fileSystem.openFileChoices.push_back(L"C:\\captures\\one.csv");
     ImportFrameCapture(0);
 
     const FrameCapture& before = appState.frameCaptures[0];

@@ -85,18 +85,18 @@ TEST_F(ScopedHandleTest, AReleasedQueryIsLeftToItsNewOwner) {
         ASSERT_EQ(os::OpenPdhQuery(query.Out()), 0u);
         kept = query.Release();
     }
-    EXPECT_EQ(machine().openPdhQueries, 1);
+    EXPECT_EQ(machine().usage.openPdhQueries, 1);
     EXPECT_EQ(os::ClosePdhQuery(kept), 0u);
 }
 
 TEST_F(ScopedHandleTest, AFileIsClosedWhenItsGuardGoesOutOfScope) {
-    machine().files[L"C:\\caps\\a.csv"] = sim::File{"x", SIZE_MAX};
+    machine().fileSystem.files[L"C:\\caps\\a.csv"] = sim::File{"x", SIZE_MAX};
     {
         const os::ScopedFile file(os::OpenFileForReading(L"C:\\caps\\a.csv"));
         ASSERT_TRUE(file);
-        EXPECT_EQ(machine().openedFiles.size(), 1u);
+        EXPECT_EQ(machine().fileSystem.openedFiles.size(), 1u);
     }
-    EXPECT_TRUE(machine().openedFiles.empty());
+    EXPECT_TRUE(machine().fileSystem.openedFiles.empty());
     EXPECT_EQ(machine().calls.back(), "fclose");
 }
 

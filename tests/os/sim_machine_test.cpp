@@ -49,7 +49,7 @@ TEST_F(SimMachineTest, EachOpenHandleFailsTheTestNamingIt) {
     EXPECT_NONFATAL_FAILURE(ExpectMachineLeftClean(), "registry key HKCU\\Software\\Quillmarsh\\Recovery");
     os::CloseRegistryKey(key);
 
-    machine().files[L"C:\\caps\\a.csv"] = sim::File{"x", SIZE_MAX};
+    machine().fileSystem.files[L"C:\\caps\\a.csv"] = sim::File{"x", SIZE_MAX};
     const os::FileHandle file = os::OpenFileForReading(L"C:\\caps\\a.csv");
     EXPECT_NONFATAL_FAILURE(ExpectMachineLeftClean(), "file C:\\caps\\a.csv");
     os::CloseFile(file);
@@ -122,7 +122,7 @@ TEST_F(SimMachineTest, AHookRunsBeforeTheCallFails) {
 
 TEST_F(SimMachineTest, ACallThatCannotFailRefusesAnInjectedFailure) {
     machine().Fail(sim::Call::GetTickCount64, os::kErrorInvalidFunction);
-    EXPECT_EQ(os::TickCount(), machine().tickCount);
+    EXPECT_EQ(os::TickCount(), machine().desktop.tickCount);
     EXPECT_EQ(machine().calls.back(), "GetTickCount64");
     EXPECT_NONFATAL_FAILURE(ExpectMachineLeftClean(),
                             "GetTickCount64 was told to fail with 1 but has no way to fail");

@@ -35,27 +35,27 @@ std::vector<std::string> OpenHandles() {
                            ") was never closed with RegCloseKey");
         }
     }
-    for (const auto& [token, file] : m.openedFiles) {
+    for (const auto& [token, file] : m.fileSystem.openedFiles) {
         open.push_back("file " + Narrow(file.path) + " (_wfopen, token " + std::to_string(token) +
                        ") was never closed with fclose");
     }
-    for (int i = 0; i < m.openPdhQueries; ++i) {
+    for (int i = 0; i < m.usage.openPdhQueries; ++i) {
         open.push_back("a PDH query (PdhOpenQueryW) was never closed with PdhCloseQuery");
     }
-    for (size_t i = 0; i < m.processHandles.size(); ++i) {
-        if (m.processHandles[i].open) {
+    for (size_t i = 0; i < m.processTable.processHandles.size(); ++i) {
+        if (m.processTable.processHandles[i].open) {
             open.push_back("a process handle (OpenProcess, token " + std::to_string(i + 1) +
                            ") was never closed with CloseHandle");
         }
     }
-    for (size_t i = 0; i < m.snapshots.size(); ++i) {
-        if (m.snapshots[i].open) {
+    for (size_t i = 0; i < m.processTable.snapshots.size(); ++i) {
+        if (m.processTable.snapshots[i].open) {
             open.push_back("a process snapshot (CreateToolhelp32Snapshot, token " + std::to_string(i + 1) +
                            ") was never closed with CloseHandle");
         }
     }
-    for (size_t i = 0; i < m.tokens.size(); ++i) {
-        if (m.tokens[i].open) {
+    for (size_t i = 0; i < m.processTable.tokens.size(); ++i) {
+        if (m.processTable.tokens[i].open) {
             open.push_back("an access token (OpenProcessToken, token " + std::to_string(i + 1) +
                            ") was never closed with CloseHandle");
         }

@@ -118,7 +118,7 @@ std::wstring RegistryString(const std::wstring& subKey, const std::wstring& name
 }
 
 PowerScheme* FindPowerScheme(const os::Guid& guid) {
-    for (PowerScheme& scheme : machine().powerSchemes) {
+    for (PowerScheme& scheme : machine().power.powerSchemes) {
         if (os::SameGuid(scheme.guid, guid)) {
             return &scheme;
         }
@@ -127,7 +127,7 @@ PowerScheme* FindPowerScheme(const os::Guid& guid) {
 }
 
 void RemovePowerScheme(const os::Guid& guid) {
-    std::vector<PowerScheme>& schemes = machine().powerSchemes;
+    std::vector<PowerScheme>& schemes = machine().power.powerSchemes;
     for (size_t i = 0; i < schemes.size(); ++i) {
         if (os::SameGuid(schemes[i].guid, guid)) {
             schemes.erase(schemes.begin() + static_cast<std::ptrdiff_t>(i));
