@@ -28,9 +28,13 @@ constexpr Box RowShadow(int position) {
 constexpr Box RowCheckBox(int position) {
     return kRows.Part(position, 52, 28, 26, 26);
 }
-// The tick of a ticked box, one unit above the box's centre line.
-constexpr Box RowCheckMark(int position) {
-    return kRows.Part(position, 52, 27, 26, 26);
+// The tick of a ticked box, a stroke of small squares down a short leg and up a
+// long one: a shape, not a glyph, so it shows whatever font stands in for the UI's.
+constexpr int kTickDots = 8;
+constexpr Box RowTickDot(int position, int dot) {
+    constexpr int kDotX[kTickDots] = {6, 8, 10, 12, 14, 16, 18, 20};
+    constexpr int kDotY[kTickDots] = {12, 14, 16, 14, 12, 10, 8, 6};
+    return kRows.Part(position, 52 + kDotX[dot], 28 + kDotY[dot], 4, 4);
 }
 // The panel-coloured inside that leaves an unticked box hollow.
 constexpr Box RowCheckBoxHollow(int position) {

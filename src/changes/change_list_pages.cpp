@@ -214,8 +214,9 @@ void DrawCheckBox(int item, int position) {
     const bool selected = appState.itemSelected[item] != 0;
     FillRoundRect(change_list::RowCheckBox(position), 8, selected ? palette::Accent : palette::SecondaryText);
     if (selected) {
-        DrawLabel(change_list::RowCheckMark(position), kFontButton, palette::PanelFill, L"\u2713",
-                  kTextCentred);
+        for (int dot = 0; dot < change_list::kTickDots; ++dot) {
+            FillRoundRect(change_list::RowTickDot(position, dot), 2, palette::PanelFill);
+        }
     } else {
         FillRoundRect(change_list::RowCheckBoxHollow(position), 6, palette::PanelFill);
     }

@@ -104,6 +104,7 @@ struct FrameRecord {
     HitArea hitAreas[kHitAreaCapacity];
     int32_t hitAreaCount;
     int32_t firstPageArea; // the index of the first area the page itself registered
+    int32_t primaryArea;   // the first area of a filled button, -1 none: the page's primary control
     os::AccessibleElement accessibleElements[kAccessibleCapacity];
     int32_t accessibleCount;
     int32_t accessibleTitle; // the element that names the screen, -1 none

@@ -23,12 +23,33 @@ constexpr FontSpec kFontSpecs[kFontCount] = {
 constexpr int kButtonDiameter = 14;
 constexpr int kButtonInnerDiameter = 12;
 
-// A frame one unit wide inside the rectangle, from four exact fills.
-void DrawFocusRing(int x, int y, int width, int height) {
-    FillRoundRect(x, y, width, 1, 0, palette::FocusRing);
-    FillRoundRect(x, y + height - 1, width, 1, 0, palette::FocusRing);
-    FillRoundRect(x, y, 1, height, 0, palette::FocusRing);
-    FillRoundRect(x + width - 1, y, 1, height, 0, palette::FocusRing);
+// The colour the frame so far shows at a point: the last fill that holds it.
+uint32_t FillAt(os::CanvasPoint point) {
+    const os::DrawList& drawing = appState.frame.drawing;
+    for (int i = drawing.count - 1; i >= 0; --i) {
+        const os::DrawCommand& command = drawing.commands[i];
+        if (command.kind == os::DrawKind::Fill && command.box.Contains(point)) {
+            return command.colour;
+        }
+    }
+    return palette::WindowBackground;
+}
+
+// One exact fill of the ring, in the ring colour that stands out from what lies
+// under its middle: a light fill (a filled button, the current tab) takes the dark one.
+void FillRingLine(const os::CanvasBox& line) {
+    const uint32_t under = FillAt(os::CanvasPoint{line.CentreX(), line.CentreY()});
+    FillRoundRect(line, 0,
+                  ContrastRatio(palette::FocusRing, under) >= 3 ? palette::FocusRing
+                                                                : palette::FocusRingOnLight);
+}
+
+// A frame one unit wide inside the box.
+void DrawFocusRing(const os::CanvasBox& box) {
+    FillRingLine(os::CanvasBox{box.x, box.y, box.width, 1});
+    FillRingLine(os::CanvasBox{box.x, box.Bottom() - 1, box.width, 1});
+    FillRingLine(os::CanvasBox{box.x, box.y, 1, box.height});
+    FillRingLine(os::CanvasBox{box.Right() - 1, box.y, 1, box.height});
 }
 
 } // namespace
@@ -74,7 +95,9 @@ void DrawLabel(int x, int y, int width, int height, int fontIndex, uint32_t colo
     AppendDrawCommand(appState.frame.drawing, label, text);
 }
 
-void DrawButton(int x, int y, int width, int height, const wchar_t* text, CommandId id, bool primary) {
+namespace {
+
+void DrawButtonLook(int x, int y, int width, int height, const wchar_t* text, CommandId id, bool primary) {
     const bool hovered = id == appState.hoverId;
     uint32_t textColour;
     if (id < 0) {
@@ -97,8 +120,20 @@ void DrawButton(int x, int y, int width, int height, const wchar_t* text, Comman
                          id < 0 ? os::kAccessibleUnavailable : os::kAccessibleFocusable, text);
 }
 
+} // namespace
+
+void DrawButton(int x, int y, int width, int height, const wchar_t* text, CommandId id, bool primary) {
+    FrameRecord& frame = appState.frame;
+    const int32_t area = frame.hitAreaCount;
+    DrawButtonLook(x, y, width, height, text, id, primary);
+    if (primary && frame.primaryArea < 0 && frame.hitAreaCount > area) {
+        frame.primaryArea = area;
+    }
+}
+
+// The on state's look is not the primary control's.
 void DrawToggleButton(const os::CanvasBox& box, const wchar_t* text, CommandId id, bool on) {
-    DrawButton(box, text, id, on);
+    DrawButtonLook(box.x, box.y, box.width, box.height, text, id, on);
     FrameRecord& frame = appState.frame;
     if (on && frame.accessibleCount > 0) {
         frame.accessibleElements[frame.accessibleCount - 1].state |= os::kAccessibleTicked;
@@ -122,7 +157,7 @@ void DrawFocusRings() {
     for (int i = 0; i < frame.hitAreaCount; ++i) {
         const os::CanvasBox& box = frame.hitAreas[i].box;
         if (frame.hitAreas[i].id == appState.focusId) {
-            DrawFocusRing(box.x + 2, box.y + 2, box.width - 4, box.height - 4);
+            DrawFocusRing(os::CanvasBox{box.x + 2, box.y + 2, box.width - 4, box.height - 4});
         }
     }
 }

@@ -20,9 +20,15 @@ constexpr uint32_t PrimaryText = Rgb(0xF0F5FF);
 constexpr uint32_t SecondaryText = Rgb(0xB1C0D8);
 constexpr uint32_t Warning = Rgb(0xFFC172);
 constexpr uint32_t FocusRing = Rgb(0xF0902D);
+// The ring on a light fill (a filled button, the current tab): 3:1 against the
+// fill and against the window background, where FocusRing would show 1.2:1.
+constexpr uint32_t FocusRingOnLight = Rgb(0x964E1A);
 constexpr uint32_t DisabledFill = Rgb(0x202838);
 constexpr uint32_t BadgeFill = Rgb(0x1C2A41);
 constexpr uint32_t LogoTile = Rgb(0x3B62F3);
 constexpr uint32_t GpuAccent = Rgb(0xBA97FF);
 constexpr uint32_t RamAccent = Rgb(0x4FE0C0);
 } // namespace palette
+
+// The contrast ratio of two colours by their relative luminance (sRGB), from 1 to 21.
+double ContrastRatio(uint32_t first, uint32_t second);

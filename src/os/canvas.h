@@ -94,8 +94,8 @@ struct DrawCommand {
     int32_t textLength;
 };
 
-constexpr int kDrawCommandCapacity = 400;
-constexpr int kDrawTextUnits = 12288;
+constexpr int kDrawCommandCapacity = 256; // the fullest frame draws under 90
+constexpr int kDrawTextUnits = 6144;      // and under 1,500 units of text
 
 // A whole frame in paint order. A command that does not fit is refused and
 // marks the list overflowed (the tests fail such a frame).

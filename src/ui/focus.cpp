@@ -11,6 +11,31 @@ bool FrameHasArea(CommandId id) {
     return false;
 }
 
+namespace {
+
+// A shortcut that opens another program, which the next Enter would start.
+bool OpensAnotherProgram(CommandId id) {
+    return (id >= cmd::FirstShortcut && id <= cmd::StoreLibrary) || id == cmd::TaskManager;
+}
+
+// Where the focus goes when its control is gone: the page's primary control (its
+// first filled button below the header), else the page's first control that
+// stays in the program, else the screen's first.
+int ControlToFocus() {
+    const FrameRecord& frame = appState.frame;
+    if (frame.primaryArea >= frame.firstPageArea && frame.primaryArea < frame.hitAreaCount) {
+        return frame.primaryArea;
+    }
+    for (int i = frame.firstPageArea; i < frame.hitAreaCount; ++i) {
+        if (!OpensAnotherProgram(frame.hitAreas[i].id)) {
+            return i;
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
 void SettleFocus() {
     if (!appState.focusAfterCommand || appState.frame.hitAreaCount == 0) {
         return; // a busy screen has nothing to focus: wait for the result
@@ -27,7 +52,5 @@ void SettleFocus() {
         appState.focusId = otherPagerButton;
         return;
     }
-    const int first =
-        appState.frame.firstPageArea < appState.frame.hitAreaCount ? appState.frame.firstPageArea : 0;
-    appState.focusId = appState.frame.hitAreas[first].id;
+    appState.focusId = appState.frame.hitAreas[ControlToFocus()].id;
 }

@@ -8,7 +8,8 @@
 bool FrameHasArea(CommandId id);
 
 // After a command or a finished task, in the first frame with areas: the focus
-// stays on the control that had it when the frame still has it, else it goes to
-// the page's first control (the first area the page registered, or the first
-// area when the page has none).
+// stays on the control that had it when the frame still has it, the pager keeps
+// it when the page turned onto its first or last page, else it goes to the
+// page's primary control, else to the page's first control that stays in the
+// program, else to the screen's first.
 void SettleFocus();

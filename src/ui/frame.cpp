@@ -279,6 +279,7 @@ void BuildFrame() {
     frame.accessibleCount = 0;
     frame.accessibleTitle = -1;
     frame.firstPageArea = 0;
+    frame.primaryArea = -1;
     frame.listFull = false;
     appState.pageCount = 1;
     DrawHeader();

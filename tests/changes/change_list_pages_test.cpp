@@ -320,9 +320,15 @@ TEST_F(ChangeListTest, ATickedRowHasAFilledCheckBoxWithATickAndAnUntickedOneAHol
     ASSERT_EQ(box.size(), 1u);
     EXPECT_EQ(box[0].colour, palette::Accent);
     EXPECT_EQ(box[0].diameter, 8);
-    const Box tick = change_list::RowCheckMark(1);
-    ExpectLabelIn(tick, kFontButton, palette::PanelFill, kCentred);
-    EXPECT_EQ(TextAt(tick.x, tick.y)->text, L"\u2713");
+    // The tick is a shape in the dark colour inside the box, and no text.
+    for (int dot = 0; dot < change_list::kTickDots; ++dot) {
+        const std::vector<sim::CanvasOp> fills = FillsAt(change_list::RowTickDot(1, dot));
+        ASSERT_EQ(fills.size(), 1u) << "dot " << dot;
+        EXPECT_EQ(fills[0].colour, palette::PanelFill);
+        EXPECT_TRUE(ticked.Contains(os::CanvasPoint{fills[0].x, fills[0].y}) &&
+                    ticked.Contains(os::CanvasPoint{fills[0].x + 3, fills[0].y + 3}));
+    }
+    EXPECT_EQ(TextAt(ticked.x, ticked.y - 1), nullptr);
     EXPECT_TRUE(FillsAt(change_list::RowCheckBoxHollow(1)).empty());
     EXPECT_EQ(RowFill(1), palette::SelectedFill);
     // Row 0 not ticked: a light box with a dark inner box, and no tick.
@@ -333,7 +339,7 @@ TEST_F(ChangeListTest, ATickedRowHasAFilledCheckBoxWithATickAndAnUntickedOneAHol
     ASSERT_EQ(inner.size(), 1u);
     EXPECT_EQ(inner[0].colour, palette::PanelFill);
     EXPECT_EQ(inner[0].diameter, 6);
-    EXPECT_EQ(TextAt(change_list::RowCheckMark(0).x, change_list::RowCheckMark(0).y), nullptr);
+    EXPECT_TRUE(FillsAt(change_list::RowTickDot(0, 0)).empty());
     EXPECT_EQ(RowFill(0), palette::PanelFill);
 }
 

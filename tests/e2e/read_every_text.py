@@ -6,8 +6,7 @@
 TRACE is Wine's DrawText trace; the frame's texts are its DrawTextExW lines from
 line FROM up to line TO (a whole paint). TREE is `probe accessible`'s output. Every
 drawn text must lie in a child's name or description; the product name and the
-version badge are the window's own name, a row's check mark its ticked state, and
-with --live a usage figure may have moved on between the paint and the reading.
+version badge are the window's own name, and with --live a usage figure may have moved on between the paint and the reading.
 Prints each text not read and exits 1 when there is one.
 """
 import re
@@ -57,7 +56,7 @@ def main():
     for text in texts:
         # The tree's fields had their line breaks and separators turned into spaces.
         wanted = text.replace("|", " ").replace("\n", " ").replace("\r", " ")
-        if not wanted or text in ("Quillmarsh", "\u2713") or text in version:
+        if not wanted or text == "Quillmarsh" or text in version:
             continue
         if live and re.fullmatch(r"\d+\.\d%", text):
             continue

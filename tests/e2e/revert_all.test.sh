@@ -59,9 +59,33 @@ start_session_on_chrome "$trace" 1
 expect_priorities chrome.exe below-normal 1
 expect_session_bytes 16
 
+# The control the focus is on, as a screen reader in another process reads it:
+# never a shortcut that opens another program, which the next Enter would start.
+expect_focus_stays_in_the_program() {
+    local focused waited=0
+    while :; do
+        focused=""
+        while IFS='|' read -r _ _ state name _; do
+            if [ $((state & 0x4)) -ne 0 ]; then # STATE_SYSTEM_FOCUSED
+                focused=$name
+                break
+            fi
+        done < <(probe accessible)
+        [ -n "$focused" ] && break
+        [ $waited -lt 100 ] || fail "$1: no control has the focus"
+        waited=$((waited + 1))
+        sleep 0.1
+    done
+    echo "  the focus in $1: $focused"
+    case $focused in
+    "Store library" | "Task Manager") fail "$1: the focus is on $focused, which opens another program" ;;
+    esac
+}
+
 echo "Revert all from the Recovery tab: five entries on two pages"
 click_until_drawn "$trace" $RECOVERY_TAB "Restore previous power plan"
 click_until_drawn "$trace" ${LAYOUT[revert-all]} "Review all changes" 60
+expect_focus_stays_in_the_program "the recovery review"
 wait_for_drawn "$trace" "Switch from Balanced to High performance. This system-wide switch can change power use and sleep timings." 1 5
 wait_for_drawn "$trace" "Review remaining pages" 1 5
 expect_recovery_labels "$trace" 4 Restore
@@ -73,6 +97,7 @@ echo "screenshot: $(screenshot revert-all-review)"
 
 echo "Confirm revert all"
 confirm_revert_all "$trace"
+expect_focus_stays_in_the_program "the recovery report"
 wait_for_drawn "$trace" "Restored High performance. This system-wide switch can change power use and sleep timings." 1 5
 expect_recovery_labels "$trace" 4 Verified
 click_until_drawn "$trace" ${LAYOUT[recovery-next]} "2 / 2"

@@ -12,6 +12,7 @@
 #include "app/worker.h"
 #include "changes/change_list_layout.h"
 #include "core/accessible.h"
+#include "core/palette.h"
 #include "core/start_task.h"
 #include "core/version.h"
 #include "os/keyboard.h"
@@ -198,7 +199,7 @@ TEST_P(EveryPageTest, EveryAreaIsAnElementWithItsCommandRoleAndANameAndTheFocusI
 
 // What the eye reads, a screen reader reads: every text the frame draws is in an
 // element's name or description. The product name and the version badge are the
-// window's own name, and a row's check mark is its ticked state.
+// window's own name.
 TEST_P(EveryPageTest, EveryTextTheFrameDrawsIsReadByTheScreenReader) {
     GetParam().show();
     PaintFrame();
@@ -209,13 +210,49 @@ TEST_P(EveryPageTest, EveryTextTheFrameDrawsIsReadByTheScreenReader) {
     }
     for (const sim::CanvasOp& op : canvas_recording::Ops()) {
         if (op.kind != sim::CanvasOp::Text || op.text.empty() || op.text == L"Quillmarsh" ||
-            op.text == L"v" QUILLMARSH_VERSION || op.text == L"\u2713") {
+            op.text == L"v" QUILLMARSH_VERSION) {
             continue;
         }
         const bool found = std::any_of(read.begin(), read.end(), [&](const std::wstring& element) {
             return element.find(op.text) != std::wstring::npos;
         });
         EXPECT_TRUE(found) << "not read: \"" << std::string(op.text.begin(), op.text.end()) << "\"";
+    }
+}
+
+// The ring shows on every control, filled ones too: each of its lines stands out
+// 3:1 from the fill under it and from the window background.
+TEST_P(EveryPageTest, TheFocusRingStandsOutOnEveryControl) {
+    GetParam().show();
+    PaintFrame();
+    const int areas = appState.frame.hitAreaCount;
+    for (int i = 0; i < areas; ++i) {
+        appState.focusId = appState.frame.hitAreas[i].id;
+        PaintFrame();
+        const std::vector<sim::CanvasOp> ops = canvas_recording::Ops();
+        size_t ring = ops.size();
+        while (ring > 0 && (ops[ring - 1].colour == palette::FocusRing ||
+                            ops[ring - 1].colour == palette::FocusRingOnLight)) {
+            --ring; // the rings are drawn last
+        }
+        ASSERT_LT(ring, ops.size()) << "no ring for id " << appState.focusId;
+        for (size_t line = ring; line < ops.size(); ++line) {
+            const sim::CanvasOp& drawn = ops[line];
+            const int x = drawn.x + drawn.width / 2;
+            const int y = drawn.y + drawn.height / 2;
+            uint32_t under = palette::WindowBackground;
+            for (size_t j = ring; j-- > 0;) {
+                if (ops[j].kind == sim::CanvasOp::Fill && x >= ops[j].x && x < ops[j].x + ops[j].width &&
+                    y >= ops[j].y && y < ops[j].y + ops[j].height) {
+                    under = ops[j].colour;
+                    break;
+                }
+            }
+            EXPECT_GE(ContrastRatio(drawn.colour, under), 3.0)
+                << "id " << appState.focusId << " at " << x << ", " << y;
+            EXPECT_GE(ContrastRatio(drawn.colour, palette::WindowBackground), 3.0)
+                << "id " << appState.focusId;
+        }
     }
 }
 
@@ -304,14 +341,57 @@ TEST_F(AccessibilityTest, TheFocusStaysOnATickedRowATabAndThePager) {
     EXPECT_EQ(appState.focusId, cmd::PreviousPage);
 }
 
-TEST_F(AccessibilityTest, AControlThatIsGoneHandsTheFocusToThePagesFirstControl) {
+TEST_F(AccessibilityTest, AControlThatIsGoneHandsTheFocusToThePagesFirstControlThatStaysInTheProgram) {
     ShowPage(PageSystemOverview, 0);
     PaintFrame();
     appState.focusId = cmd::PerformanceChecks;
     PressKey(os::kKeyEnter);
     PaintFrame();
     EXPECT_EQ(appState.pageIndex, 3);
-    EXPECT_EQ(appState.focusId, cmd::TaskManager); // the first area below the tabs
+    EXPECT_EQ(appState.focusId, cmd::PreviousPage); // Task Manager, the first below the tabs, opens a program
+}
+
+// Where the next Enter goes after a command whose control is gone: the page's
+// primary control, never a shortcut that opens another program.
+TEST_F(AccessibilityTest, AfterTheRecoveryCommandsTheFocusIsOnTheWayOnNotTheStore) {
+    struct Step {
+        const char* what;
+        std::function<void()> show;
+        CommandId gone;
+        CommandId focused;
+    };
+    const Step steps[] = {
+        {"the recovery review after Revert all",
+         [] {
+             appState.viewMode = RecoveryReview;
+             appState.recoveryEntries[3].state = Restorable;
+             appState.entryCount = 1;
+             appState.actionableCount = 1;
+         },
+         cmd::RevertAll, cmd::ConfirmRevertAll},
+        {"the recovery report after Confirm revert all",
+         [] {
+             appState.viewMode = RecoveryReport;
+             appState.recoveryEntries[3].state = StoreReinstall;
+             appState.entryCount = 1;
+         },
+         cmd::ConfirmRevertAll, cmd::Rescan},
+        {"the change report after Confirm changes",
+         [] {
+             appState.viewMode = ChangeReport;
+             appState.itemSelected[3] = 1;
+             appState.itemStatus[3] = Confirmed;
+         },
+         cmd::ConfirmChanges, cmd::Rescan},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.show();
+        appState.focusId = step.gone;
+        appState.focusAfterCommand = true;
+        PaintFrame();
+        EXPECT_EQ(appState.focusId, step.focused);
+    }
 }
 
 TEST_F(AccessibilityTest, AFinishedTaskKeepsTheFocusWhereItCan) {
