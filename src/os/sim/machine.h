@@ -169,6 +169,7 @@ struct PowerShellHost {
     bool outputReplaced = false; // write replacementOutput instead of answering
     std::string replacementOutput;
     std::vector<std::wstring> commands; // every command text that started a process, in order
+    uint32_t lastExitCode = 0;          // what the last run that started ended with
     std::wstring systemDirectory = L"C:\\Windows\\system32";
 };
 // --- end of system settings types --------------------------------------------------
