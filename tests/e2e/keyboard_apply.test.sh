@@ -10,6 +10,7 @@ source "$(dirname "$0")/lib.sh" "$1"
 
 AWAY="460 580"
 RING="#F0902D"
+RING_ON_LIGHT="#964E1A" # on a filled button and the current tab
 WEATHER=Microsoft.BingWeather_4.53.60911.0_x64__8wekyb3d8bbwe
 FEEDBACK=Microsoft.WindowsFeedbackHub_1.2401.20253.0_x64__8wekyb3d8bbwe
 OFFICE=Microsoft.MicrosoftOfficeHub_18.2402.1122.0_x64__8wekyb3d8bbwe
@@ -25,6 +26,10 @@ load_layout
 CANDIDATES=(rescan tab0 tab1 tab2 tab3 tab4 tab5 row0 row1 row2 row3 clear apply back acknowledge
     confirm-with-apps report-done pager-previous pager-next)
 
+is_ring() {
+    [ "$1" = "$RING" ] || [ "$1" = "$RING_ON_LIGHT" ]
+}
+
 # The box whose focus ring the screenshot SHOT shows, or "none": the ring's
 # top-left corner lies two units inside the box, and the unit left of it is not
 # the ring (so a box inside another box's ring is not taken for it).
@@ -37,7 +42,7 @@ ring_box_in() {
     done
     read -r -a colours < <(convert "$shot" -format "$format" info:)
     for i in "${!CANDIDATES[@]}"; do
-        if [ "#${colours[$((2 * i))]:0:6}" = "$RING" ] && [ "#${colours[$((2 * i + 1))]:0:6}" != "$RING" ]; then
+        if is_ring "#${colours[$((2 * i))]:0:6}" && ! is_ring "#${colours[$((2 * i + 1))]:0:6}"; then
             echo "${CANDIDATES[$i]}"
             return
         fi

@@ -42,7 +42,7 @@ expect_pixel "$shot" 460 114 "#0D1119"
 echo "Tab draws the focus ring around the first area"
 click_at $AWAY # gives the window the keyboard focus; nothing is there to press
 press_key Tab
-shot=$(wait_for_pixel $TRY_AGAIN_RING "#F0902D" 20 focused)
+shot=$(wait_for_pixel $TRY_AGAIN_RING "#964E1A" 20 focused) # the ring that shows on a filled button
 echo "screenshot: $shot"
 expect_pixel "$shot" $TRY_AGAIN_FILL "#89B8FF"
 
@@ -54,7 +54,7 @@ wait_for_drawn "$trace" "Reading your rig..." $((busy_before + 1))
 wait_for_drawn "$trace" "Changes are locked" $((locked_before + 1))
 move_pointer $AWAY
 # The locked screen is back and the focus stayed where the player was, on Try again.
-shot=$(wait_for_pixel $TRY_AGAIN_RING "#F0902D" 20 rescanned)
+shot=$(wait_for_pixel $TRY_AGAIN_RING "#964E1A" 20 rescanned)
 echo "screenshot: $shot"
 expect_pixel "$shot" $REVERT_ALL_FILL "#19202E"
 
