@@ -33,7 +33,7 @@ TEST_P(CloseTest, IsRefusedWithABeepOnlyWhileTheSystemIsBeingChanged) {
     sim::Deliver(os::WindowEventKind::Close);
     EXPECT_EQ(machine().window.destroyed, !refused);
     EXPECT_EQ(machine().beeps, refused ? 1 : 0);
-    EXPECT_EQ(machine().quitPosted, !refused);
+    EXPECT_EQ(machine().messages.quitPosted, !refused);
 }
 
 INSTANTIATE_TEST_SUITE_P(Phases, CloseTest,
@@ -47,8 +47,8 @@ TEST_F(MainWindowTest, DestroyPostsQuitWithCodeZero) {
     const os::WindowEventResult result = sim::Deliver(os::WindowEventKind::Destroy);
     EXPECT_TRUE(result.handled);
     EXPECT_EQ(result.value, 0);
-    EXPECT_TRUE(machine().quitPosted);
-    EXPECT_EQ(machine().quitCode, 0);
+    EXPECT_TRUE(machine().messages.quitPosted);
+    EXPECT_EQ(machine().messages.quitCode, 0);
 }
 
 TEST_F(MainWindowTest, DestroyReleasesTheBitmapThePaintsKept) {
@@ -122,7 +122,7 @@ TEST_F(SessionAtWindowEndTest, DestroyRestoresTheBrowsersBeforeTheCounterQueryIs
     ASSERT_NE(lastRestore, calls.rend());
     ASSERT_NE(closed, calls.end());
     EXPECT_LT(calls.rend() - lastRestore - 1, closed - calls.begin());
-    EXPECT_TRUE(machine().quitPosted);
+    EXPECT_TRUE(machine().messages.quitPosted);
 }
 
 struct EndSessionCase {

@@ -98,8 +98,8 @@ TEST_F(StartupTest, StartsTheScanAndShowsTheScanningScreen) {
     EXPECT_EQ(appState.busyPhase, Scanning);
     EXPECT_EQ(appState.viewMode, Pages);
     EXPECT_EQ(appState.pageId, PageSystemOverview);
-    ASSERT_EQ(machine().pendingThreads.size(), 1u);
-    EXPECT_EQ(machine().pendingThreads[0].task, Scan);
+    ASSERT_EQ(machine().threads.pendingThreads.size(), 1u);
+    EXPECT_EQ(machine().threads.pendingThreads[0].task, Scan);
 
     sim::RunPendingThreads();
     sim::PumpPostedMessages();
@@ -115,7 +115,7 @@ TEST_F(StartupTest, IgnoresATitleBarThatCannotBeDark) {
 }
 
 TEST_F(StartupTest, ASecondCopyExitsWithZeroAndCreatesNothing) {
-    machine().mutexNames.push_back(L"Local\\Quillmarsh.Settings.1");
+    machine().thisProcess.mutexNames.push_back(L"Local\\Quillmarsh.Settings.1");
     EXPECT_EQ(RunQuillmarsh(), 0);
     EXPECT_FALSE(machine().window.created);
     EXPECT_EQ(CallIndex(machine().calls, "RegisterClassExW"), -1);

@@ -9,7 +9,7 @@ class DispatchTest : public UiTest {
   protected:
     const std::vector<sim::Machine::MessageBoxRecord>& Boxes() { return machine().messageBoxes; }
     int Repaints() { return machine().window.updates; }
-    bool TaskStarted() { return machine().threadsStarted > 0; }
+    bool TaskStarted() { return machine().threads.threadsStarted > 0; }
 };
 
 // The new frame is built at once, so the next input is tested against it.
@@ -186,8 +186,8 @@ TEST_F(DispatchTest, RescanWithASelectionAsksFirstAndNoKeepsEverything) {
     Dispatch(cmd::Rescan);
     EXPECT_EQ(appState.busyPhase, Scanning);
     EXPECT_EQ(SelectedCount(), 0);
-    ASSERT_EQ(machine().pendingThreads.size(), 1u);
-    EXPECT_EQ(machine().pendingThreads[0].task, Scan);
+    ASSERT_EQ(machine().threads.pendingThreads.size(), 1u);
+    EXPECT_EQ(machine().threads.pendingThreads[0].task, Scan);
 }
 
 TEST_F(DispatchTest, RescanWithoutASelectionOrFromTheReportNeverAsks) {
@@ -292,7 +292,7 @@ TEST_F(DispatchTest, ApplyStartsTheReviewFromPagesWithASelection) {
     EXPECT_EQ(appState.busyPhase, CheckingSelection);
     EXPECT_EQ(appState.pageIndex, 0);
     EXPECT_FALSE(appState.dataLossAcknowledged);
-    EXPECT_EQ(machine().pendingThreads.at(0).task, PrepareReview);
+    EXPECT_EQ(machine().threads.pendingThreads.at(0).task, PrepareReview);
 }
 
 TEST_F(DispatchTest, ApplyOutsideThePagesDoesNothing) {
@@ -348,7 +348,7 @@ TEST_F(DispatchTest, RevertAllStartsTheRecoveryScanOnlyFromThePages) {
     Dispatch(cmd::RevertAll);
     EXPECT_EQ(appState.busyPhase, CheckingRecords);
     EXPECT_EQ(appState.pageIndex, 0);
-    EXPECT_EQ(machine().pendingThreads.at(0).task, RecoveryScan);
+    EXPECT_EQ(machine().threads.pendingThreads.at(0).task, RecoveryScan);
 }
 
 TEST_F(DispatchTest, CancelLeavesTheRecoveryReview) {
@@ -382,7 +382,7 @@ TEST_F(DispatchTest, ConfirmRevertAllNeedsActionableEntriesAndTheLastPage) {
     appState.pageIndex = 2;
     Dispatch(cmd::ConfirmRevertAll);
     EXPECT_EQ(appState.busyPhase, Restoring);
-    EXPECT_EQ(machine().pendingThreads.at(0).task, RevertAll);
+    EXPECT_EQ(machine().threads.pendingThreads.at(0).task, RevertAll);
 }
 
 TEST_F(DispatchTest, PerformanceChecksOpensTheFourthOverviewSubPageInPagesOnly) {

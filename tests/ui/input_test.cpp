@@ -197,7 +197,7 @@ TEST_F(InputThroughTheWindow, AClickOnTryAgainStartsTheScanAgain) {
     sim::Deliver(os::WindowEventKind::LeftButtonDown, 0, tryAgain);
     sim::Deliver(os::WindowEventKind::LeftButtonUp, 0, tryAgain);
     EXPECT_EQ(appState.busyPhase, Scanning);
-    EXPECT_EQ(sim::machine().threadsStarted, 2);
+    EXPECT_EQ(sim::machine().threads.threadsStarted, 2);
     sim::Deliver(os::WindowEventKind::Paint);
     EXPECT_EQ(appState.frame.hitAreaCount, 0); // the busy screen
     sim::DestroyMainWindow();

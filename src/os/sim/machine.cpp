@@ -91,17 +91,17 @@ void DestroyMainWindow() {
 }
 
 void RunPendingThreads() {
-    while (!theMachine.pendingThreads.empty()) {
-        const PendingThread thread = theMachine.pendingThreads.front();
-        theMachine.pendingThreads.erase(theMachine.pendingThreads.begin());
+    while (!theMachine.threads.pendingThreads.empty()) {
+        const PendingThread thread = theMachine.threads.pendingThreads.front();
+        theMachine.threads.pendingThreads.erase(theMachine.threads.pendingThreads.begin());
         thread.body(thread.task);
     }
 }
 
 void PumpPostedMessages() {
-    while (!theMachine.quitPosted && !theMachine.postedMessages.empty()) {
-        const os::WindowEventKind kind = theMachine.postedMessages.front();
-        theMachine.postedMessages.pop_front();
+    while (!theMachine.messages.quitPosted && !theMachine.messages.postedMessages.empty()) {
+        const os::WindowEventKind kind = theMachine.messages.postedMessages.front();
+        theMachine.messages.postedMessages.pop_front();
         Deliver(kind);
     }
 }

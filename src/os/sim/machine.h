@@ -350,6 +350,38 @@ struct Desktop {
     uint64_t tickCount = 86400000;     // GetTickCount64: a day after start-up
 };
 
+// Worker threads (os/thread.h): started, and run when a test lets them.
+struct WorkerThreads {
+    std::vector<PendingThread> pendingThreads;
+    int threadsStarted = 0;
+};
+
+// The messages posted to the window (os/window.h, os/thread.h) and the quit.
+struct MessageQueue {
+    std::deque<os::WindowEventKind> postedMessages;
+    bool quitPosted = false;
+    int quitCode = 0;
+};
+
+// This process's start-up (os/process.h): DPI awareness and its single-instance mutex.
+struct ThisProcess {
+    bool dpiAware = false;
+    std::vector<std::wstring> mutexNames; // mutexes that exist in this logon session
+};
+
+// What the window tells a screen reader (os/accessibility.h): the published
+// elements and the events raised.
+struct ScreenReader {
+    const os::AccessibleElement* accessibleElements = nullptr;
+    const int32_t* accessibleCount = nullptr;
+    struct AccessibleEventRecord {
+        os::AccessibleEvent event;
+        int element;
+        std::wstring name; // the element's name when the event was raised
+    };
+    std::vector<AccessibleEventRecord> accessibleEvents;
+};
+
 struct Machine {
     // The Windows calls made, by name, in order.
     std::vector<std::string> calls;
@@ -368,7 +400,11 @@ struct Machine {
     std::vector<CallHook> beforeCallHooks; // in the order they were set
 
     // One record beside each port; a test's set-up names the record it shapes.
+    ThisProcess thisProcess;
+    WorkerThreads threads;
+    MessageQueue messages;
     RecordingCanvas canvas;
+    ScreenReader screenReader;
     DisplaySettings display;
     PowerSettings power;
     AnimationSettings animations;
@@ -377,33 +413,12 @@ struct Machine {
     ProcessTable processTable;
     Desktop desktop;
 
-    // this process
-    bool dpiAware = false;
-    std::vector<std::wstring> mutexNames; // mutexes that exist in this logon session
-
     // window
     os::WindowEventHandler handler = nullptr;
     std::wstring registeredClass;
     WindowRecord window;
     int32_t titleBarResult = 0; // the HRESULT DwmSetWindowAttribute answers
     int beeps = 0;
-
-    // worker threads and posted messages
-    std::vector<PendingThread> pendingThreads;
-    int threadsStarted = 0;
-    std::deque<os::WindowEventKind> postedMessages;
-    bool quitPosted = false;
-    int quitCode = 0;
-
-    // what the window tells a screen reader: the published elements and the events raised
-    const os::AccessibleElement* accessibleElements = nullptr;
-    const int32_t* accessibleCount = nullptr;
-    struct AccessibleEventRecord {
-        os::AccessibleEvent event;
-        int element;
-        std::wstring name; // the element's name when the event was raised
-    };
-    std::vector<AccessibleEventRecord> accessibleEvents;
 
     // --- message boxes, cursor, shell execution and the Shift key ------------
     struct MessageBoxRecord {

@@ -45,7 +45,7 @@ uint32_t TokenUserBytes(const std::wstring& user) {
 
 void DeclareSystemDpiAware() {
     sim::EnterCall(sim::Call::SetProcessDPIAware);
-    sim::machine().dpiAware = true;
+    sim::machine().thisProcess.dpiAware = true;
 }
 
 bool CreateNamedMutex(const wchar_t* name, uint32_t* lastError) {
@@ -54,13 +54,13 @@ bool CreateNamedMutex(const wchar_t* name, uint32_t* lastError) {
         *lastError = failure;
         return false;
     }
-    for (const std::wstring& existing : m.mutexNames) {
+    for (const std::wstring& existing : m.thisProcess.mutexNames) {
         if (existing == name) {
             *lastError = kErrorAlreadyExists;
             return true;
         }
     }
-    m.mutexNames.push_back(name);
+    m.thisProcess.mutexNames.push_back(name);
     *lastError = 0;
     return true;
 }

@@ -63,12 +63,12 @@ void RunMessageLoop() {
 void PostQuit(int exitCode) {
     sim::Machine& m = sim::machine();
     sim::EnterCall(sim::Call::PostQuitMessage);
-    m.quitPosted = true;
-    m.quitCode = exitCode;
+    m.messages.quitPosted = true;
+    m.messages.quitCode = exitCode;
 }
 
 bool PostTaskDone(WindowHandle) {
-    sim::machine().postedMessages.push_back(WindowEventKind::TaskDone);
+    sim::machine().messages.postedMessages.push_back(WindowEventKind::TaskDone);
     return true;
 }
 
