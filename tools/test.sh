@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks the conventions (formatting, the layers of the includes, clang-tidy),
-# then builds both builds and runs every suite: the native suites (also under
+# then builds both builds, checks that a second Windows build in another folder
+# gives the same bytes, and runs every suite: the native suites (also under
 # AddressSanitizer and UndefinedBehaviorSanitizer), the Windows suite under Wine
 # and the end-to-end journeys of Quillmarsh.exe under Wine on a private Xvfb.
 set -euo pipefail
@@ -27,6 +28,11 @@ for preset in native native-sanitize windows; do
     cmake --preset "$preset" >/dev/null
     cmake --build --preset "$preset" -j "$jobs"
 done
+
+# --- reproducible: a second Windows build elsewhere gives the same bytes -----------
+echo "== check: a second build of the windows preset in another folder, byte for byte"
+bash tools/check-reproducible.sh
+# --- end of reproducible -----------------------------------------------------------
 
 echo "== test: native"
 ctest --preset native -j "$jobs"

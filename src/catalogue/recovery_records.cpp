@@ -4,6 +4,7 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/power_schemes.h"
+#include "core/format.h"
 #include "os/registry.h"
 
 const wchar_t* const kRecoveryStateLabels[8] = {
@@ -12,26 +13,54 @@ const wchar_t* const kRecoveryStateLabels[8] = {
 
 namespace {
 
-// Made and deleted again by every write; never holds anything.
+// RecordWritten when the records would go into the program's own key.
+RecordWrite CheckRecoveryKeyIsOwn() {
+    switch (CheckRecoveryKeyLink()) {
+    case RecoveryKeyLink::Own:
+        return RecordWritten;
+    case RecoveryKeyLink::Linked:
+        return RecordKeyLinked;
+    case RecoveryKeyLink::Unknown:
+        break;
+    }
+    return RecordNotWritten;
+}
+
+// The durability probe, below the recovery key; a name already taken gets the
+// next of these numbers.
 constexpr wchar_t kDurabilityProbeSubkey[] = L"Software\\Quillmarsh\\Recovery\\DurabilityCheck";
+constexpr int kDurabilityProbeNames = 8;
+constexpr size_t kProbeSubkeyUnits = sizeof kDurabilityProbeSubkey / sizeof(wchar_t) + 4;
 
 // Windows opens an existing volatile key without a word when asked for a lasting
 // one, and a volatile key is gone, records and all, at the next restart. Below a
 // volatile key it refuses a new lasting key, so a probe made and deleted again
-// tells which kind the recovery key is. A probe that an interrupted run left
-// behind is deleted first: only one made now tells. RecordWritten: the key lasts
-// and the record may go in.
+// tells which kind the recovery key is. Only a probe made now tells, and only
+// that one is deleted: a key of the name that exists already (an interrupted
+// run's, or anyone's) is left as it is and the next name tried. RecordWritten:
+// the key lasts and the record may go in.
 RecordWrite CheckRecoveryKeyLasts() {
-    os::DeleteUserRegistryKey(kDurabilityProbeSubkey);
-    bool created = false;
-    const uint32_t result = os::MakeUserRegistryKey(kDurabilityProbeSubkey, &created);
-    if (result == os::kErrorChildMustBeVolatile) {
-        return RecordKeyVolatile;
+    for (int name = 1; name <= kDurabilityProbeNames; ++name) {
+        wchar_t probe[kProbeSubkeyUnits];
+        const bool named = name == 1 ? FormatText(probe, L"%ls", kDurabilityProbeSubkey)
+                                     : FormatText(probe, L"%ls%d", kDurabilityProbeSubkey, name);
+        if (!named) {
+            return RecordNotWritten;
+        }
+        bool created = false;
+        const uint32_t result = os::MakeUserRegistryKey(probe, &created);
+        if (result == os::kErrorChildMustBeVolatile) {
+            return RecordKeyVolatile;
+        }
+        if (result != 0) {
+            return RecordNotWritten;
+        }
+        if (created) {
+            os::DeleteUserRegistryKey(probe);
+            return RecordWritten;
+        }
     }
-    if (result == 0) {
-        os::DeleteUserRegistryKey(kDurabilityProbeSubkey);
-    }
-    return result == 0 && created ? RecordWritten : RecordNotWritten;
+    return RecordNotWritten; // every name taken: nothing made now can tell
 }
 
 bool AcceptsText(int item, const wchar_t* text) {
@@ -78,6 +107,10 @@ RecordRead ReadRecoveryValue(int item, wchar_t* output) {
 }
 
 RecordWrite WriteRecoveryRecord(int item, const wchar_t* text) {
+    const RecordWrite own = CheckRecoveryKeyIsOwn();
+    if (own != RecordWritten) {
+        return own;
+    }
     os::ScopedRegistryKey key;
     const uint32_t opened = os::CreateUserRegistryKey(kRecoverySubkey, key.Out());
     if (opened != 0) {
@@ -98,6 +131,9 @@ bool WriteRecoveryValue(int item, const wchar_t* text) {
 }
 
 bool DeleteRecoveryValue(int item) {
+    if (CheckRecoveryKeyIsOwn() != RecordWritten) {
+        return false; // not a record of the program's
+    }
     os::ScopedRegistryKey key;
     if (os::CreateUserRegistryKey(kRecoverySubkey, key.Out()) != 0) {
         return false;

@@ -27,16 +27,18 @@ enum RecordWrite : int32_t {
     RecordWritten = 0,
     RecordNotWritten = 1,
     RecordKeyVolatile = 2, // the key, or one above it, is volatile: gone at the next restart
+    RecordKeyLinked = 3,   // the key, or the program's key above it, is a registry link to another key
 };
 
 // Writes text as the item's value, creating the key when needed, but only into a
-// key that survives a restart.
+// key of the program's own (no link to another key) that survives a restart.
 RecordWrite WriteRecoveryRecord(int item, const wchar_t* text);
 
 // WriteRecoveryRecord gave RecordWritten.
 bool WriteRecoveryValue(int item, const wchar_t* text);
 
-// Deletes the item's value; false when there is none or it could not be deleted.
+// Deletes the item's value; false when there is none, it could not be deleted, or
+// the key is a link to another key.
 bool DeleteRecoveryValue(int item);
 
 // The record is valid and still holds the entry's savedValue exactly.

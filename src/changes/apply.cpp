@@ -17,12 +17,24 @@ bool Same(const wchar_t* left, const wchar_t* right) {
     return std::wcscmp(left, right) == 0;
 }
 
-// Writes the item's record before its change; a refusal for a volatile key is
-// kept for the report.
+// Writes the item's record before its change; a refusal for the key itself
+// (volatile, or a link to another key) is kept for the report.
 bool WriteRecordBeforeChange(int item, const wchar_t* text) {
     const RecordWrite written = WriteRecoveryRecord(item, text);
-    appState.recordKeyVolatile[item] = written == RecordKeyVolatile;
+    const bool keyRefused = written == RecordKeyVolatile || written == RecordKeyLinked;
+    appState.recordKeyRefused[item] = keyRefused ? written : 0;
     return written == RecordWritten;
+}
+
+// Setup: the setting's record goes in before its change, but never over a value
+// of that name that cannot be read as a record (a newer version's, say): Revert
+// all and that version must still find it. Ready when the record was written.
+ItemStatus WriteSettingRecord(int item, const wchar_t* text) {
+    wchar_t saved[kRecoveryValueUnits];
+    if (ReadRecoveryValue(item, saved) == RecordUnusable) {
+        return RecordUnverified; // the record is kept, the setting left alone
+    }
+    return WriteRecordBeforeChange(item, text) ? Ready : Skipped;
 }
 
 bool PassesGate(int item, PlanDirection direction) {
@@ -62,8 +74,11 @@ ItemStatus ApplyPlan(PlanDirection direction) {
     if (!Same(current, expectedStart) || !SchemeExists(activate)) {
         return Skipped;
     }
-    if (setup && !WriteRecordBeforeChange(kPlanItem, scan.activeScheme)) {
-        return Skipped; // nothing was changed
+    if (setup) {
+        const ItemStatus recorded = WriteSettingRecord(kPlanItem, scan.activeScheme);
+        if (recorded != Ready) {
+            return recorded; // nothing was changed
+        }
     }
     wchar_t after[kSchemeStringUnits];
     if (os::PowerSetActiveScheme(activate) == 0 && GetActiveSchemeString(after) && Same(after, expectedEnd)) {
@@ -86,8 +101,11 @@ ItemStatus ApplyAnimation(int item, PlanDirection direction) {
     if (state != changeable) {
         return Skipped; // not reported, or neither state
     }
-    if (setup && !WriteRecordBeforeChange(item, kAnimationRecord)) {
-        return Skipped; // nothing was changed
+    if (setup) {
+        const ItemStatus recorded = WriteSettingRecord(item, kAnimationRecord);
+        if (recorded != Ready) {
+            return recorded; // nothing was changed
+        }
     }
     if (SetAnimationState(item, wanted == AnimationOn) && GetAnimationState(item) == wanted) {
         return Confirmed;
@@ -172,7 +190,7 @@ ItemStatus ApplyItem(int item, PlanDirection direction) {
 }
 
 void RunApplyTask() {
-    for (int32_t& refused : appState.recordKeyVolatile) {
+    for (int32_t& refused : appState.recordKeyRefused) {
         refused = 0;
     }
     PlanAgainForApply();

@@ -4,6 +4,7 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/power_schemes.h"
+#include "catalogue/recovery_records.h"
 #include "changes/change_list_layout.h"
 #include "core/accessible.h"
 #include "core/app_state.h"
@@ -136,16 +137,20 @@ StatusLook ConfirmedLook(int item) {
     return {L"Verified", palette::Accent, text};
 }
 
-// The record could not be kept because the recovery key is volatile: the user is
-// told why nothing changed.
+// The record could not be kept for the recovery key itself: the user is told why
+// nothing changed.
 constexpr wchar_t kVolatileKeyText[] =
     L"Not changed: the recovery key is volatile, so its record would be lost at restart.";
+constexpr wchar_t kLinkedKeyText[] =
+    L"Not changed: the recovery key is a link to another key, so its record would go there.";
 
 // The label, its colour and the text that replaces the row's, by status.
 StatusLook LookOfStatus(int item) {
     const ItemStatus status = appState.itemStatus[item];
-    if ((status == Skipped || status == RecordUnverified) && appState.recordKeyVolatile[item]) {
-        return {status == Skipped ? L"Skipped" : L"Check", palette::Warning, kVolatileKeyText};
+    const int32_t keyRefused = appState.recordKeyRefused[item];
+    if ((status == Skipped || status == RecordUnverified) && keyRefused != 0) {
+        return {status == Skipped ? L"Skipped" : L"Check", palette::Warning,
+                keyRefused == RecordKeyLinked ? kLinkedKeyText : kVolatileKeyText};
     }
     switch (status) {
     case Ready:
@@ -162,7 +167,9 @@ StatusLook LookOfStatus(int item) {
                 L"Windows did not confirm the requested state. Allow time for completion, then rescan."};
     case RecordUnverified:
         return {L"Check", palette::Warning,
-                L"App kept. Recovery history could not be verified. Check Recovery before retrying."};
+                IsAppItem(item)
+                    ? L"App kept. Recovery history could not be verified. Check Recovery before retrying."
+                    : L"Not changed: a recovery record already saved could not be read, so it was kept."};
     case Unplanned:
         break;
     }

@@ -259,9 +259,11 @@ struct AppState {
     int32_t entryCount;
     int32_t actionableCount;
     int32_t readyCount;
-    // Set by Apply for an item whose record was refused because the recovery key
-    // is volatile (it would be gone at the next restart); the report says so.
-    int32_t recordKeyVolatile[kCatalogueItemCount];
+    // Set by Apply for an item whose record was refused for the recovery key
+    // itself, to the refusal (2: the key is volatile, gone at the next restart;
+    // 3: it is a registry link to another program's key); else 0. The report
+    // says why.
+    int32_t recordKeyRefused[kCatalogueItemCount];
     bool appsSelected;
     bool dataLossAcknowledged;
     ReviewSnapshot reviewSnapshot;

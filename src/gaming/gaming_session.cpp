@@ -5,6 +5,7 @@
 
 #include "core/app_state.h"
 #include "core/format.h"
+#include "core/recovery_key.h"
 #include "core/text.h"
 #include "gaming/browsers.h"
 #include "os/desktop.h"
@@ -36,8 +37,12 @@ uint32_t SerialiseTracked(uint8_t* bytes) {
     return kBrowserRecordBytes * static_cast<uint32_t>(session.trackedCount);
 }
 
-// Brings the BrowserSession value in line: written, or deleted when nothing is tracked.
+// Brings the BrowserSession value in line: written, or deleted when nothing is
+// tracked; never in a key that a link leads to, which is another program's.
 bool WriteOrDeleteRecord(const uint8_t* bytes, uint32_t size) {
+    if (CheckRecoveryKeyLink() != RecoveryKeyLink::Own) {
+        return false;
+    }
     os::ScopedRegistryKey key;
     if (os::CreateUserRegistryKey(kRecoverySubkey, key.Out()) != 0) {
         return false;

@@ -32,6 +32,11 @@ uint32_t CreateUserRegistryKey(const wchar_t* subKey, RegistryKey* key);
 // *createdNew says whether this call made it (REG_CREATED_NEW_KEY). Under a volatile
 // key Windows refuses a new non-volatile one with kErrorChildMustBeVolatile.
 uint32_t MakeUserRegistryKey(const wchar_t* subKey, bool* createdNew);
+// RegOpenKeyExW(HKEY_CURRENT_USER, subKey, REG_OPTION_OPEN_LINK, KEY_QUERY_VALUE) and
+// RegQueryValueExW of its "SymbolicLinkValue": *isLink says whether subKey itself
+// is a registry link, a key whose REG_LINK value sends every open on to another
+// key (links above it on the path are followed). kErrorFileNotFound: no such key.
+uint32_t QueryUserRegistryLink(const wchar_t* subKey, bool* isLink);
 // RegDeleteKeyW(HKEY_CURRENT_USER, subKey): deletes a key that has no subkeys.
 uint32_t DeleteUserRegistryKey(const wchar_t* subKey);
 // RegSetValueExW.

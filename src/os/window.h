@@ -76,5 +76,8 @@ void InvalidateCanvasBoxes(WindowHandle window, const CanvasBox* boxes, size_t c
 void UpdateWindowNow(WindowHandle window);
 // IsIconic.
 bool IsWindowMinimised(WindowHandle window);
+// IsWindowEnabled: false while a message box or dialog the window owns is open,
+// which disables its owner until it ends.
+bool IsWindowEnabled(WindowHandle window);
 
 } // namespace os

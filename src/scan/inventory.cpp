@@ -11,8 +11,77 @@ namespace {
 
 constexpr size_t kTokenUnits = 2048;
 
+// The keys the script prints once each, done last. Every other line (gpu0,
+// gpu1, ..., a repeated key, a stray line) is stored only while a slot stays
+// free for each of these not yet stored, so that a PC with many display adapters
+// still reads done.
+constexpr const wchar_t* kScriptKeys[] = {
+    L"os",      L"build", L"type",  L"vendor", L"cpu",   L"model",    L"ram",
+    L"desktop", L"board", L"gpus",  L"disk",   L"low",   L"drives",   L"startup",
+    L"bar",     L"apps",  L"speed", L"sticks", L"cores", L"pagefile", L"net",
+    L"load0",   L"load1", L"load2", L"load3",  L"load4", L"capture",  L"done",
+};
+
 bool IsLineBreak(char byte) {
     return byte == '\r' || byte == '\n';
+}
+
+bool IsStored(const wchar_t* key, size_t keyLength) {
+    const InventoryStore& store = appState.inventory;
+    for (int i = 0; i < store.count; ++i) {
+        if (std::wcsncmp(store.keys[i], key, keyLength) == 0 && store.keys[i][keyLength] == L'\0') {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool IsScriptKey(const wchar_t* key, size_t keyLength) {
+    for (const wchar_t* scriptKey : kScriptKeys) {
+        if (std::wcslen(scriptKey) == keyLength && std::wcsncmp(scriptKey, key, keyLength) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int SlotsKeptForScriptKeys() {
+    int missing = 0;
+    for (const wchar_t* scriptKey : kScriptKeys) {
+        missing += IsStored(scriptKey, std::wcslen(scriptKey)) ? 0 : 1;
+    }
+    return missing;
+}
+
+// The first line of a script key may take any free slot; any other line only one
+// that no script key still to come needs.
+bool HasRoomFor(const wchar_t* key, size_t keyLength) {
+    const int count = appState.inventory.count;
+    if (IsScriptKey(key, keyLength) && !IsStored(key, keyLength)) {
+        return count < kInventoryCapacity;
+    }
+    return count + SlotsKeptForScriptKeys() < kInventoryCapacity;
+}
+
+// The line's text without the NUL bytes in it: PowerShell 7 prints a NUL that a
+// value holds, and the rest of the line still belongs to the value. False when
+// the text is not valid UTF-8 or needs more units than token holds.
+bool DecodeLine(const char* bytes, size_t count, wchar_t* token, size_t* units) {
+    *units = 0;
+    for (size_t at = 0;;) {
+        const void* nul = std::memchr(bytes + at, '\0', count - at);
+        const size_t end =
+            nul != nullptr ? static_cast<size_t>(static_cast<const char*>(nul) - bytes) : count;
+        size_t pieceUnits = 0;
+        if (!DecodeUtf8(bytes + at, end - at, token + *units, kTokenUnits - *units, &pieceUnits)) {
+            return false;
+        }
+        *units += pieceUnits;
+        if (nul == nullptr) {
+            return true;
+        }
+        at = end + 1;
+    }
 }
 
 void StoreLine(const wchar_t* token, size_t keyLength, const wchar_t* value, PackageLineHandler packageLine) {
@@ -29,7 +98,7 @@ void StoreLine(const wchar_t* token, size_t keyLength, const wchar_t* value, Pac
         }
         return;
     }
-    if (store.count >= kInventoryCapacity || keyLength > kInventoryKeyUnits - 1) {
+    if (keyLength > kInventoryKeyUnits - 1 || !HasRoomFor(token, keyLength)) {
         return;
     }
     wchar_t* key = store.keys[store.count];
@@ -82,10 +151,11 @@ int32_t LookupInventoryNumber(const wchar_t* key) {
 }
 
 void ParseInventoryOutput(PackageLineHandler packageLine) {
-    // The runner always terminates the buffer; the bound only keeps a missing
-    // terminator from reading past it.
+    // Read to the length the runner stored, past any NUL the child wrote; the
+    // bound only keeps a wrong length from reading past the buffer.
     const char* bytes = PowerShellOutput;
-    const size_t total = strnlen(bytes, kPowerShellOutputBytes);
+    const size_t total =
+        PowerShellOutputLength < kPowerShellOutputBytes ? PowerShellOutputLength : kPowerShellOutputBytes - 1;
     // Off the worker's small stack; one parse at a time, as the output it reads.
     static wchar_t token[kTokenUnits];
     for (size_t start = 0; start < total;) {
@@ -98,7 +168,7 @@ void ParseInventoryOutput(PackageLineHandler packageLine) {
             ++end;
         }
         size_t units = 0;
-        if (DecodeUtf8(bytes + start, end - start, token, kTokenUnits, &units)) {
+        if (DecodeLine(bytes + start, end - start, token, &units)) {
             const wchar_t* equals = std::wcschr(token, L'=');
             if (equals != nullptr) {
                 StoreLine(token, static_cast<size_t>(equals - token), equals + 1, packageLine);

@@ -9,6 +9,9 @@ constexpr size_t kPowerShellOutputBytes = 262144;
 // not converted. Meaningful only after a successful run and until the next one; a
 // run that starts no process leaves it as it was.
 extern char PowerShellOutput[kPowerShellOutputBytes];
+// The bytes of PowerShellOutput before its terminator. A NUL that the child wrote
+// is one of them, so it does not end the output.
+extern size_t PowerShellOutputLength;
 
 // Runs the command text (single-quoted strings only, no double quote) in a hidden
 // Windows PowerShell. True only when the child ended within 90 s with exit code 0

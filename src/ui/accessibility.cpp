@@ -5,6 +5,7 @@
 #include "core/app_state.h"
 #include "core/format.h"
 #include "os/accessibility.h"
+#include "os/window.h"
 #include "ui/dispatch.h"
 #include "ui/focus.h"
 
@@ -32,6 +33,13 @@ int StatusLineElement() {
         }
     }
     return -1;
+}
+
+// What a click could run now: nothing while the window is disabled (a question or
+// dialog it owns is open), while a command is carried out (its question may be
+// delivering this very press) or while a task runs.
+bool PressCouldReachFrame() {
+    return appState.busyPhase == Idle && !CommandUnderWay() && os::IsWindowEnabled(appState.mainWindow);
 }
 
 } // namespace
@@ -70,8 +78,8 @@ void PublishAccessibleFrame(const wchar_t* pageKey, int titleElement) {
 }
 
 void HandleAccessibleAction(CommandId id) {
-    if (id < 0 || !FrameHasArea(id)) {
-        return; // the element is gone or was never clickable
+    if (id < 0 || !PressCouldReachFrame() || !FrameHasArea(id)) {
+        return; // the element is gone, was never clickable, or no click could reach it now
     }
     appState.focusId = id; // as a click's press does
     Dispatch(id);

@@ -12,5 +12,6 @@
 void PublishAccessibleFrame(const wchar_t* pageKey, int titleElement);
 
 // An element's default action, posted by the window's accessible object: what a
-// click on the element's area does, while the last frame has such an area.
+// click on the element's area does, while the last frame has such an area and a
+// click could reach it (the window enabled, no command under way, no task).
 void HandleAccessibleAction(CommandId id);

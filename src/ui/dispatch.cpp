@@ -213,12 +213,11 @@ bool CarryOut(CommandId id) {
     return CarryOutListCommand(id);
 }
 
-} // namespace
+// Set while a command is carried out: its question, its dialog or the shell may
+// run a modal loop that delivers messages, and no command runs inside another.
+bool commandUnderWay = false;
 
-void Dispatch(CommandId id) {
-    if (id < 0 || appState.busyPhase != Idle) {
-        return;
-    }
+void CarryOutCommand(CommandId id) {
     if (CaptureRuns() && RefusedDuringCapture(id)) {
         // Hover and focus stay: nothing happened.
         os::ShowMessageBox(appState.mainWindow, L"Finish or cancel your benchmark sample first.",
@@ -234,4 +233,19 @@ void Dispatch(CommandId id) {
     appState.focusAfterCommand = true;
     RepaintChanges();
     os::UpdateWindowNow(appState.mainWindow);
+}
+
+} // namespace
+
+bool CommandUnderWay() {
+    return commandUnderWay;
+}
+
+void Dispatch(CommandId id) {
+    if (id < 0 || appState.busyPhase != Idle || commandUnderWay) {
+        return;
+    }
+    commandUnderWay = true;
+    CarryOutCommand(id);
+    commandUnderWay = false;
 }

@@ -11,6 +11,7 @@
 namespace {
 
 const std::wstring kKey = kRecoverySubkey;
+const std::wstring kProbe = kKey + L"\\DurabilityCheck";
 const std::wstring kNewsFullName = L"Microsoft.BingNews_4.55.62231.0_x64__8wekyb3d8bbwe";
 
 class RecoveryRecordsTest : public SystemTest {
@@ -170,30 +171,96 @@ bool HasSubkeyBelow(const std::wstring& key) {
     return false;
 }
 
-// The check that the key lasts leaves nothing behind, and a probe that an
-// interrupted run left is no obstacle.
+// The check that the key lasts leaves nothing behind.
 TEST_F(RecoveryRecordsTest, TheCheckThatTheKeyLastsLeavesNothingBehind) {
     EXPECT_EQ(WriteRecoveryRecord(1, L"on"), RecordWritten);
     EXPECT_FALSE(HasSubkeyBelow(kKey));
-    sim::machine().registry[kKey + L"\\DurabilityCheck"];
+    EXPECT_EQ(CallCount("RegDeleteKeyW " + std::string(kProbe.begin(), kProbe.end())), 1);
+}
+
+// A key of the probe's name that this write did not make (an interrupted run's,
+// or anyone's) is left as it is, values, subkeys and all; the probe takes the
+// next name, and only the key made now is deleted.
+TEST_F(RecoveryRecordsTest, AProbeNameAlreadyTakenIsLeftAsItIs) {
+    sim::PutRegistryString(kProbe, L"Kept", L"theirs");
+    sim::PutRegistryString(kProbe + L"\\Below", L"Kept", L"theirs too");
     EXPECT_EQ(WriteRecoveryRecord(2, L"on"), RecordWritten);
-    EXPECT_FALSE(HasSubkeyBelow(kKey));
     EXPECT_EQ(sim::RegistryString(kKey, L"Windows"), L"on");
+    EXPECT_EQ(sim::RegistryString(kProbe, L"Kept"), L"theirs");
+    EXPECT_EQ(sim::RegistryString(kProbe + L"\\Below", L"Kept"), L"theirs too");
+    EXPECT_EQ(CallCount("RegDeleteKeyW " + std::string(kProbe.begin(), kProbe.end())), 0);
+    EXPECT_FALSE(sim::RegistryKeyExists(kProbe + L"2"));
+
+    // Every name taken: nothing made now can tell, so no record, and nothing deleted.
+    for (int name = 2; name <= 8; ++name) {
+        sim::PutRegistryString(kProbe + std::to_wstring(name), L"Kept", L"theirs");
+    }
+    machine().calls.clear();
+    EXPECT_EQ(WriteRecoveryRecord(1, L"on"), RecordNotWritten);
+    EXPECT_EQ(sim::FindRegistryValue(kKey, L"Controls"), nullptr);
+    for (const std::string& call : machine().calls) {
+        EXPECT_EQ(call.find("RegDeleteKeyW"), std::string::npos) << call;
+    }
+    EXPECT_FALSE(sim::RegistryKeyExists(kProbe + L"9"));
 }
 
 // When the check cannot be made, whether the key lasts is unknown: no record.
 TEST_F(RecoveryRecordsTest, AKeyWhoseLastingCannotBeCheckedTakesNoRecord) {
-    machine().BeforeCall(sim::Call::RegDeleteKeyW,
-                         [] { sim::machine().Fail(sim::Call::RegCreateKeyExW, os::kErrorAccessDenied); });
+    // The recovery key opens; the probe below it cannot be made.
+    machine().BeforeCall(
+        sim::Call::RegCreateKeyExW,
+        [] { sim::machine().Fail(sim::Call::RegCreateKeyExW, os::kErrorAccessDenied); }, 2);
     EXPECT_EQ(WriteRecoveryRecord(1, L"on"), RecordNotWritten);
     EXPECT_EQ(sim::FindRegistryValue(kKey, L"Controls"), nullptr);
     EXPECT_EQ(machine().openRegistryKeys, 0);
     machine().StopFailing(sim::Call::RegCreateKeyExW);
 
-    // A probe that cannot be deleted first is not one made now.
-    sim::machine().registry[kKey + L"\\DurabilityCheck\\Below"];
+    // Whether a key is a link cannot be told: no record either.
+    machine().Fail(sim::Call::RegOpenKeyExW_OpenLink, os::kErrorAccessDenied);
     EXPECT_EQ(WriteRecoveryRecord(1, L"on"), RecordNotWritten);
+    EXPECT_FALSE(DeleteRecoveryValue(1));
     EXPECT_EQ(sim::FindRegistryValue(kKey, L"Controls"), nullptr);
+}
+
+// A registry link as the recovery key, or as the program's key above it, leads
+// every open to another program's key: no record is written there, no probe made
+// or deleted there, and no value of it deleted.
+TEST_F(RecoveryRecordsTest, ALinkToAnotherKeyTakesNoRecordAndLosesNothing) {
+    const std::wstring other = L"Software\\Another Program\\Settings";
+    for (const std::wstring& link : {kKey, std::wstring(kProgramSubkey)}) {
+        SCOPED_TRACE(std::string(link.begin(), link.end()));
+        machine().registry.clear();
+        machine().registryLinks.clear();
+        machine().calls.clear();
+        const std::wstring probeThere = other + (link == kKey ? L"" : L"\\Recovery") + L"\\DurabilityCheck";
+        sim::PutRegistryString(other, L"Controls", L"on");
+        sim::PutRegistryString(probeThere, L"Kept", L"theirs");
+        sim::PutRegistryLink(link, other);
+
+        EXPECT_EQ(WriteRecoveryRecord(2, L"on"), RecordKeyLinked);
+        EXPECT_FALSE(WriteRecoveryValue(2, L"on"));
+        EXPECT_FALSE(DeleteRecoveryValue(1));
+        EXPECT_FALSE(DeleteRecoveryValueIfEquals(1, L"on"));
+        EXPECT_EQ(sim::RegistryString(other, L"Controls"), L"on");
+        EXPECT_EQ(sim::RegistryString(probeThere, L"Kept"), L"theirs");
+        EXPECT_EQ(sim::FindRegistryValue(other + (link == kKey ? L"" : L"\\Recovery"), L"Windows"), nullptr);
+        for (const std::string& call : machine().calls) {
+            EXPECT_EQ(call.find("RegSetValueExW"), std::string::npos) << call;
+            EXPECT_EQ(call.find("RegDeleteKeyW"), std::string::npos) << call;
+            EXPECT_EQ(call.find("RegDeleteValueW"), std::string::npos) << call;
+        }
+        EXPECT_EQ(machine().openRegistryKeys, 0);
+    }
+}
+
+// A link elsewhere, below the recovery key or beside the program's key, is no
+// obstacle: the records still go into the program's own key.
+TEST_F(RecoveryRecordsTest, ALinkThatIsNotOnTheWayIsNoObstacle) {
+    sim::PutRegistryLink(L"Software\\Quillmarsh Beside", L"Software\\Another Program");
+    sim::PutRegistryLink(kKey + L"\\Elsewhere", L"Software\\Another Program");
+    EXPECT_EQ(WriteRecoveryRecord(1, L"on"), RecordWritten);
+    EXPECT_EQ(sim::RegistryString(kKey, L"Controls"), L"on");
+    EXPECT_TRUE(DeleteRecoveryValue(1));
 }
 
 TEST_F(RecoveryRecordsTest, AFailedSetStillClosesTheKey) {

@@ -498,24 +498,34 @@ TEST_F(ChangeEngineTest, AnAppIsRemovedOnlyWithAVerifiedRecordNamingIt) {
     EXPECT_EQ(appState.itemStatus[4], Confirmed);
 }
 
+// The recovery key refuses every record.
+class RecordKeyRefusalTest : public ChangeEngineTest {
+  protected:
+    // The plan switch and the interface motion, confirmed on an X3D desktop on
+    // High performance: neither is changed.
+    void ConfirmPlanAndControlsThatChangeNothing() {
+        LookAt(PageGamingSetup, {0, 1});
+        PressApply();
+        ASSERT_EQ(appState.itemStatus[0], Ready);
+        ASSERT_EQ(appState.itemStatus[1], Ready);
+        PressConfirm();
+        EXPECT_EQ(appState.itemStatus[0], Skipped);
+        EXPECT_EQ(appState.itemStatus[1], Skipped);
+        EXPECT_TRUE(os::SameGuid(machine().power.activeScheme, os::kHighPerformanceSchemeGuid));
+        EXPECT_EQ(machine().animations.clientAreaAnimation, 1);
+    }
+};
+
 // Windows opens an existing volatile key as if it were a lasting one; its records
 // would be gone at the next restart, with the changes still made.
-TEST_F(ChangeEngineTest, AVolatileRecoveryKeyChangesNothing) {
+TEST_F(RecordKeyRefusalTest, AVolatileRecoveryKeyChangesNothing) {
     UseX3dDesktopOnHighPerformance();
     sim::PutVolatileRegistryKey(kRecoverySubkey);
-    LookAt(PageGamingSetup, {0, 1});
-    PressApply();
-    ASSERT_EQ(appState.itemStatus[0], Ready);
-    ASSERT_EQ(appState.itemStatus[1], Ready);
-    PressConfirm();
-    EXPECT_EQ(appState.itemStatus[0], Skipped);
-    EXPECT_EQ(appState.itemStatus[1], Skipped);
-    EXPECT_TRUE(os::SameGuid(machine().power.activeScheme, os::kHighPerformanceSchemeGuid));
-    EXPECT_EQ(machine().animations.clientAreaAnimation, 1);
+    ConfirmPlanAndControlsThatChangeNothing();
     EXPECT_FALSE(HasRecord(0));
     EXPECT_FALSE(HasRecord(1));
-    EXPECT_EQ(appState.recordKeyVolatile[0], 1); // the report says why
-    EXPECT_EQ(appState.recordKeyVolatile[1], 1);
+    EXPECT_EQ(appState.recordKeyRefused[0], RecordKeyVolatile); // the report says why
+    EXPECT_EQ(appState.recordKeyRefused[1], RecordKeyVolatile);
 
     Dispatch(cmd::Rescan);
     RunTask();
@@ -523,12 +533,77 @@ TEST_F(ChangeEngineTest, AVolatileRecoveryKeyChangesNothing) {
     PressApply();
     PressConfirm();
     EXPECT_EQ(appState.itemStatus[3], RecordUnverified);
-    EXPECT_EQ(appState.recordKeyVolatile[3], 1);
-    EXPECT_EQ(appState.recordKeyVolatile[0], 0); // from this Apply only
+    EXPECT_EQ(appState.recordKeyRefused[3], RecordKeyVolatile);
+    EXPECT_EQ(appState.recordKeyRefused[0], 0); // from this Apply only
     EXPECT_NE(Package(L"Microsoft.BingNews"), nullptr);
     EXPECT_FALSE(HasRecord(3));
     EXPECT_EQ(std::count(machine().calls.begin(), machine().calls.end(), "RegSetValueExW Microsoft.BingNews"),
               0);
+}
+
+// A value under a setting's record name that is no record of this version (too
+// long, another type): Apply keeps it and leaves the setting alone, as it does
+// for an app, so that Revert all and the version that wrote it still find it.
+struct UnusableSettingRecord {
+    const char* name;
+    int item;
+    uint32_t type;
+    std::vector<uint8_t> data;
+};
+
+std::vector<uint8_t> StringBytes(const std::wstring& text) {
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(text.c_str());
+    return std::vector<uint8_t>(bytes, bytes + (text.size() + 1) * sizeof(wchar_t));
+}
+
+class UnusableSettingRecordTest : public ChangeEngineTest,
+                                  public ::testing::WithParamInterface<UnusableSettingRecord> {};
+
+TEST_P(UnusableSettingRecordTest, IsKeptAndItsSettingLeftAlone) {
+    const UnusableSettingRecord& c = GetParam();
+    UseX3dDesktopOnHighPerformance();
+    const std::wstring name = RecoveryValueName(c.item);
+    sim::PutRegistryValue(kRecoverySubkey, name, c.type, c.data);
+    LookAt(PageGamingSetup, {c.item});
+    PressApply();
+    ASSERT_EQ(appState.itemStatus[c.item], Ready);
+    PressConfirm();
+    EXPECT_EQ(appState.itemStatus[c.item], RecordUnverified);
+    const sim::RegistryValue* kept = sim::FindRegistryValue(kRecoverySubkey, name);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->type, c.type);
+    EXPECT_EQ(kept->data, c.data);
+    EXPECT_EQ(std::count(machine().calls.begin(), machine().calls.end(),
+                         "RegSetValueExW " + std::string(name.begin(), name.end())),
+              0);
+    EXPECT_TRUE(os::SameGuid(machine().power.activeScheme, os::kHighPerformanceSchemeGuid));
+    EXPECT_EQ(machine().animations.clientAreaAnimation, 1);
+    EXPECT_EQ(machine().animations.minimizeAnimation, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, UnusableSettingRecordTest,
+    ::testing::Values(UnusableSettingRecord{"PlanOf300Characters", 0, os::kRegSz,
+                                            StringBytes(std::wstring(300, L'8'))},
+                      UnusableSettingRecord{"PlanAsDword", 0, os::kRegDword, {2, 0, 0, 0}},
+                      UnusableSettingRecord{"ControlsAsDword", 1, os::kRegDword, {2, 0, 0, 0}},
+                      UnusableSettingRecord{"WindowsWithJunkAfterANul", 2, os::kRegSz,
+                                            StringBytes(std::wstring(L"on\0x", 4))}),
+    [](const ::testing::TestParamInfo<UnusableSettingRecord>& test) { return std::string(test.param.name); });
+
+// A recovery key that is a registry link leads to another program's key: no
+// record goes there, so nothing is changed, and the report says why.
+TEST_F(RecordKeyRefusalTest, ALinkedRecoveryKeyChangesNothing) {
+    UseX3dDesktopOnHighPerformance();
+    const std::wstring other = L"Software\\Another Program";
+    sim::PutRegistryString(other + L"\\DurabilityCheck", L"Kept", L"theirs");
+    sim::PutRegistryLink(kRecoverySubkey, other);
+    ConfirmPlanAndControlsThatChangeNothing();
+    EXPECT_EQ(appState.recordKeyRefused[0], RecordKeyLinked);
+    EXPECT_EQ(appState.recordKeyRefused[1], RecordKeyLinked);
+    EXPECT_EQ(sim::FindRegistryValue(other, L"Plan"), nullptr);
+    EXPECT_EQ(sim::FindRegistryValue(other, L"Controls"), nullptr);
+    EXPECT_EQ(sim::RegistryString(other + L"\\DurabilityCheck", L"Kept"), L"theirs");
 }
 
 TEST_F(ChangeEngineTest, AnAppWithAnUnusableRecordIsNeverHandedToTheScript) {

@@ -6,6 +6,7 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/power_schemes.h"
+#include "catalogue/recovery_records.h"
 #include "changes/change_list_layout.h"
 #include "core/canvas.h"
 #include "core/format.h"
@@ -38,6 +39,8 @@ constexpr wchar_t kRecordUnverifiedText[] =
     L"App kept. Recovery history could not be verified. Check Recovery before retrying.";
 constexpr wchar_t kVolatileKeyText[] =
     L"Not changed: the recovery key is volatile, so its record would be lost at restart.";
+constexpr wchar_t kLinkedKeyText[] =
+    L"Not changed: the recovery key is a link to another key, so its record would go there.";
 
 // An idle X3D desktop on High performance whose scan offers every change and found
 // the package list, showing Gaming setup.
@@ -666,7 +669,7 @@ struct StatusCase {
     uint32_t colour;
     const wchar_t* text;
     uint32_t fill;
-    bool recordKeyVolatile = false; // Apply found the recovery key volatile for this item
+    RecordWrite recordKeyRefused = RecordWritten; // Apply found the recovery key volatile or a link
 };
 
 class StatusTest : public ChangeListTest, public ::testing::WithParamInterface<StatusCase> {};
@@ -675,7 +678,7 @@ TEST_P(StatusTest, EachStatusHasItsLabelColourAndText) {
     const StatusCase& c = GetParam();
     appState.pageId = c.page;
     ShowReview({c.item}, c.status);
-    appState.recordKeyVolatile[c.item] = c.recordKeyVolatile;
+    appState.recordKeyRefused[c.item] = c.recordKeyRefused == RecordWritten ? 0 : c.recordKeyRefused;
     if (c.page == PageRestoreSettings) {
         std::wcscpy(appState.reviewSnapshot.reviewedScheme, kBalancedScheme);
         std::wcscpy(appState.reviewSnapshot.targetScheme, kHighPerformanceScheme);
@@ -727,13 +730,23 @@ INSTANTIATE_TEST_SUITE_P(
                    kUnconfirmedText, palette::PanelFill},
         StatusCase{"RecordUnverified", 4, PageRemoveApps, RecordUnverified, L"Check", palette::Warning,
                    kRecordUnverifiedText, palette::PanelFill},
+        // A setting whose record exists but cannot be read: kept, and the setting too.
+        StatusCase{"RecordUnverifiedSetting", 1, PageGamingSetup, RecordUnverified, L"Check",
+                   palette::Warning,
+                   L"Not changed: a recovery record already saved could not be read, so it was kept.",
+                   palette::PanelFill},
         // The record was refused because the recovery key is volatile: the row says why.
         StatusCase{"SkippedForAVolatileKey", 0, PageGamingSetup, Skipped, L"Skipped", palette::Warning,
-                   kVolatileKeyText, palette::PanelFill, true},
+                   kVolatileKeyText, palette::PanelFill, RecordKeyVolatile},
         StatusCase{"RecordUnverifiedForAVolatileKey", 4, PageRemoveApps, RecordUnverified, L"Check",
-                   palette::Warning, kVolatileKeyText, palette::PanelFill, true},
+                   palette::Warning, kVolatileKeyText, palette::PanelFill, RecordKeyVolatile},
+        // The record was refused because the recovery key is a link to another key.
+        StatusCase{"SkippedForALinkedKey", 1, PageGamingSetup, Skipped, L"Skipped", palette::Warning,
+                   kLinkedKeyText, palette::PanelFill, RecordKeyLinked},
+        StatusCase{"RecordUnverifiedForALinkedKey", 4, PageRemoveApps, RecordUnverified, L"Check",
+                   palette::Warning, kLinkedKeyText, palette::PanelFill, RecordKeyLinked},
         StatusCase{"AlreadySetWhateverTheKey", 2, PageGamingSetup, AlreadySet, L"Already set",
-                   palette::Accent, L"Already off. No change needed.", palette::PanelFill, true}),
+                   palette::Accent, L"Already off. No change needed.", palette::PanelFill, RecordKeyLinked}),
     [](const ::testing::TestParamInfo<StatusCase>& test) { return test.param.name; });
 
 // --- change report -----------------------------------------------------------------------------

@@ -24,19 +24,6 @@ windows_path() {
     echo "Z:${1//\//\\}"
 }
 
-# Waits for a top-level window titled TITLE and prints its X id.
-wait_for_dialog() {
-    local title=$1 id waited=0
-    while :; do
-        id=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n 1 || true)
-        [ -n "$id" ] && break
-        [ $waited -lt 300 ] || fail "no \"$title\" window appeared within 30 s"
-        sleep 0.1
-        waited=$((waited + 1))
-    done
-    echo "$id"
-}
-
 # Clicks an import button, types PATH into the open-file dialog and confirms it.
 import_through_dialog() {
     local button=$1 path=$2 dialog

@@ -1,6 +1,6 @@
 # Shared by the Gaming Mode journeys, after lib.sh: test browsers, the journeys'
 # own probe (priority classes, the BrowserSession value, a game window, a hard
-# end), message boxes and the Gaming Mode page's controls.
+# end) and the Gaming Mode page's controls.
 
 load_layout # GAMING_MODE_TAB
 BROWSERS_DIR=$E2E_OUT/test-browsers
@@ -54,37 +54,6 @@ expect_session_bytes() {
 
 remove_session_value() {
     run_wine reg delete "$RECOVERY_KEY" /v BrowserSession /f >/dev/null 2>&1 || true
-}
-
-# Waits for a visible top-level window titled TITLE and prints its X id.
-wait_for_dialog() {
-    local title=$1 seconds=${2:-30} id waited=0
-    while :; do
-        id=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n 1 || true)
-        [ -n "$id" ] && break
-        [ $waited -lt $((seconds * 10)) ] || fail "no \"$title\" window appeared"
-        sleep 0.1
-        waited=$((waited + 1))
-    done
-    echo "$id"
-}
-
-# Answers the message box titled TITLE with the button whose mnemonic is KEY (y, n).
-answer_dialog() {
-    local title=$1 key=$2 box
-    box=$(wait_for_dialog "$title")
-    xdotool windowfocus --sync "$box" 2>/dev/null || true
-    xdotool key --window "$box" "$key"
-    wait_dialog_gone "$title"
-}
-
-wait_dialog_gone() {
-    local title=$1 waited=0
-    while xdotool search --onlyvisible --name "^$title\$" >/dev/null 2>&1; do
-        [ $waited -lt 100 ] || fail "the \"$title\" window stayed after it was answered"
-        sleep 0.1
-        waited=$((waited + 1))
-    done
 }
 
 # Waits for the scan to end on the unlocked pages (the stand-ins make the PC eligible).

@@ -83,6 +83,37 @@ probe() {
     run_wine "$E2E_BIN/quillmarsh_probe.exe" "$@" | tr -d '\r'
 }
 
+# Waits for a visible top-level window titled TITLE and prints its X id.
+wait_for_dialog() {
+    local title=$1 seconds=${2:-30} id waited=0
+    while :; do
+        id=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n 1 || true)
+        [ -n "$id" ] && break
+        [ $waited -lt $((seconds * 10)) ] || fail "no \"$title\" window appeared"
+        sleep 0.1
+        waited=$((waited + 1))
+    done
+    echo "$id"
+}
+
+# Answers the message box titled TITLE with the button whose mnemonic is KEY (y, n).
+answer_dialog() {
+    local title=$1 key=$2 box
+    box=$(wait_for_dialog "$title")
+    xdotool windowfocus --sync "$box" 2>/dev/null || true
+    xdotool key --window "$box" "$key"
+    wait_dialog_gone "$title"
+}
+
+wait_dialog_gone() {
+    local title=$1 waited=0
+    while xdotool search --onlyvisible --name "^$title\$" >/dev/null 2>&1; do
+        [ $waited -lt 100 ] || fail "the \"$title\" window stayed after it was answered"
+        sleep 0.1
+        waited=$((waited + 1))
+    done
+}
+
 # Waits for the main window; sets WINDOW_CLIENT ("W H"), WINDOW_ORIGIN ("X Y") and WINDOW_TITLE.
 wait_for_window() {
     local facts

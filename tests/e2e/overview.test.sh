@@ -2,7 +2,8 @@
 # Overview journey on the X3D desktop profile: the four sub-pages reached with
 # "Next" and with the "Gaming checks" and "Performance checks" buttons; the CPU
 # card agrees with the machine's own reading of /proc/stat over the same seconds,
-# before, under and after a CPU load started beside the program, and its bar and
+# before, under and after a CPU load started beside the program (a figure stays
+# only while the machine's reading stays at it), and its bar and
 # the suggested next step agree with its figures, while the GPU card reads
 # "Unavailable" (Wine has no GPU engine counter); two screenshots a tick apart
 # differ in the CPU card and not at all outside the areas a tick repaints; a
@@ -70,14 +71,52 @@ cpu_figures() {
     card_values "$1" 32 | sed -n 's/%$//p'
 }
 
-# Waits up to SECONDS until the CPU card has shown COUNT figures in all.
+# Waits until the CPU card has shown COUNT figures in all. A figure that stays is
+# rightly not drawn again: when SECONDS pass without a new one, the machine's own
+# reading must have stayed at the figure shown all that time (each second of it
+# within CPU_TOLERANCE points), else the card missed a change. Returns 1 after
+# such a stay, with STAYED_FIGURE, STAYED_MACHINE (the machine over those seconds)
+# and CPU_STAYED=1 set.
+CPU_STAYED=0
 wait_for_cpu_figures() {
-    local log=$1 count=$2 seconds=$3 waited=0
-    while [ "$(cpu_figures "$log" | wc -l)" -lt "$count" ]; do
-        [ $waited -lt $((seconds * 20)) ] || fail "the CPU card showed no new figure within $seconds s"
+    local log=$1 count=$2 seconds=$3 waited=0 shown now start second tick readings=()
+    shown=$(cpu_figures "$log" | wc -l)
+    start=$(machine_cpu_ticks)
+    second=$start
+    while [ "$shown" -lt "$count" ]; do
+        if [ $waited -ge $((seconds * 20)) ]; then
+            expect_cpu_figure_stays_with_machine "$log" "$seconds" "$start" "${readings[@]}"
+            return 1
+        fi
         sleep 0.05
         waited=$((waited + 1))
+        now=$(cpu_figures "$log" | wc -l)
+        if [ "$now" != "$shown" ]; then # a new figure: the stillness starts again
+            shown=$now waited=0 start=$(machine_cpu_ticks) readings=()
+            second=$start
+        elif [ $((waited % 20)) = 0 ]; then
+            tick=$(machine_cpu_ticks)
+            readings+=("$(machine_cpu_percent "$second" "$tick")")
+            second=$tick
+        fi
     done
+}
+
+# The card showed no new CPU figure for SECONDS since START (a machine_cpu_ticks
+# reading); READINGS are the machine's use in each of those seconds.
+expect_cpu_figure_stays_with_machine() {
+    local log=$1 seconds=$2 start=$3 figure
+    shift 3
+    figure=$(cpu_figures "$log" | tail -n 1)
+    [ -n "$figure" ] || fail "the CPU card showed no figure within $seconds s"
+    STAYED_FIGURE=$figure
+    STAYED_MACHINE=$(machine_cpu_percent "$start" "$(machine_cpu_ticks)")
+    echo "CPU: the card stayed at $figure% for $seconds s; the machine measured $STAYED_MACHINE%, each second $*"
+    awk -v f="$figure" -v t=$CPU_TOLERANCE 'BEGIN { for (i = 1; i < ARGC; i++) { d = ARGV[i] - f
+                                                     if (d > t || -d > t) exit 1 }
+                                                 exit 0 }' "$STAYED_MACHINE" "$@" ||
+        fail "the CPU card stayed at $figure% for $seconds s while the machine's reading moved: $STAYED_MACHINE% ($*)"
+    CPU_STAYED=1
 }
 
 # The machine's own processor time as Wine hands it to the program: busy (user,
@@ -86,20 +125,28 @@ machine_cpu_ticks() {
     awk '$1 == "cpu" { print $2 + $3 + $4, $2 + $3 + $4 + $5; exit }' /proc/stat
 }
 
-# Over the next TICKS figures of the CPU card: prints their mean and the machine's
-# use over the same seconds, read from /proc/stat when the figure before them and
-# the last of them were drawn.
+# The machine's use in per cent between two machine_cpu_ticks readings.
+machine_cpu_percent() {
+    awk -v start="$1" -v end="$2" 'BEGIN { split(start, s, " "); split(end, e, " ")
+        printf "%.1f\n", (e[2] > s[2] ? 100 * (e[1] - s[1]) / (e[2] - s[2]) : 0) }'
+}
+
+# Over the next TICKS figures of the CPU card: sets CARD_CPU to their mean and
+# MACHINE_CPU to the machine's use over the same seconds, read from /proc/stat
+# when the figure before them and the last of them were drawn. When the figure
+# stays instead, the figure and the machine's use over the seconds it stayed.
 card_and_machine_cpu() {
     local log=$1 ticks=$2 shown start end
     shown=$(cpu_figures "$log" | wc -l)
-    wait_for_cpu_figures "$log" $((shown + 1)) 10
-    start=$(machine_cpu_ticks)
-    wait_for_cpu_figures "$log" $((shown + 1 + ticks)) $((5 * ticks + 5))
+    if ! wait_for_cpu_figures "$log" $((shown + 1)) 10 ||
+        ! { start=$(machine_cpu_ticks) && wait_for_cpu_figures "$log" $((shown + 1 + ticks)) 10; }; then
+        CARD_CPU=$STAYED_FIGURE MACHINE_CPU=$STAYED_MACHINE
+        return
+    fi
     end=$(machine_cpu_ticks)
-    cpu_figures "$log" | sed -n "$((shown + 2)),$((shown + 1 + ticks))p" |
-        awk -v start="$start" -v end="$end" '{ sum += $1 }
-            END { split(start, s, " "); split(end, e, " ")
-                  printf "%.1f %.1f\n", sum / NR, 100 * (e[1] - s[1]) / (e[2] - s[2]) }'
+    CARD_CPU=$(cpu_figures "$log" | sed -n "$((shown + 2)),$((shown + 1 + ticks))p" | awk '{ sum += $1 }
+        END { printf "%.1f\n", sum / NR }')
+    MACHINE_CPU=$(machine_cpu_percent "$start" "$end")
 }
 
 # Fails unless the card's mean CARD is within CPU_TOLERANCE points of the
@@ -190,14 +237,15 @@ differing_pixels() {
 # Two screenshots a tick apart, until the CPU card differs between them (the
 # figure may repeat): outside the areas the tick repaints not one pixel changes.
 expect_tick_changes_only_live_areas() {
-    local log=$1 tries=0 first second shown cpu ox oy x y width height
+    local log=$1 tries=0 first second shown cpu ox oy x y width height stayed
     read -r ox oy <<<"$WINDOW_ORIGIN"
     read -r x y width height < <(probe live-areas | sed -n 's/^cpu-card //p')
     cpu="${width}x${height}+$((ox + x))+$((oy + y))"
     first=$(quiet_screenshot "$log" overview-tick-0)
     while :; do
         shown=$(cpu_figures "$log" | wc -l)
-        wait_for_cpu_figures "$log" $((shown + 1)) 10
+        stayed=0
+        wait_for_cpu_figures "$log" $((shown + 1)) 10 || stayed=1
         second=$(quiet_screenshot "$log" overview-tick-$((tries + 1)))
         client_without_live_areas "$first" "$E2E_OUT/overview-tick-a.png"
         client_without_live_areas "$second" "$E2E_OUT/overview-tick-b.png"
@@ -206,6 +254,10 @@ expect_tick_changes_only_live_areas() {
         convert "$first" -crop "$cpu" +repage "$E2E_OUT/overview-tick-cpu-a.png"
         convert "$second" -crop "$cpu" +repage "$E2E_OUT/overview-tick-cpu-b.png"
         [ "$(differing_pixels "$E2E_OUT/overview-tick-cpu-a.png" "$E2E_OUT/overview-tick-cpu-b.png")" = 0 ] || break
+        [ $stayed = 0 ] || {
+            echo "screenshots: $(basename "$first") and $(basename "$second"), the CPU figure staying with the machine's, differ nowhere outside the live areas"
+            return
+        }
         [ $tries -lt 10 ] || fail "the CPU card looked the same over 10 ticks"
         tries=$((tries + 1))
         first=$second
@@ -248,24 +300,21 @@ expect_pixel "$shot" $SUGGESTION_PANEL "#1B3151"
 
 echo "a tick changes the cards on screen and nothing outside the areas it repaints"
 # The start-up sample only sets the baseline; the ticks then bring figures.
-wait_for_cpu_figures "$trace" 1 10
+wait_for_cpu_figures "$trace" 1 10 || true # or the first stays, as the machine's reading does
 expect_tick_changes_only_live_areas "$trace"
 
 echo "the CPU card follows the machine, before, under and after a load beside the program"
-figures=$(card_and_machine_cpu "$trace" 3)
-read -r card machine <<<"$figures"
-expect_card_near_machine "before the load" "$card" "$machine"
+card_and_machine_cpu "$trace" 3
+expect_card_near_machine "before the load" "$CARD_CPU" "$MACHINE_CPU"
 start_cpu_load
-wait_for_cpu_figures "$trace" $(($(cpu_figures "$trace" | wc -l) + 1)) 10 # the tick the load began in
-figures=$(card_and_machine_cpu "$trace" 3)
-read -r card machine <<<"$figures"
-expect_card_near_machine "under the load" "$card" "$machine"
+wait_for_cpu_figures "$trace" $(($(cpu_figures "$trace" | wc -l) + 1)) 10 || true # the tick the load began in
+card_and_machine_cpu "$trace" 3
+expect_card_near_machine "under the load" "$CARD_CPU" "$MACHINE_CPU"
 expect_cpu_bar_matches_figure "$trace" overview-cpu-load
 stop_cpu_load
-wait_for_cpu_figures "$trace" $(($(cpu_figures "$trace" | wc -l) + 1)) 10
-figures=$(card_and_machine_cpu "$trace" 3)
-read -r card machine <<<"$figures"
-expect_card_near_machine "after the load" "$card" "$machine"
+wait_for_cpu_figures "$trace" $(($(cpu_figures "$trace" | wc -l) + 1)) 10 || true
+card_and_machine_cpu "$trace" 3
+expect_card_near_machine "after the load" "$CARD_CPU" "$MACHINE_CPU"
 expect_suggestions_match_figures "$trace"
 echo "the GPU card stays Unavailable, and no tick repaints a figure that stays"
 gpu_values=$(card_values "$trace" 322 | sort -u)
@@ -278,7 +327,8 @@ cpu_drawn=$(cpu_figures "$trace" | wc -l)
 echo "whole frames $frames, the GPU figure drawn $gpu_drawn times, the CPU figure $cpu_drawn times"
 [ "$frames" -ge 1 ] && [ "$gpu_drawn" -ge "$frames" ] && [ "$gpu_drawn" -le $((2 * frames)) ] ||
     fail "the GPU card's figure was drawn $gpu_drawn times with $frames whole frames"
-[ "$cpu_drawn" -gt $((2 * frames)) ] || fail "the CPU card was not repainted by the ticks"
+# A figure that stayed with the machine's reading was rightly drawn no more.
+[ "$cpu_drawn" -gt $((2 * frames)) ] || [ $CPU_STAYED = 1 ] || fail "the CPU card was not repainted by the ticks"
 
 echo "Next pages through hardware details, gaming checks and performance checks"
 click_and_wait_for $NEXT "$HARDWARE_SUBTITLE"

@@ -21,17 +21,26 @@
 //   probe accessible            read the main window's accessible object from this
 //                               process, as a screen reader does: one line a child,
 //                               "CHILD|ROLE|STATE|NAME|DESCRIPTION|ACTION|X Y W H"
-//   probe accessible-do NAME    carry out the default action of the child named NAME
+//   probe accessible-do NAME    carry out the default action of the child named NAME;
+//                               a refused one prints "refused 0xHRESULT"
 //   probe repaint               invalidate the whole main window, as uncovering it would
 //   probe volatile-recovery-key make HKCU\Software\Quillmarsh\Recovery afresh as a
 //                               volatile key (gone when the session ends)
+//   probe linked-recovery-key   make HKCU\Software\Quillmarsh\Recovery afresh as a
+//                               (volatile) registry link to another program's key,
+//                               which holds a value and a DurabilityCheck key
+//   probe other-program-key     print that key: "NAME=TEXT" a value, "NAME\" a subkey,
+//                               and the same below the subkeys, one line each
+//   probe unlink-recovery-key   delete the link itself, then the other program's key
 #include <windows.h>
 
 #include <oleacc.h>
 
 #include <cstdio>
 #include <cwchar>
+#include <string>
 
+#include "../win32/registry_links.h"
 #include "changes/change_list_layout.h"
 #include "changes/recovery_layout.h"
 #include "scan/overview_layout.h"
@@ -235,7 +244,11 @@ int DoDefaultAction(const wchar_t* name) {
         id.lVal = child;
         BSTR text = nullptr;
         if (object->get_accName(id, &text) == S_OK && text && std::wcscmp(text, name) == 0) {
-            result = SUCCEEDED(object->accDoDefaultAction(id)) ? 0 : 1;
+            const HRESULT answer = object->accDoDefaultAction(id);
+            result = SUCCEEDED(answer) ? 0 : 1;
+            if (FAILED(answer)) {
+                std::printf("refused 0x%08lx\n", static_cast<unsigned long>(answer));
+            }
         }
         SysFreeString(text);
     }
@@ -323,28 +336,110 @@ int PrintActiveScheme() {
     return 0;
 }
 
-// The recovery key made afresh with REG_OPTION_VOLATILE, as something else on the
-// PC could have made it; Wine keeps it until the session's server ends.
-int MakeVolatileRecoveryKey() {
-    constexpr wchar_t kRecoveryKey[] = L"Software\\Quillmarsh\\Recovery";
+constexpr wchar_t kRecoveryKey[] = L"Software\\Quillmarsh\\Recovery";
+
+// No recovery key (nor a link in its place) below a lasting program key, so the
+// caller can make it afresh. False when that could not be done.
+bool ClearRecoveryKey() {
+    if (!registry_links::DeleteRegistryLink(kRecoveryKey)) {
+        return false;
+    }
     const LSTATUS deleted = RegDeleteTreeW(HKEY_CURRENT_USER, kRecoveryKey);
     if (deleted != ERROR_SUCCESS && deleted != ERROR_FILE_NOT_FOUND) {
-        return 1;
+        return false;
     }
     // The key above stays a lasting one: RegCreateKeyExW would make missing keys
     // on the way volatile too.
     HKEY key = nullptr;
     if (RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Quillmarsh", 0, nullptr, REG_OPTION_NON_VOLATILE,
                         KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS) {
-        return 1;
+        return false;
     }
     RegCloseKey(key);
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, kRecoveryKey, 0, nullptr, REG_OPTION_VOLATILE, KEY_WRITE, nullptr,
+    return true;
+}
+
+// The recovery key made afresh with REG_OPTION_VOLATILE, as something else on the
+// PC could have made it; Wine keeps it until the session's server ends.
+int MakeVolatileRecoveryKey() {
+    HKEY key = nullptr;
+    if (!ClearRecoveryKey() ||
+        RegCreateKeyExW(HKEY_CURRENT_USER, kRecoveryKey, 0, nullptr, REG_OPTION_VOLATILE, KEY_WRITE, nullptr,
                         &key, nullptr) != ERROR_SUCCESS) {
         return 1;
     }
     RegCloseKey(key);
     return 0;
+}
+
+constexpr wchar_t kOtherProgramKey[] = L"Software\\Quillmarsh Journey Other Program";
+
+// The recovery key made afresh as a link to another program's key, which holds
+// a value and a key of the durability probe's name with a value of its own.
+int MakeLinkedRecoveryKey() {
+    const LSTATUS cleared = RegDeleteTreeW(HKEY_CURRENT_USER, kOtherProgramKey); // an earlier run's
+    if (!ClearRecoveryKey() || (cleared != ERROR_SUCCESS && cleared != ERROR_FILE_NOT_FOUND)) {
+        return 1;
+    }
+    const std::wstring probe = std::wstring(kOtherProgramKey) + L"\\DurabilityCheck";
+    if (RegSetKeyValueW(HKEY_CURRENT_USER, kOtherProgramKey, L"Theme", REG_SZ, L"dark", 10) !=
+            ERROR_SUCCESS ||
+        RegSetKeyValueW(HKEY_CURRENT_USER, probe.c_str(), L"Kept", REG_SZ, L"theirs", 14) != ERROR_SUCCESS) {
+        return 1;
+    }
+    return registry_links::MakeRegistryLink(kRecoveryKey, kOtherProgramKey) ? 0 : 1;
+}
+
+// Prints the values (REG_SZ as text, others by type) and subkeys of key, prefix
+// before each name.
+void PrintKey(HKEY key, const std::wstring& prefix) {
+    for (DWORD i = 0;; ++i) {
+        wchar_t name[256];
+        DWORD nameUnits = 256;
+        wchar_t data[256] = {};
+        DWORD size = sizeof data - sizeof(wchar_t);
+        DWORD type = REG_NONE;
+        if (RegEnumValueW(key, i, name, &nameUnits, nullptr, &type, reinterpret_cast<BYTE*>(data), &size) !=
+            ERROR_SUCCESS) {
+            break;
+        }
+        if (type == REG_SZ) {
+            std::printf("%ls%ls=%ls\n", prefix.c_str(), name, data);
+        } else {
+            std::printf("%ls%ls=(type %lu)\n", prefix.c_str(), name, static_cast<unsigned long>(type));
+        }
+    }
+    for (DWORD i = 0;; ++i) {
+        wchar_t name[256];
+        DWORD nameUnits = 256;
+        if (RegEnumKeyExW(key, i, name, &nameUnits, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) {
+            break;
+        }
+        std::printf("%ls%ls\\\n", prefix.c_str(), name);
+        HKEY subkey = nullptr;
+        if (RegOpenKeyExW(key, name, 0, KEY_READ, &subkey) == ERROR_SUCCESS) {
+            PrintKey(subkey, prefix + name + L"\\");
+            RegCloseKey(subkey);
+        }
+    }
+}
+
+int PrintOtherProgramKey() {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, kOtherProgramKey, 0, KEY_READ, &key) != ERROR_SUCCESS) {
+        return 1;
+    }
+    PrintKey(key, L"");
+    RegCloseKey(key);
+    return 0;
+}
+
+int UnlinkRecoveryKey() {
+    if (!registry_links::DeleteRegistryLink(kRecoveryKey)) {
+        return 1;
+    }
+    const LSTATUS deleted = RegDeleteTreeW(HKEY_CURRENT_USER, kOtherProgramKey);
+    return deleted == ERROR_SUCCESS || deleted == ERROR_FILE_NOT_FOUND ? 0 : 1;
 }
 
 } // namespace
@@ -397,9 +492,18 @@ int wmain(int argc, wchar_t** argv) {
     if (argc >= 2 && std::wcscmp(argv[1], L"volatile-recovery-key") == 0) {
         return MakeVolatileRecoveryKey();
     }
+    if (argc >= 2 && std::wcscmp(argv[1], L"linked-recovery-key") == 0) {
+        return MakeLinkedRecoveryKey();
+    }
+    if (argc >= 2 && std::wcscmp(argv[1], L"other-program-key") == 0) {
+        return PrintOtherProgramKey();
+    }
+    if (argc >= 2 && std::wcscmp(argv[1], L"unlink-recovery-key") == 0) {
+        return UnlinkRecoveryKey();
+    }
     std::fprintf(stderr,
                  "usage: probe wait-window|count-windows|close|repaint|wait-gone|wait-edit-focus|layout|"
                  "live-areas|animations|set-animation|active-scheme|accessible|accessible-do|"
-                 "volatile-recovery-key\n");
+                 "volatile-recovery-key|linked-recovery-key|other-program-key|unlink-recovery-key\n");
     return 2;
 }

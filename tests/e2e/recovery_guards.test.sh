@@ -2,7 +2,9 @@
 # Recovery guards journey on the X3D desktop profile, through the real window.
 # With a volatile recovery key (Windows drops it, records and all, at the next
 # restart) neither the plan switch nor an app removal changes anything, and the
-# report says why. Then, with a lasting key, News is removed by someone else while
+# report says why. With the recovery key a registry link to another program's key
+# the plan switch is refused too, and that key (a DurabilityCheck key of its own
+# among it) is left exactly as it was. Then, with a lasting key, News is removed by someone else while
 # the removal waits (the profile holds it) and the console host writes a warning
 # before the script's answer: the report reads "Already set", no record is kept
 # and Revert all has nothing to install.
@@ -13,6 +15,7 @@ HIGH_PERFORMANCE=8c5e7fda-e8bf-4a96-9a85-a6e23a8c635c
 NEWS=Microsoft.BingNews_4.55.62231.0_x64__8wekyb3d8bbwe
 LIVE_SUBTITLE="Live usage and your latest hardware scan. Select Next for the full specifications."
 VOLATILE_TEXT="Not changed: the recovery key is volatile, so its record would be lost at restart."
+LINKED_TEXT="Not changed: the recovery key is a link to another key, so its record would go there."
 use_held_removal_profile # removals wait until HOLD_FILE is deleted
 
 done_and_rescan() {
@@ -56,6 +59,25 @@ echo "screenshot: $(screenshot recovery-guards-volatile-app)"
 [ ! -e "$HOLD_FILE" ] || fail "the removal script ran"
 [ "$(package_state $NEWS)" = installed ] || fail "News is $(package_state $NEWS)"
 ! recovery_value Microsoft.BingNews >/dev/null || fail "a News record was written"
+done_and_rescan
+
+echo "the recovery key a link to another program's key: the Balanced switch is refused, that key untouched"
+probe linked-recovery-key || fail "could not make the recovery key a link"
+theirs=$(probe other-program-key) || fail "the other program's key cannot be read"
+[ "$theirs" = "$(printf 'Theme=dark\nDurabilityCheck\\\nDurabilityCheck\\Kept=theirs')" ] ||
+    fail "the other program's key starts as: $theirs"
+click_until_drawn "$trace" $PERFORMANCE_TAB "Gaming setup"
+summaries=$(drawn_count "$trace" "0 verified     0 already set     1 skipped     0 to check")
+tick_review_and_confirm confirm row0
+wait_for_drawn "$trace" "0 verified     0 already set     1 skipped     0 to check" $((summaries + 1)) 90
+wait_for_drawn "$trace" "$LINKED_TEXT" 1 5
+seen=$(status_label_of_row "$trace" 0)
+[ "$seen" = Skipped ] || fail "the plan row reads \"$seen\", expected Skipped"
+echo "screenshot: $(screenshot recovery-guards-linked-plan)"
+[ "$(probe active-scheme)" = $HIGH_PERFORMANCE ] || fail "the plan was switched to $(probe active-scheme)"
+after=$(probe other-program-key) || fail "the other program's key is gone"
+[ "$after" = "$theirs" ] || fail "the other program's key was changed: $after"
+probe unlink-recovery-key || fail "could not delete the link"
 done_and_rescan
 
 echo "a lasting key; News removed by someone else while its removal waits, a warning before the answer"

@@ -3,7 +3,8 @@
 # the main window's accessible object (AccessibleObjectFromWindow, so the object
 # crosses from Quillmarsh.exe into the probe) and lists its children, then carries
 # out default actions by name. What they did is read back from the window's
-# drawn texts and from the tree itself.
+# drawn texts and from the tree itself. Behind an open question every press is
+# refused and changes nothing.
 source "$(dirname "$0")/lib.sh" "$1"
 
 LIVE_SUBTITLE="Live usage and your latest hardware scan. Select Next for the full specifications."
@@ -59,6 +60,27 @@ has_state "$line" $CHECKED || fail "the ticked row is not checked: $line"
 line=$(child_line "$tree" "Apply   →") || fail "no Apply button"
 [ "$(field "$line" 6)" = Press ] || fail "Apply is not pressable: $line"
 echo "screenshot: $(screenshot screen-reader-ticked)"
+
+echo "presses behind the open Rescan question run nothing, and the question asks once"
+scans=$(drawn_count "$trace" "Reading your rig...")
+probe accessible-do Rescan || fail "Rescan had no default action"
+wait_for_dialog Rescan >/dev/null
+for name in Rescan Clear Overview; do
+    # The window is disabled under its question: refused as a click would be.
+    answer=$(probe accessible-do "$name") && fail "\"$name\" was carried out behind the open question"
+    [ "$answer" = "refused 0x80040200" ] || fail "\"$name\" behind the question answered \"$answer\""
+done
+[ "$(xdotool search --onlyvisible --name '^Rescan$' | wc -l)" = 1 ] || fail "a second Rescan question opened"
+echo "screenshot: $(screenshot screen-reader-behind-question)"
+answer_dialog Rescan n
+tree=$(probe accessible)
+line=$(child_line "$tree" "Windows Balanced") || fail "the plan row is gone after the question"
+has_state "$line" $CHECKED || fail "the selection was cleared behind the question: $line"
+child_line "$tree" "Gaming setup" >/dev/null || fail "the page changed behind the question"
+[ "$(drawn_count "$trace" "Reading your rig...")" = "$scans" ] || fail "a scan started behind the question"
+# With the question answered, a press reaches the window again.
+probe accessible-do Rescan || fail "Rescan was refused after its question closed"
+answer_dialog Rescan n
 
 probe close
 wait_app_exit

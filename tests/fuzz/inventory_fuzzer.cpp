@@ -41,6 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size = size < kPowerShellOutputBytes ? size : kPowerShellOutputBytes - 1;
     std::memcpy(PowerShellOutput, data, size);
     PowerShellOutput[size] = '\0';
+    PowerShellOutputLength = size;
     appState.inventory.count = 0;
     ParseInventoryOutput(CountPackageLine);
 

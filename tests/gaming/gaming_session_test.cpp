@@ -773,6 +773,19 @@ INSTANTIATE_TEST_SUITE_P(
                     [] { sim::machine().Fail(sim::Call::RegSetValueExW, os::kErrorAccessDenied); }, false},
         PersistCase{"DeleteFails", 0,
                     [] { sim::machine().Fail(sim::Call::RegDeleteValueW, os::kErrorAccessDenied); }, false},
+        // A link leads to another program's key: the session record is never written or deleted there.
+        PersistCase{"RecoveryKeyIsALink", 2,
+                    [] { sim::PutRegistryLink(kRecoverySubkey, L"Software\\Another Program"); }, false},
+        PersistCase{"ProgramKeyIsALinkWhenNothingIsTracked", 0,
+                    [] {
+                        sim::PutRegistryValue(L"Software\\Another Program\\Recovery", kBrowserSessionValue,
+                                              os::kRegBinary, {1, 2, 3});
+                        sim::PutRegistryLink(L"Software\\Quillmarsh", L"Software\\Another Program");
+                    },
+                    false},
+        PersistCase{"WhetherTheKeyIsALinkCannotBeTold", 2,
+                    [] { sim::machine().Fail(sim::Call::RegOpenKeyExW_OpenLink, os::kErrorAccessDenied); },
+                    false},
         PersistCase{"ReadBackFails", 2,
                     [] { sim::machine().Fail(sim::Call::RegGetValueW, os::kErrorAccessDenied); }, false},
         PersistCase{"AbsenceCannotBeConfirmed", 0,

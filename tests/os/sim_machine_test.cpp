@@ -2,15 +2,20 @@
 // must be reached, and every handle they are given must be given back.
 #include <gtest/gtest-spi.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "os/animation.h"
 #include "os/desktop.h"
+#include "os/dialogs.h"
 #include "os/file.h"
+#include "os/file_dialog.h"
 #include "os/gpu_counter.h"
 #include "os/registry.h"
 #include "os/system_usage.h"
+#include "os/window.h"
 #include "support/sim_test.h"
 
 namespace {
@@ -127,6 +132,38 @@ TEST_F(SimMachineTest, ACallThatCannotFailRefusesAnInjectedFailure) {
     EXPECT_NONFATAL_FAILURE(ExpectMachineLeftClean(),
                             "GetTickCount64 was told to fail with 1 but has no way to fail");
     machine().injectedFailures.clear();
+}
+
+// As Windows' modal loop does: the owner is disabled while its box or dialog is
+// open and enabled again after, unless it was disabled before.
+TEST_F(SimMachineTest, AModalBoxOrDialogDisablesItsOwnerWhileOpen) {
+    const os::WindowHandle window = sim::MainWindowHandle();
+    const std::function<void()> openBox = [window] {
+        os::ShowMessageBox(window, L"Continue?", L"Rescan", os::kMessageBoxYesNo);
+    };
+    const std::function<void()> openDialog = [window] {
+        wchar_t path[16] = L"";
+        os::ShowOpenFileDialog(window, L"CSV\0*.csv\0", path, 16, 0);
+    };
+    // The record each one's action is kept in.
+    using WhileOpen = std::function<void()>& (*)();
+    const WhileOpen boxAction = []() -> std::function<void()>& {
+        return sim::machine().whileNextMessageBoxOpen;
+    };
+    const WhileOpen dialogAction = []() -> std::function<void()>& {
+        return sim::machine().fileSystem.whileNextOpenFileDialogOpen;
+    };
+    for (const auto& [open, whileOpen] :
+         {std::pair{openBox, boxAction}, std::pair{openDialog, dialogAction}}) {
+        for (const bool enabledBefore : {true, false}) {
+            machine().window.enabled = enabledBefore;
+            bool enabledWhileOpen = true;
+            whileOpen() = [&] { enabledWhileOpen = os::IsWindowEnabled(window); };
+            open();
+            EXPECT_FALSE(enabledWhileOpen);
+            EXPECT_EQ(os::IsWindowEnabled(window), enabledBefore);
+        }
+    }
 }
 
 } // namespace

@@ -72,6 +72,44 @@ TEST_F(SimRegistryTest, BelowAVolatileKeyNoNewLastingKeyIsMade) {
     EXPECT_FALSE(sim::RegistryKeyExists(child));
 }
 
+// A registry link says so when opened as itself; every other open goes on to the
+// key it leads to. tests/win32/registry_test.cpp holds Wine to the same.
+TEST_F(SimRegistryTest, ALinkSaysSoAndLeadsEveryOtherOpenToItsTarget) {
+    const std::wstring base = L"Software\\Quillmarsh\\Win32Suite";
+    const std::wstring target = base + L"\\Target";
+    const std::wstring link = base + L"\\Link";
+    sim::PutRegistryString(target, L"Kept", L"theirs");
+    sim::PutRegistryString(target + L"\\Below", L"Kept", L"below");
+    sim::PutRegistryLink(link, target);
+
+    bool isLink = false;
+    EXPECT_EQ(os::QueryUserRegistryLink(link.c_str(), &isLink), 0u);
+    EXPECT_TRUE(isLink);
+    EXPECT_EQ(os::QueryUserRegistryLink(target.c_str(), &isLink), 0u);
+    EXPECT_FALSE(isLink);
+    EXPECT_EQ(os::QueryUserRegistryLink((link + L"\\Below").c_str(), &isLink),
+              0u); // the link above is followed
+    EXPECT_FALSE(isLink);
+    EXPECT_EQ(os::QueryUserRegistryLink((base + L"\\Missing").c_str(), &isLink), os::kErrorFileNotFound);
+    EXPECT_FALSE(isLink);
+
+    wchar_t text[16] = {};
+    uint32_t size = sizeof text;
+    EXPECT_EQ(os::GetUserRegistryValue(link.c_str(), L"Kept", os::kRestrictToSz, text, &size), 0u);
+    EXPECT_STREQ(text, L"theirs");
+    bool created = false;
+    ASSERT_EQ(os::MakeUserRegistryKey((link + L"\\Probe").c_str(), &created), 0u);
+    EXPECT_TRUE(created);
+    EXPECT_TRUE(sim::RegistryKeyExists(target + L"\\Probe"));
+    EXPECT_EQ(os::DeleteUserRegistryKey((link + L"\\Probe").c_str()), 0u);
+    EXPECT_FALSE(sim::RegistryKeyExists(target + L"\\Probe"));
+    os::RegistryKey key = nullptr;
+    ASSERT_EQ(os::CreateUserRegistryKey(link.c_str(), &key), 0u);
+    EXPECT_EQ(os::SetRegistryValue(key, L"Added", os::kRegSz, L"", sizeof(wchar_t)), 0u);
+    os::CloseRegistryKey(key);
+    EXPECT_NE(sim::FindRegistryValue(target, L"Added"), nullptr);
+}
+
 TEST_F(SimRegistryTest, AKeyIsMadeOnceAndDeletedOnlyWithoutSubkeys) {
     const std::wstring child = std::wstring(kSubKey) + L"\\Child";
     bool created = false;

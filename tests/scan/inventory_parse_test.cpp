@@ -25,6 +25,7 @@ class InventoryParseTest : public SystemTest {
     static void Parse(const std::string& bytes) {
         ASSERT_LT(bytes.size(), sizeof PowerShellOutput);
         std::memcpy(PowerShellOutput, bytes.c_str(), bytes.size() + 1);
+        PowerShellOutputLength = bytes.size();
         ParseInventoryOutput(RecordPackageLine);
     }
     static std::wstring Lookup(const wchar_t* key) { return LookupInventory(key); }
@@ -86,6 +87,17 @@ TEST_F(InventoryParseTest, ALineWithMalformedUtf8IsSkippedAndTheNextStillRead) {
     EXPECT_EQ(Lookup(L"cores"), L"8");
 }
 
+// PowerShell 7 prints a NUL that a value holds and goes on with the line and the
+// lines after it: the value is read without it, and the rest of the output too.
+TEST_F(InventoryParseTest, ANulInsideAValueIsLeftOutAndTheLinesAfterItStillRead) {
+    const char output[] = "gpu0=Radeon\0 RX 7800\0\r\n\0model=Caf\xC3\xA9\0\0 PC\r\ndone=1\r\n";
+    Parse(std::string(output, sizeof output - 1));
+    EXPECT_EQ(Lookup(L"gpu0"), L"Radeon RX 7800");
+    EXPECT_EQ(Lookup(L"model"), L"Caf\u00E9 PC");
+    EXPECT_EQ(Lookup(L"done"), L"1");
+    EXPECT_EQ(appState.inventory.count, 3);
+}
+
 TEST_F(InventoryParseTest, Utf8TextIsConverted) {
     Parse("model=Caf\xC3\xA9 PC\r\n");
     EXPECT_EQ(Lookup(L"model"), L"Caf\u00E9 PC");
@@ -115,20 +127,45 @@ TEST_F(InventoryParseTest, AnEmptyValueReadsAsEmptyNotUnavailable) {
 TEST_F(InventoryParseTest, SeenAndPkgLinesGoToTheAppInventoryAndNeverCountTowards48) {
     std::string output;
     for (int i = 0; i < 48; ++i) {
-        output += "key" + std::to_string(i) + "=" + std::to_string(i) + "\r\n";
+        // 20 lines of keys the script does not print: as many as the store takes
+        // besides a slot for each of the script's 28 own keys.
+        if (i < 20) {
+            output += "key" + std::to_string(i) + "=" + std::to_string(i) + "\r\n";
+        }
         output += "seen=Microsoft.App" + std::to_string(i) + "\r\n";
     }
     output += "pkg=Microsoft.Last_1_x64__8wekyb3d8bbwe\r\ndone=1\r\n";
     Parse(output);
-    EXPECT_EQ(appState.inventory.count, 48);
-    EXPECT_EQ(Lookup(L"key47"), L"47");
-    EXPECT_EQ(LookupInventory(L"done"), kUnavailable); // the 49th storable line is dropped
+    EXPECT_EQ(appState.inventory.count, 21);
+    EXPECT_EQ(Lookup(L"key19"), L"19");
+    EXPECT_EQ(Lookup(L"done"), L"1");
     EXPECT_EQ(LookupInventory(L"seen"), kUnavailable);
     ASSERT_EQ(packageLines.size(), 49u);
     EXPECT_EQ(packageLines[0], std::make_pair(PackageLine::Seen, std::wstring(L"Microsoft.App0")));
     EXPECT_EQ(packageLines[47], std::make_pair(PackageLine::Seen, std::wstring(L"Microsoft.App47")));
     EXPECT_EQ(packageLines[48],
               std::make_pair(PackageLine::Pkg, std::wstring(L"Microsoft.Last_1_x64__8wekyb3d8bbwe")));
+}
+
+// The store keeps a slot for every key of the script still to come: lines the
+// script prints any number of times (one per display adapter) or that it never
+// prints take only what is left, so done and the keys after them are read.
+TEST_F(InventoryParseTest, ManyRepeatedLinesLeaveRoomForTheScriptsOwnKeys) {
+    std::string output = "os=Windows\r\nbuild=22631\r\ntype=1\r\n";
+    for (int i = 0; i < 60; ++i) {
+        output += "gpu" + std::to_string(i) + "=Adapter " + std::to_string(i) + "\r\n";
+    }
+    output += "gpus=60\r\nstray=1\r\nbuild=22000\r\ncores=8\r\ncapture=\r\ndone=1\r\n";
+    Parse(output);
+    EXPECT_EQ(appState.inventory.count, 3 + 20 + 4); // 21 slots kept for script keys that never came
+    EXPECT_EQ(Lookup(L"gpu19"), L"Adapter 19");
+    EXPECT_EQ(LookupInventory(L"gpu20"), kUnavailable);
+    EXPECT_EQ(Lookup(L"gpus"), L"60");
+    EXPECT_EQ(LookupInventory(L"stray"), kUnavailable);
+    EXPECT_EQ(Lookup(L"build"), L"22631");
+    EXPECT_EQ(Lookup(L"cores"), L"8");
+    EXPECT_EQ(Lookup(L"capture"), L"");
+    EXPECT_EQ(Lookup(L"done"), L"1");
 }
 
 TEST_F(InventoryParseTest, OnlyTheExactSeenAndPkgKeysAreAppLines) {

@@ -43,6 +43,30 @@ TEST_F(ScanTest, ATypicalEligiblePcIsReadCompletely) {
     EXPECT_EQ(std::wstring(scan().displaySummary), L"1920 x 1080    /    60 Hz");
 }
 
+// PowerShell 7 prints a NUL that a value holds, and every line after it.
+TEST_F(ScanTest, ANulInsideAValueIsLeftOutAndTheScanReadsOn) {
+    facts().videoControllers = {{std::wstring(L"Radeon\0 RX 7800 XT", 18), L"31.0.24033.1003"}};
+    RunScan();
+    EXPECT_EQ(std::wstring(LookupInventory(L"gpu0")), L"Radeon RX 7800 XT   /   31.0.24033.1003");
+    EXPECT_EQ(std::wstring(LookupInventory(L"done")), L"1");
+    EXPECT_EQ(scan().eligible, 1);
+}
+
+// One line per display adapter: 27 of them are more lines than the store holds.
+TEST_F(ScanTest, ManyDisplayAdaptersStillLeaveTheOtherFactsAndTheEndMarker) {
+    facts().videoControllers.clear();
+    for (int i = 0; i < 27; ++i) {
+        facts().videoControllers.push_back({L"Virtual Display " + std::to_wstring(i), L"1.0"});
+    }
+    RunScan();
+    EXPECT_EQ(std::wstring(LookupInventory(L"gpu0")), L"Virtual Display 0   /   1.0");
+    EXPECT_EQ(std::wstring(LookupInventory(L"gpus")), L"27");
+    EXPECT_EQ(std::wstring(LookupInventory(L"cores")), L"20");
+    EXPECT_EQ(std::wstring(LookupInventory(L"done")), L"1");
+    EXPECT_EQ(scan().eligible, 1);
+    EXPECT_EQ(scan().changeOffered[3], 1); // the apps line is read too
+}
+
 TEST_F(ScanTest, OnlyReadsTheSystem) {
     RunScan();
     for (const std::string& call : machine().calls) {

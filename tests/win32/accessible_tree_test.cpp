@@ -16,7 +16,9 @@
 #include "app/main_window.h"
 #include "app/window_fit.h"
 #include "core/app_state.h"
+#include "core/commands.h"
 #include "gdi_pixels.h"
+#include "os/accessibility.h"
 #include "os/display.h"
 #include "os/win32/handles.h"
 #include "os/window.h"
@@ -463,6 +465,51 @@ TEST_F(AccessibleTreeTest, TheDefaultActionOfRescanStartsTheScanAsAClickDoes) {
     Paint();
     ClickAt(838, 34); // Rescan, clicked
     EXPECT_EQ(appState.busyPhase, Scanning);
+}
+
+// Presses made from inside a message box's modal loop, as a screen reader's come.
+struct PressesBehindBox {
+    IAccessible* object;
+    VARIANT row;
+    HWND window;
+    HRESULT answer = S_OK;
+};
+PressesBehindBox* behindBox = nullptr;
+
+void CALLBACK PressBehindBox(HWND, UINT, UINT_PTR timer, DWORD) {
+    const HWND box = FindWindowW(L"#32770", L"Behind");
+    if (!box) {
+        return; // not shown yet: the next tick
+    }
+    KillTimer(nullptr, timer);
+    behindBox->answer = behindBox->object->accDoDefaultAction(behindBox->row);
+    // A press posted before the box disabled the window reaches it inside the box.
+    PostMessageW(behindBox->window, os::kAccessibleActionMessage, cmd::FirstItemRow + 1, 0);
+    PostMessageW(box, WM_COMMAND, IDOK, 0); // handled after the press
+}
+
+TEST_F(AccessibleTreeTest, APressBehindAnOpenMessageBoxIsRefusedAndRunsNothing) {
+    ShowPage(PageGamingSetup, 0);
+    Paint();
+    const std::vector<Child> children = ReadTree();
+    LONG row = 0;
+    for (size_t i = 0; i < children.size(); ++i) {
+        row = children[i].name == L"Windows Balanced" ? static_cast<LONG>(i + 1) : row;
+    }
+    ASSERT_NE(row, 0);
+    PressesBehindBox presses{object, ChildId(row), window};
+    behindBox = &presses;
+    SetTimer(nullptr, 0, 10, PressBehindBox);
+    MessageBoxW(window, L"Open", L"Behind", MB_OK);
+    behindBox = nullptr;
+    EXPECT_EQ(presses.answer, static_cast<HRESULT>(0x80040200)); // UIA_E_ELEMENTNOTENABLED
+    EXPECT_EQ(appState.itemSelected[0], 0);
+    EXPECT_EQ(appState.itemSelected[1], 0);
+
+    EXPECT_TRUE(IsWindowEnabled(window));
+    EXPECT_EQ(object->accDoDefaultAction(ChildId(row)), S_OK);
+    PumpUntil([] { return appState.itemSelected[0] == 1; });
+    EXPECT_EQ(appState.itemSelected[0], 1);
 }
 
 // --- the events a screen reader listens to ---

@@ -112,6 +112,16 @@ TEST_F(PowerShellRunner, ReadsOutputStillInThePipeWhenTheChildExits) {
     EXPECT_EQ(std::string(output), expected);
 }
 
+// A NUL the child writes is output like any other byte: the length says where the
+// output ends.
+TEST_F(PowerShellRunner, CountsANulTheChildWritesAsOutput) {
+    size_t length = 0;
+    ASSERT_TRUE(
+        os::RunPowerShellCommand(L"#standin print=3 nul print=2 nul", output, sizeof output, &length));
+    EXPECT_EQ(length, 7u);
+    EXPECT_EQ(std::string(output, length + 1), std::string("xxx\0xx\0", 8));
+}
+
 TEST_F(PowerShellRunner, Stores262143BytesAndFailsOnMoreEvenWithExitCodeZero) {
     ASSERT_TRUE(os::RunPowerShellCommand(L"#standin print=262143 exit=0", output, sizeof output));
     EXPECT_EQ(output[262143], '\0');

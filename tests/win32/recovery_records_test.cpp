@@ -9,6 +9,7 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/recovery_records.h"
+#include "registry_links.h"
 
 namespace {
 
@@ -16,10 +17,20 @@ constexpr int kPlan = 0;
 constexpr int kControls = 1;
 constexpr int kNews = 3; // Microsoft.BingNews
 
+// Another program's key, for the tests that make the program's keys links to it.
+constexpr wchar_t kOtherProgramKey[] = L"Software\\Quillmarsh Suite Other Program";
+
 class Win32RecoveryRecords : public testing::Test {
   protected:
-    void SetUp() override { RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Quillmarsh"); }
-    void TearDown() override { RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Quillmarsh"); }
+    void SetUp() override { Clear(); }
+    void TearDown() override { Clear(); }
+    // The links first: a tree deleted through one would be the other program's.
+    static void Clear() {
+        registry_links::DeleteRegistryLink(kRecoverySubkey);
+        registry_links::DeleteRegistryLink(L"Software\\Quillmarsh");
+        RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Quillmarsh");
+        RegDeleteTreeW(HKEY_CURRENT_USER, kOtherProgramKey);
+    }
 
     static void RawWrite(const wchar_t* name, DWORD type, const void* data, DWORD size) {
         HKEY key = nullptr;
@@ -104,6 +115,75 @@ TEST_F(Win32RecoveryRecords, AVolatileKeyTakesNoRecord) {
         EXPECT_EQ(WriteRecoveryRecord(kControls, L"on"), RecordKeyVolatile);
         wchar_t text[kRecoveryValueUnits];
         EXPECT_EQ(ReadRecoveryValue(kControls, text), RecordAbsent);
+    }
+}
+
+static DWORD SubkeyCount(const wchar_t* subKey) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, subKey, 0, KEY_READ, &key) != ERROR_SUCCESS) {
+        return 0;
+    }
+    DWORD subkeys = 0;
+    RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, nullptr, nullptr, nullptr,
+                     nullptr, nullptr);
+    RegCloseKey(key);
+    return subkeys;
+}
+
+static std::wstring TextValue(const std::wstring& subKey, const wchar_t* name) {
+    wchar_t text[64] = {};
+    DWORD size = sizeof text;
+    if (RegGetValueW(HKEY_CURRENT_USER, subKey.c_str(), name, RRF_RT_REG_SZ, nullptr, text, &size) !=
+        ERROR_SUCCESS) {
+        return L"(none)";
+    }
+    return text;
+}
+
+// A key of the probe's name that this write did not make is left as it is, with
+// its values; the probe takes another name and leaves nothing behind.
+TEST_F(Win32RecoveryRecords, AProbeNameAlreadyTakenIsLeftAsItIs) {
+    const std::wstring taken = std::wstring(kRecoverySubkey) + L"\\DurabilityCheck";
+    ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, taken.c_str(), L"Kept", REG_SZ, L"theirs", 14),
+              ERROR_SUCCESS);
+    EXPECT_EQ(WriteRecoveryRecord(kControls, L"on"), RecordWritten);
+    EXPECT_EQ(TextValue(kRecoverySubkey, L"Controls"), L"on");
+    EXPECT_EQ(TextValue(taken, L"Kept"), L"theirs");
+    EXPECT_EQ(SubkeyCount(kRecoverySubkey), 1u);
+}
+
+// The recovery key, or the program's key above it, made a registry link to
+// another program's key: no record goes there, no probe is made or deleted there,
+// and none of its values is deleted.
+TEST_F(Win32RecoveryRecords, ALinkToAnotherProgramsKeyTakesNoRecordAndLosesNothing) {
+    for (const wchar_t* link : {kRecoverySubkey, L"Software\\Quillmarsh"}) {
+        SCOPED_TRACE(link == kRecoverySubkey ? "the recovery key" : "the program's key");
+        Clear();
+        const bool recoveryKey = link == kRecoverySubkey;
+        // What the program would reach through the link.
+        const std::wstring reached = std::wstring(kOtherProgramKey) + (recoveryKey ? L"" : L"\\Recovery");
+        const std::wstring theirProbe = reached + L"\\DurabilityCheck";
+        ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, reached.c_str(), L"Controls", REG_SZ, L"on", 6),
+                  ERROR_SUCCESS);
+        ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, theirProbe.c_str(), L"Kept", REG_SZ, L"theirs", 14),
+                  ERROR_SUCCESS);
+        if (recoveryKey) {
+            HKEY program = nullptr;
+            ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Quillmarsh", 0, nullptr, 0, KEY_WRITE,
+                                      nullptr, &program, nullptr),
+                      ERROR_SUCCESS);
+            RegCloseKey(program);
+        }
+        ASSERT_TRUE(registry_links::MakeRegistryLink(link, kOtherProgramKey));
+
+        EXPECT_EQ(WriteRecoveryRecord(2, L"on"), RecordKeyLinked);
+        EXPECT_FALSE(DeleteRecoveryValue(kControls));
+        EXPECT_FALSE(DeleteRecoveryValueIfEquals(kControls, L"on"));
+        EXPECT_EQ(TextValue(reached, L"Controls"), L"on");
+        EXPECT_EQ(TextValue(reached, L"Windows"), L"(none)");
+        EXPECT_EQ(TextValue(theirProbe, L"Kept"), L"theirs");
+        EXPECT_EQ(SubkeyCount(reached.c_str()), 1u);
+        ASSERT_TRUE(registry_links::DeleteRegistryLink(link));
     }
 }
 

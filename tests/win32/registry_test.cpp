@@ -8,6 +8,7 @@
 
 #include "os/registry.h"
 #include "os/win32/handles.h"
+#include "registry_links.h"
 
 namespace {
 
@@ -156,6 +157,52 @@ TEST_F(Win32Registry, BelowAVolatileKeyNoNewLastingKeyIsMade) {
     EXPECT_FALSE(created);
     EXPECT_EQ(os::CreateUserRegistryKey(child.c_str(), &key), os::kErrorChildMustBeVolatile);
     EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, child.c_str(), 0, KEY_READ, &made), ERROR_FILE_NOT_FOUND);
+}
+
+// A registry link: it says so when opened as itself, every other open goes on to
+// the key it leads to, and a key made or deleted below it is made or deleted
+// there. The simulated registry does the same (tests/os/sim_registry_test.cpp).
+TEST_F(Win32Registry, ALinkSaysSoAndLeadsEveryOtherOpenToItsTarget) {
+    const std::wstring base = L"Software\\Quillmarsh\\Win32Suite";
+    const std::wstring target = base + L"\\Target";
+    const std::wstring link = base + L"\\Link";
+    HKEY made = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, (target + L"\\Below").c_str(), 0, nullptr, 0, KEY_WRITE,
+                              nullptr, &made, nullptr),
+              ERROR_SUCCESS);
+    RegCloseKey(made);
+    ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, target.c_str(), L"Kept", REG_SZ, L"theirs", 14),
+              ERROR_SUCCESS);
+    ASSERT_TRUE(registry_links::MakeRegistryLink(link.c_str(), target.c_str()));
+
+    bool isLink = false;
+    EXPECT_EQ(os::QueryUserRegistryLink(link.c_str(), &isLink), 0u);
+    EXPECT_TRUE(isLink);
+    EXPECT_EQ(os::QueryUserRegistryLink(target.c_str(), &isLink), 0u);
+    EXPECT_FALSE(isLink);
+    EXPECT_EQ(os::QueryUserRegistryLink((link + L"\\Below").c_str(), &isLink),
+              0u); // the link above is followed
+    EXPECT_FALSE(isLink);
+    EXPECT_EQ(os::QueryUserRegistryLink((base + L"\\Missing").c_str(), &isLink), os::kErrorFileNotFound);
+    EXPECT_FALSE(isLink);
+
+    wchar_t text[16] = {};
+    uint32_t size = sizeof text;
+    EXPECT_EQ(os::GetUserRegistryValue(link.c_str(), L"Kept", os::kRestrictToSz, text, &size), 0u);
+    EXPECT_STREQ(text, L"theirs");
+    bool created = false;
+    ASSERT_EQ(os::MakeUserRegistryKey((link + L"\\Probe").c_str(), &created), 0u);
+    EXPECT_TRUE(created);
+    EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, (target + L"\\Probe").c_str(), 0, KEY_READ, &made),
+              ERROR_SUCCESS);
+    RegCloseKey(made);
+    EXPECT_EQ(os::DeleteUserRegistryKey((link + L"\\Below").c_str()), 0u);
+    EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, (target + L"\\Below").c_str(), 0, KEY_READ, &made),
+              ERROR_FILE_NOT_FOUND);
+    EXPECT_TRUE(registry_links::DeleteRegistryLink(link.c_str()));
+    EXPECT_EQ(os::QueryUserRegistryLink(link.c_str(), &isLink), os::kErrorFileNotFound);
+    EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, target.c_str(), 0, KEY_READ, &made), ERROR_SUCCESS);
+    RegCloseKey(made);
 }
 
 TEST_F(Win32Registry, AKeyIsMadeOnceAndDeletedOnlyWithoutSubkeys) {

@@ -276,6 +276,7 @@ std::string ReadStandardInput() {
 // "#standin" followed by words run in order:
 //   pid          prints "pid=<process id>"
 //   print=N      writes N bytes "x" in one write
+//   nul          writes one NUL byte
 //   lines=N      writes N numbered lines, one write each
 //   stderr=N     writes N bytes to standard error
 //   sleep=MS     sleeps
@@ -292,6 +293,8 @@ std::string ReadStandardInput() {
         } else if (standin::ReadSetting(word, "print", &value)) {
             const std::string bytes(std::strtoul(value.c_str(), nullptr, 10), 'x');
             WriteBytes(out, bytes.data(), bytes.size());
+        } else if (word == "nul") {
+            WriteBytes(out, "", 1);
         } else if (standin::ReadSetting(word, "lines", &value)) {
             const unsigned long count = std::strtoul(value.c_str(), nullptr, 10);
             for (unsigned long i = 1; i <= count; ++i) {

@@ -21,6 +21,7 @@ enum class Call {
     RegSetValueExW,
     RegDeleteValueW,
     RegDeleteKeyW,
+    RegOpenKeyExW_OpenLink,
     RegCloseKey,
     // power schemes, animations, display modes, PowerShell
     PowerGetActiveScheme,
@@ -115,6 +116,7 @@ inline constexpr CallRow kCallTable[] = {
     {Call::RegSetValueExW, "RegSetValueExW", kWindowsFails},
     {Call::RegDeleteValueW, "RegDeleteValueW", kWindowsFails},
     {Call::RegDeleteKeyW, "RegDeleteKeyW", kWindowsFails},
+    {Call::RegOpenKeyExW_OpenLink, "RegOpenKeyExW_OpenLink", kWindowsFails},
     {Call::RegCloseKey, "RegCloseKey", kNeverFails},
     // power schemes, animations, display modes, PowerShell
     {Call::PowerGetActiveScheme, "PowerGetActiveScheme", kWindowsFails},

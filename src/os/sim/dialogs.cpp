@@ -8,11 +8,7 @@ int ShowMessageBox(WindowHandle owner, const wchar_t* text, const wchar_t* capti
     sim::Machine& m = sim::machine();
     sim::EnterCall(sim::Call::MessageBoxW);
     m.messageBoxes.push_back(sim::Machine::MessageBoxRecord{owner, text, caption, flags});
-    if (m.whileNextMessageBoxOpen) {
-        const std::function<void()> whileOpen = std::move(m.whileNextMessageBoxOpen);
-        m.whileNextMessageBoxOpen = nullptr;
-        whileOpen();
-    }
+    sim::RunWhileModalOpen(owner, m.whileNextMessageBoxOpen);
     if (!m.messageBoxAnswers.empty()) {
         const int answer = m.messageBoxAnswers.front();
         m.messageBoxAnswers.pop_front();

@@ -14,7 +14,11 @@ bool ShowOpenFileDialog(WindowHandle owner, const wchar_t* filter, wchar_t* path
         record.filter.push_back(entry);
     }
     m.fileSystem.openFileDialogs.push_back(record);
-    if (sim::EnterCall(sim::Call::GetOpenFileNameW) != 0 || m.fileSystem.openFileChoices.empty()) {
+    if (sim::EnterCall(sim::Call::GetOpenFileNameW) != 0) {
+        return false;
+    }
+    sim::RunWhileModalOpen(owner, m.fileSystem.whileNextOpenFileDialogOpen);
+    if (m.fileSystem.openFileChoices.empty()) {
         return false;
     }
     const std::wstring chosen = m.fileSystem.openFileChoices.front();

@@ -98,6 +98,22 @@ void RunPendingThreads() {
     }
 }
 
+void RunWhileModalOpen(os::WindowHandle owner, std::function<void()>& whileOpen) {
+    WindowRecord& window = theMachine.window;
+    const bool disablesOwner = owner == MainWindowHandle() && window.enabled;
+    if (disablesOwner) {
+        window.enabled = false;
+    }
+    if (whileOpen) {
+        const std::function<void()> action = std::move(whileOpen);
+        whileOpen = nullptr;
+        action();
+    }
+    if (disablesOwner) {
+        window.enabled = true;
+    }
+}
+
 void PumpPostedMessages() {
     while (!theMachine.messages.quitPosted && !theMachine.messages.postedMessages.empty()) {
         const os::WindowEventKind kind = theMachine.messages.postedMessages.front();

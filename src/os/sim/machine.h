@@ -74,6 +74,9 @@ struct WindowRecord {
     std::vector<os::CanvasBox> invalidBoxes;
     uint32_t timerId = 0;
     uint32_t timerPeriodMs = 0;
+    // false while a message box or open-file dialog it owns is open, as Windows
+    // disables the owner of a modal box; a test may also disable it itself.
+    bool enabled = true;
 };
 
 struct PendingThread {
@@ -322,6 +325,8 @@ struct FilePorts {
     // The paths the user chooses, one per dialog; with none left the dialog is
     // cancelled.
     std::deque<std::wstring> openFileChoices;
+    // Runs once while the next open-file dialog is open, before it is answered.
+    std::function<void()> whileNextOpenFileDialogOpen;
     std::map<std::wstring, File> files;    // by path, exactly as the dialog returns it
     std::map<int, OpenedFile> openedFiles; // by handle token; closing removes the entry
     int nextFileToken = 1;
@@ -445,6 +450,9 @@ struct Machine {
     // Keys made with REG_OPTION_VOLATILE: Windows keeps them in memory only, and
     // refuses a new non-volatile key below one.
     std::set<std::wstring, RegistryNameLess> volatileKeys;
+    // Registry links (REG_OPTION_CREATE_LINK): the link key -> the key every open
+    // of it, or of a key below it, reaches instead.
+    std::map<std::wstring, std::wstring, RegistryNameLess> registryLinks;
     // The process environment, which RegGetValueW expands REG_EXPAND_SZ values
     // from (names without regard to ASCII case, as Windows compares them).
     std::map<std::wstring, std::wstring, RegistryNameLess> environment;
@@ -483,6 +491,11 @@ void RunPendingThreads();
 // Delivers the posted messages in order until none is left or quit was posted.
 void PumpPostedMessages();
 
+// A modal box or dialog owned by owner, while it is open: the owner is disabled
+// (when it is the main window and was enabled), whileOpen runs once and is
+// cleared, and the owner is enabled again, as Windows' modal loop does.
+void RunWhileModalOpen(os::WindowHandle owner, std::function<void()>& whileOpen);
+
 // --- system settings helpers -------------------------------------------------------
 void PutRegistryValue(const std::wstring& subKey, const std::wstring& name, uint32_t type,
                       std::vector<uint8_t> data);
@@ -490,6 +503,9 @@ void PutRegistryString(const std::wstring& subKey, const std::wstring& name, con
 void PutRegistryDword(const std::wstring& subKey, const std::wstring& name, uint32_t value);
 // Makes subKey (empty, or keeping its values) a volatile key, as REG_OPTION_VOLATILE would.
 void PutVolatileRegistryKey(const std::wstring& subKey);
+// Makes link a registry link to target, as another program could: the link key
+// exists, holds no values of its own and leads every open to target.
+void PutRegistryLink(const std::wstring& link, const std::wstring& target);
 // The key exists: it was made, or a key below it was.
 bool RegistryKeyExists(const std::wstring& subKey);
 // Null when the value does not exist.

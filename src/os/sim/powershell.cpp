@@ -28,7 +28,7 @@ bool IsInventoryScript(const wchar_t* commandText) {
 
 } // namespace
 
-bool RunPowerShellCommand(const wchar_t* commandText, char* output, size_t capacity) {
+bool RunPowerShellCommand(const wchar_t* commandText, char* output, size_t capacity, size_t* length) {
     sim::Machine& m = sim::machine();
     sim::PowerShellHost& host = m.powerShell;
     if (CommandLineUnits(commandText) > kCommandLineUnits) {
@@ -66,6 +66,9 @@ bool RunPowerShellCommand(const wchar_t* commandText, char* output, size_t capac
     const size_t stored = answer.size() < capacity ? answer.size() : capacity - 1;
     std::memcpy(output, answer.data(), stored);
     output[stored] = '\0';
+    if (length != nullptr) {
+        *length = stored;
+    }
     return stored == answer.size() && exitCode == 0;
 }
 

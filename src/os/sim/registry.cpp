@@ -63,6 +63,32 @@ sim::RegistryValues* ValuesOf(RegistryKey key) {
     return &sim::machine().registry[handle->subKey];
 }
 
+// subKey as Windows opens it: every link on the path, the last key included,
+// followed to its target; a chain longer than Windows follows stays where it was.
+std::wstring Followed(const std::wstring& subKey) {
+    const auto& links = sim::machine().registryLinks;
+    std::wstring path = subKey;
+    for (int hop = 0; hop < 16; ++hop) {
+        bool followed = false;
+        for (size_t end = path.find(L'\\');; end = path.find(L'\\', end + 1)) {
+            const size_t length = end == std::wstring::npos ? path.size() : end;
+            const auto link = links.find(path.substr(0, length));
+            if (link != links.end()) {
+                path = link->second + path.substr(length);
+                followed = true;
+                break;
+            }
+            if (end == std::wstring::npos) {
+                break;
+            }
+        }
+        if (!followed) {
+            return path;
+        }
+    }
+    return path;
+}
+
 // What RegCreateKeyExW with REG_OPTION_NON_VOLATILE answers before it makes
 // subKey: an existing key opens whatever it is, a new one is refused below a
 // volatile key. Zero when the key may be opened or made.
@@ -85,7 +111,7 @@ uint32_t GetUserRegistryValue(const wchar_t* subKey, const wchar_t* valueName, u
     if (const uint32_t failure = sim::EnterCall(sim::Call::RegGetValueW, valueName)) {
         return failure;
     }
-    const sim::RegistryValue* value = sim::FindRegistryValue(subKey, valueName);
+    const sim::RegistryValue* value = sim::FindRegistryValue(Followed(subKey), valueName);
     if (value == nullptr) {
         return kErrorFileNotFound;
     }
@@ -120,13 +146,14 @@ uint32_t CreateUserRegistryKey(const wchar_t* subKey, RegistryKey* key) {
         return failure;
     }
     *key = nullptr;
-    if (const uint32_t refused = NonVolatileCreation(subKey)) {
+    const std::wstring opened = Followed(subKey);
+    if (const uint32_t refused = NonVolatileCreation(opened)) {
         return refused;
     }
     sim::Machine& m = sim::machine();
-    m.registry[subKey]; // created when missing
+    m.registry[opened]; // created when missing
     ++m.openRegistryKeys;
-    *key = sim::Hand<RegistryKey>(m.registryHandles, sim::RegistryHandle{subKey, true});
+    *key = sim::Hand<RegistryKey>(m.registryHandles, sim::RegistryHandle{opened, true});
     return 0;
 }
 
@@ -135,11 +162,29 @@ uint32_t MakeUserRegistryKey(const wchar_t* subKey, bool* createdNew) {
     if (const uint32_t failure = sim::EnterCall(sim::Call::RegCreateKeyExW, subKey)) {
         return failure;
     }
-    if (const uint32_t refused = NonVolatileCreation(subKey)) {
+    const std::wstring made = Followed(subKey);
+    if (const uint32_t refused = NonVolatileCreation(made)) {
         return refused;
     }
-    *createdNew = !sim::RegistryKeyExists(subKey);
-    sim::machine().registry[subKey];
+    *createdNew = !sim::RegistryKeyExists(made);
+    sim::machine().registry[made];
+    return 0;
+}
+
+uint32_t QueryUserRegistryLink(const wchar_t* subKey, bool* isLink) {
+    *isLink = false;
+    if (const uint32_t failure = sim::EnterCall(sim::Call::RegOpenKeyExW_OpenLink, subKey)) {
+        return failure;
+    }
+    // The keys above are followed; the last one is opened as itself.
+    const std::wstring path = subKey;
+    const size_t last = path.rfind(L'\\');
+    const std::wstring opened =
+        last == std::wstring::npos ? path : Followed(path.substr(0, last)) + path.substr(last);
+    if (!sim::RegistryKeyExists(opened)) {
+        return kErrorFileNotFound;
+    }
+    *isLink = sim::machine().registryLinks.count(opened) != 0;
     return 0;
 }
 
@@ -147,18 +192,20 @@ uint32_t DeleteUserRegistryKey(const wchar_t* subKey) {
     if (const uint32_t failure = sim::EnterCall(sim::Call::RegDeleteKeyW, subKey)) {
         return failure;
     }
+    // A link on the path is followed: the key it leads to is the one deleted.
+    const std::wstring deleted = Followed(subKey);
     sim::Machine& m = sim::machine();
-    const auto key = m.registry.find(subKey);
+    const auto key = m.registry.find(deleted);
     if (key == m.registry.end()) {
-        return sim::RegistryKeyExists(subKey) ? os::kErrorAccessDenied : kErrorFileNotFound;
+        return sim::RegistryKeyExists(deleted) ? os::kErrorAccessDenied : kErrorFileNotFound;
     }
     sim::RegistryValues values = std::move(key->second);
     m.registry.erase(key);
-    if (sim::RegistryKeyExists(subKey)) { // it has subkeys: RegDeleteKeyW refuses
-        m.registry[subKey] = std::move(values);
+    if (sim::RegistryKeyExists(deleted)) { // it has subkeys: RegDeleteKeyW refuses
+        m.registry[deleted] = std::move(values);
         return os::kErrorAccessDenied;
     }
-    m.volatileKeys.erase(subKey);
+    m.volatileKeys.erase(deleted);
     return 0;
 }
 

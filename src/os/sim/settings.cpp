@@ -87,6 +87,11 @@ void PutVolatileRegistryKey(const std::wstring& subKey) {
     machine().volatileKeys.insert(subKey);
 }
 
+void PutRegistryLink(const std::wstring& link, const std::wstring& target) {
+    machine().registry[link];
+    machine().registryLinks[link] = target;
+}
+
 bool RegistryKeyExists(const std::wstring& subKey) {
     const RegistryNameLess less;
     for (const auto& key : machine().registry) {

@@ -95,4 +95,8 @@ bool IsWindowMinimised(WindowHandle) {
     return sim::machine().window.minimised;
 }
 
+bool IsWindowEnabled(WindowHandle) {
+    return sim::machine().window.enabled;
+}
+
 } // namespace os

@@ -30,6 +30,10 @@ constexpr GUID kDispatchInterface{
 constexpr GUID kUnknownInterface{
     0x00000000, 0x0000, 0x0000, {0xc0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 
+// UIA_E_ELEMENTNOTENABLED: what Windows' own controls answer to a press while
+// their window is disabled, which no click reaches either.
+constexpr HRESULT kElementNotEnabled = static_cast<HRESULT>(0x80040200);
+
 const AccessibleElement* publishedElements = nullptr;
 const int32_t* publishedCount = nullptr;
 
@@ -368,6 +372,9 @@ HRESULT STDMETHODCALLTYPE DoDefaultAction(IAccessible*, VARIANT child) {
     }
     if (!DefaultActionOf(*element)) {
         return DISP_E_MEMBERNOTFOUND;
+    }
+    if (!IsWindowEnabled(client.window)) {
+        return kElementNotEnabled; // a question or dialog the window owns is open
     }
     // Carried out from the message loop, after the caller has its answer.
     return PostMessageW(client.window, kAccessibleActionMessage, static_cast<WPARAM>(element->command), 0)

@@ -72,7 +72,7 @@ DWORD CollectOutput(HANDLE pipe, HANDLE process, char* output, size_t capacity, 
 } // namespace
 
 bool RunPowerShellCommandWithin(const wchar_t* commandText, char* output, size_t capacity,
-                                uint64_t timeLimitMs) {
+                                uint64_t timeLimitMs, size_t* length) {
     if (capacity == 0) {
         return false; // not even the terminator fits
     }
@@ -135,6 +135,9 @@ bool RunPowerShellCommandWithin(const wchar_t* commandText, char* output, size_t
     size_t stored = 0;
     const DWORD exitCode = CollectOutput(readEnd, child.hProcess, output, capacity, &stored, timeLimitMs);
     output[stored] = '\0';
+    if (length != nullptr) {
+        *length = stored;
+    }
     // The child is never terminated: after a time-out or an overflow its handles
     // are closed and it ends on its own.
     return exitCode == 0;
@@ -142,8 +145,9 @@ bool RunPowerShellCommandWithin(const wchar_t* commandText, char* output, size_t
 
 } // namespace win32
 
-bool RunPowerShellCommand(const wchar_t* commandText, char* output, size_t capacity) {
-    return win32::RunPowerShellCommandWithin(commandText, output, capacity, win32::kPowerShellTimeLimitMs);
+bool RunPowerShellCommand(const wchar_t* commandText, char* output, size_t capacity, size_t* length) {
+    return win32::RunPowerShellCommandWithin(commandText, output, capacity, win32::kPowerShellTimeLimitMs,
+                                             length);
 }
 
 } // namespace os

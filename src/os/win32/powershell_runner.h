@@ -11,6 +11,6 @@ namespace os::win32 {
 constexpr uint64_t kPowerShellTimeLimitMs = 90000;
 
 bool RunPowerShellCommandWithin(const wchar_t* commandText, char* output, size_t capacity,
-                                uint64_t timeLimitMs);
+                                uint64_t timeLimitMs, size_t* length = nullptr);
 
 } // namespace os::win32

@@ -41,6 +41,21 @@ uint32_t MakeUserRegistryKey(const wchar_t* subKey, bool* createdNew) {
     return static_cast<uint32_t>(result);
 }
 
+uint32_t QueryUserRegistryLink(const wchar_t* subKey, bool* isLink) {
+    *isLink = false;
+    win32::ScopedRegKey key;
+    const LSTATUS opened =
+        RegOpenKeyExW(HKEY_CURRENT_USER, subKey, REG_OPTION_OPEN_LINK, KEY_QUERY_VALUE, key.Out());
+    if (opened != ERROR_SUCCESS) {
+        return static_cast<uint32_t>(opened);
+    }
+    DWORD type = REG_NONE;
+    const LSTATUS queried =
+        RegQueryValueExW(key.Get(), L"SymbolicLinkValue", nullptr, &type, nullptr, nullptr);
+    *isLink = queried == ERROR_SUCCESS && type == REG_LINK;
+    return queried == ERROR_SUCCESS || queried == ERROR_FILE_NOT_FOUND ? 0 : static_cast<uint32_t>(queried);
+}
+
 uint32_t DeleteUserRegistryKey(const wchar_t* subKey) {
     return static_cast<uint32_t>(RegDeleteKeyW(HKEY_CURRENT_USER, subKey));
 }

@@ -192,4 +192,8 @@ bool IsWindowMinimised(WindowHandle window) {
     return IsIconic(win32::Native(window)) != 0;
 }
 
+bool IsWindowEnabled(WindowHandle window) {
+    return ::IsWindowEnabled(win32::Native(window)) != 0;
+}
+
 } // namespace os
