@@ -17,7 +17,7 @@ class MainWindowTest : public SimTest {
         sim::RunPendingThreads();
         sim::PumpPostedMessages(); // the start-up scan's TaskDone
         ASSERT_EQ(appState.busyPhase, Idle);
-        machine().beeps = 0;
+        machine().dialogs.beeps = 0;
     }
     void TearDown() override {
         sim::DestroyMainWindow(); // the program's end, which gives back what start-up took
@@ -32,7 +32,7 @@ TEST_P(CloseTest, IsRefusedWithABeepOnlyWhileTheSystemIsBeingChanged) {
     appState.busyPhase = phase;
     sim::Deliver(os::WindowEventKind::Close);
     EXPECT_EQ(machine().window.destroyed, !refused);
-    EXPECT_EQ(machine().beeps, refused ? 1 : 0);
+    EXPECT_EQ(machine().dialogs.beeps, refused ? 1 : 0);
     EXPECT_EQ(machine().messages.quitPosted, !refused);
 }
 

@@ -109,7 +109,7 @@ TEST_F(StartupTest, StartsTheScanAndShowsTheScanningScreen) {
 }
 
 TEST_F(StartupTest, IgnoresATitleBarThatCannotBeDark) {
-    machine().titleBarResult = static_cast<int32_t>(0x80070057); // E_INVALIDARG
+    machine().window.titleBarResult = static_cast<int32_t>(0x80070057); // E_INVALIDARG
     EXPECT_EQ(RunQuillmarsh(), 0);
     EXPECT_EQ(machine().window.showCalls, 1);
 }
@@ -150,8 +150,8 @@ TEST_F(StartupTest, ATinyWorkAreaGivesTheSixtyOneDpiWindowWithANegativeOrigin) {
 TEST_F(StartupTest, AsksAboutALeftoverRecordOverTheShownWindowBeforeTheCounterAndTheTimer) {
     sim::PutRegistryValue(kRecoverySubkey, kBrowserSessionValue, os::kRegBinary, std::vector<uint8_t>(16, 0));
     EXPECT_EQ(RunQuillmarsh(), 0);
-    ASSERT_EQ(machine().messageBoxes.size(), 1u);
-    EXPECT_EQ(machine().messageBoxes[0].caption, L"Previous Gaming Mode session");
+    ASSERT_EQ(machine().dialogs.messageBoxes.size(), 1u);
+    EXPECT_EQ(machine().dialogs.messageBoxes[0].caption, L"Previous Gaming Mode session");
     const int asked = CallIndex(machine().calls, "MessageBoxW");
     EXPECT_GT(asked, CallIndex(machine().calls, "ShowWindow(SW_SHOWNORMAL)"));
     EXPECT_LT(asked, CallIndex(machine().calls, "PdhOpenQueryW"));
@@ -162,7 +162,7 @@ TEST_F(StartupTest, AsksAboutALeftoverRecordOverTheShownWindowBeforeTheCounterAn
 
 TEST_F(StartupTest, WithoutALeftoverRecordNothingIsAsked) {
     EXPECT_EQ(RunQuillmarsh(), 0);
-    EXPECT_TRUE(machine().messageBoxes.empty());
+    EXPECT_TRUE(machine().dialogs.messageBoxes.empty());
     EXPECT_GE(CallIndex(machine().calls, "RegGetValueW BrowserSession"), 0);
     EXPECT_FALSE(appState.gaming.leftoverPending);
 }

@@ -11,7 +11,7 @@ class WorkerTest : public SimTest {
         appState.busyPhase = Idle;
         appState.mainWindow = sim::MainWindowHandle();
         machine().window.created = true;
-        machine().handler = [](os::WindowHandle, const os::WindowEvent& event) {
+        machine().window.handler = [](os::WindowHandle, const os::WindowEvent& event) {
             if (event.kind == os::WindowEventKind::TaskDone) {
                 HandleTaskDone();
             }

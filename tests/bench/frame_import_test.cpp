@@ -46,7 +46,7 @@ class FrameImportTest : public SimTest {
 
     std::vector<std::wstring> BoxTexts() {
         std::vector<std::wstring> texts;
-        for (const auto& box : machine().messageBoxes) {
+        for (const auto& box : machine().dialogs.messageBoxes) {
             texts.push_back(box.caption + L": " + box.text);
         }
         return texts;
@@ -80,7 +80,7 @@ TEST_F(FrameImportTest, ACancelledDialogChangesNothingNotEvenTheRejectedFlag) {
     EXPECT_TRUE(appState.frameImportRejected);
     EXPECT_EQ(Before().averageFps, before.averageFps);
     EXPECT_EQ(After().intervalCount, 0);
-    EXPECT_TRUE(machine().messageBoxes.empty());
+    EXPECT_TRUE(machine().dialogs.messageBoxes.empty());
 }
 
 TEST_F(FrameImportTest, AnAcceptedBeforeFillsItsSlotAndClosesTheFile) {
@@ -90,7 +90,7 @@ TEST_F(FrameImportTest, AnAcceptedBeforeFillsItsSlotAndClosesTheFile) {
     EXPECT_EQ(Before().intervalCount, 100);
     EXPECT_DOUBLE_EQ(Before().averageFps, 100000.0 / 1634.0);
     EXPECT_STREQ(Before().applicationName, "game.exe");
-    EXPECT_TRUE(machine().messageBoxes.empty());
+    EXPECT_TRUE(machine().dialogs.messageBoxes.empty());
     EXPECT_TRUE(machine().fileSystem.openedFiles.empty());
 }
 
@@ -110,12 +110,12 @@ TEST_P(FrameRefusalTest, ShowsOneMessageKeepsBothSlotsAndSetsTheRejectedFlag) {
     const FrameCapture after = After();
 
     for (int slot : {0, 1}) {
-        machine().messageBoxes.clear();
+        machine().dialogs.messageBoxes.clear();
         Import(slot, L"C:\\caps\\bad.csv", c.bytes);
-        ASSERT_EQ(machine().messageBoxes.size(), 1u);
+        ASSERT_EQ(machine().dialogs.messageBoxes.size(), 1u);
         EXPECT_EQ(BoxTexts()[0], L"Capture not imported: " + c.text);
-        EXPECT_EQ(machine().messageBoxes[0].owner, sim::MainWindowHandle());
-        EXPECT_EQ(machine().messageBoxes[0].flags, os::kMessageBoxOk);
+        EXPECT_EQ(machine().dialogs.messageBoxes[0].owner, sim::MainWindowHandle());
+        EXPECT_EQ(machine().dialogs.messageBoxes[0].flags, os::kMessageBoxOk);
         EXPECT_TRUE(appState.frameImportRejected);
         EXPECT_EQ(Before().averageFps, before.averageFps);
         EXPECT_EQ(After().averageFps, after.averageFps);
@@ -163,9 +163,9 @@ TEST_F(FrameImportTest, AnAfterFromAnotherApplicationKeepsTheOldAfterAndSaysDiff
     EXPECT_DOUBLE_EQ(After().averageFps, 80.0);
     EXPECT_STREQ(After().applicationName, "game.exe");
 
-    machine().messageBoxes.clear();
+    machine().dialogs.messageBoxes.clear();
     Import(1, L"C:\\caps\\again.csv", GameCapture("game.exe", "10"));
-    EXPECT_TRUE(machine().messageBoxes.empty());
+    EXPECT_TRUE(machine().dialogs.messageBoxes.empty());
     EXPECT_FALSE(appState.frameImportRejected);
     EXPECT_DOUBLE_EQ(After().averageFps, 100.0);
 }
@@ -178,7 +178,7 @@ TEST_F(FrameImportTest, ANewBeforeEmptiesAfterEvenFromAnotherApplication) {
     EXPECT_STREQ(Before().applicationName, "next.exe");
     EXPECT_EQ(After().intervalCount, 0);
     EXPECT_FALSE(appState.frameImportRejected);
-    EXPECT_TRUE(machine().messageBoxes.empty());
+    EXPECT_TRUE(machine().dialogs.messageBoxes.empty());
 }
 
 TEST_F(FrameImportTest, TwoCapturesWithoutAnApplicationColumnAreTheSameGame) {

@@ -54,12 +54,12 @@ TEST_P(RealCaptureTest, ImportsOrIsRefusedWithTheRightMessage) {
 
     const FrameCapture& before = appState.frameCaptures[0];
     if (c.refusal != nullptr) {
-        ASSERT_EQ(machine().messageBoxes.size(), 1u);
-        EXPECT_EQ(machine().messageBoxes[0].text, c.refusal);
+        ASSERT_EQ(machine().dialogs.messageBoxes.size(), 1u);
+        EXPECT_EQ(machine().dialogs.messageBoxes[0].text, c.refusal);
         EXPECT_EQ(before.intervalCount, 0);
         return;
     }
-    EXPECT_TRUE(machine().messageBoxes.empty());
+    EXPECT_TRUE(machine().dialogs.messageBoxes.empty());
     EXPECT_EQ(before.intervalCount, c.intervals);
     EXPECT_EQ(Fixed(before.averageFps), c.averageFps);
     EXPECT_EQ(Fixed(before.onePercentLowFps), c.onePercentLowFps);
@@ -128,7 +128,7 @@ TEST_P(RealSwapChainTest, OneGameCutOutOfAMixedFileIsAccepted) {
     ImportFrameCapture(0);
 
     const FrameCapture& before = appState.frameCaptures[0];
-    EXPECT_TRUE(machine().messageBoxes.empty());
+    EXPECT_TRUE(machine().dialogs.messageBoxes.empty());
     EXPECT_EQ(before.intervalCount, c.intervals);
     EXPECT_EQ(Fixed(before.averageFps), c.averageFps);
     EXPECT_EQ(Fixed(before.onePercentLowFps), c.onePercentLowFps);

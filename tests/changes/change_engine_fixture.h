@@ -25,7 +25,7 @@ class ChangeEngineTest : public SystemTest {
         appState.busyPhase = Idle;
         appState.mainWindow = sim::MainWindowHandle();
         machine().window.created = true;
-        machine().handler = [](os::WindowHandle, const os::WindowEvent& event) {
+        machine().window.handler = [](os::WindowHandle, const os::WindowEvent& event) {
             if (event.kind == os::WindowEventKind::TaskDone) {
                 HandleTaskDone();
             }

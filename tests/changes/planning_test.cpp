@@ -357,7 +357,7 @@ TEST_F(PlanningTest, BackKeepsOnlyTheReadyItemsAndDoneRescans) {
     ASSERT_EQ(appState.readyCount, 0);
     Dispatch(cmd::Rescan); // "Done and rescan"
     EXPECT_EQ(appState.busyPhase, Scanning);
-    EXPECT_TRUE(machine().messageBoxes.empty());
+    EXPECT_TRUE(machine().dialogs.messageBoxes.empty());
     RunTask();
     EXPECT_EQ(appState.pageId, PageSystemOverview);
     EXPECT_EQ(appState.itemSelected[2], 0);

@@ -376,7 +376,7 @@ TEST_F(RevertTest, ARescanBeforeTheReviewForgetsTheEntriesOfTheLastOne) {
     HighPerformanceLeft();
     PressRevertAll();
     ASSERT_EQ(StateOf(kPlanItem), Restorable);
-    sim::machine().registry.clear();
+    sim::machine().registry.keys.clear();
     PressRevertAll();
     EXPECT_EQ(StateOf(kPlanItem), NoRecord);
     EXPECT_EQ(appState.recoveryEntries[kPlanItem].savedValue[0], L'\0');
@@ -443,7 +443,7 @@ TEST_F(RevertTest, DoneAndRescanInTheReportStartsAScan) {
     ASSERT_EQ(appState.viewMode, RecoveryReport);
     Dispatch(cmd::Rescan);
     EXPECT_EQ(appState.busyPhase, Scanning);
-    EXPECT_TRUE(machine().messageBoxes.empty());
+    EXPECT_TRUE(machine().dialogs.messageBoxes.empty());
     RunTask();
     EXPECT_EQ(appState.viewMode, Pages);
     EXPECT_EQ(appState.pageId, PageSystemOverview);
@@ -489,7 +489,7 @@ class RevertGamingTest : public RevertTest {
         appState.gaming.durationMinutes = 30;
     }
     void StartSession() {
-        machine().messageBoxAnswers.push_back(os::kAnswerYes);
+        machine().dialogs.messageBoxAnswers.push_back(os::kAnswerYes);
         StartGamingSession();
         ASSERT_TRUE(SessionRuns());
         ASSERT_EQ(appState.gaming.trackedCount, 2);
@@ -597,7 +597,7 @@ TEST_F(RevertGamingTest, LogOffDuringRevertAllLeavesTheSessionToTheWorker) {
     appState.pageIndex = 0;
     Dispatch(cmd::ConfirmRevertAll);
     ASSERT_EQ(appState.busyPhase, Restoring);
-    machine().handler = [](os::WindowHandle window, const os::WindowEvent& event) {
+    machine().window.handler = [](os::WindowHandle window, const os::WindowEvent& event) {
         return HandleMainWindowEvent(window, event);
     };
     sim::Deliver(os::WindowEventKind::EndSession, 1);

@@ -574,10 +574,10 @@ TEST_F(GamingPageTest, ReviewSessionThenEndSessionTurnThePageToThePanelAndBack) 
     Browser(32, L"chrome.exe");
     Dispatch(cmd::RefreshProcesses);
     Dispatch(cmd::FirstBrowserRow);
-    machine().messageBoxAnswers.push_back(os::kAnswerYes);
+    machine().dialogs.messageBoxAnswers.push_back(os::kAnswerYes);
     Dispatch(cmd::StartSession);
-    ASSERT_EQ(machine().messageBoxes.size(), 1u);
-    EXPECT_EQ(machine().messageBoxes[0].caption, L"Review gaming session");
+    ASSERT_EQ(machine().dialogs.messageBoxes.size(), 1u);
+    EXPECT_EQ(machine().dialogs.messageBoxes[0].caption, L"Review gaming session");
     EXPECT_EQ(ClassOf(31), os::kBelowNormalPriorityClass);
     Paint();
     EXPECT_EQ(Headline(), L"60 min remaining    /    2 tracked processes");
@@ -600,10 +600,10 @@ TEST_F(GamingPageTest, ReviewPreviousSessionAsksAgainAndCancelKeepsThePanel) {
     sim::PutRegistryValue(L"Software\\Quillmarsh\\Recovery", L"BrowserSession", 3 /* REG_BINARY */,
                           std::vector<uint8_t>(16, 0));
     appState.gaming.leftoverPending = true;
-    machine().messageBoxAnswers.push_back(os::kAnswerCancel);
+    machine().dialogs.messageBoxAnswers.push_back(os::kAnswerCancel);
     Dispatch(cmd::EndSession);
-    ASSERT_EQ(machine().messageBoxes.size(), 1u);
-    EXPECT_EQ(machine().messageBoxes[0].caption, L"Previous Gaming Mode session");
+    ASSERT_EQ(machine().dialogs.messageBoxes.size(), 1u);
+    EXPECT_EQ(machine().dialogs.messageBoxes[0].caption, L"Previous Gaming Mode session");
     Paint();
     EXPECT_EQ(Headline(), L"Recovery pending");
     EXPECT_EQ(MainButton(), L"Review previous session");

@@ -86,14 +86,14 @@ class SessionTest : public GamingTest {
         appState.gaming.selectedKinds[kChrome] = 1;
     }
     void StartAnswering(int answer) {
-        machine().messageBoxAnswers.push_back(answer);
+        machine().dialogs.messageBoxAnswers.push_back(answer);
         StartGamingSession();
     }
     void StartRunning() {
         StartAnswering(os::kAnswerYes);
         ASSERT_EQ(StateNow(), State::Running);
     }
-    int MessageBoxCount() const { return static_cast<int>(sim::machine().messageBoxes.size()); }
+    int MessageBoxCount() const { return static_cast<int>(sim::machine().dialogs.messageBoxes.size()); }
 };
 
 // --- starting -------------------------------------------------------------------------
@@ -127,7 +127,7 @@ TEST_F(SessionTest, TheConfirmationNamesTheDurationAndEachSelectedBrowserWithPro
     appState.gaming.durationMinutes = 120;
     StartAnswering(os::kAnswerNo);
     ASSERT_EQ(MessageBoxCount(), 1);
-    const sim::Machine::MessageBoxRecord& box = machine().messageBoxes[0];
+    const sim::MessageBoxRecord& box = machine().dialogs.messageBoxes[0];
     EXPECT_EQ(box.caption, L"Review gaming session");
     EXPECT_EQ(box.flags, os::kMessageBoxYesNo | os::kMessageBoxSecondDefault);
     EXPECT_EQ(box.owner, sim::MainWindowHandle());
@@ -142,7 +142,7 @@ TEST_F(SessionTest, TheConfirmationNamesTheDurationAndEachSelectedBrowserWithPro
 
 TEST_F(SessionTest, TheDeadlineCountsFromTheLoweringNotFromTheConfirmation) {
     appState.gaming.durationMinutes = 30;
-    machine().whileNextMessageBoxOpen = [] { sim::machine().desktop.tickCount += 7 * kMinute; };
+    machine().dialogs.whileNextMessageBoxOpen = [] { sim::machine().desktop.tickCount += 7 * kMinute; };
     machine().BeforeCall(sim::Call::SetPriorityClass, [] { sim::machine().desktop.tickCount += 1500; });
     const uint64_t asked = machine().desktop.tickCount;
     StartRunning();
@@ -223,7 +223,7 @@ TEST_P(StartOutcomeTest, EndsInItsState) {
     EXPECT_EQ(StateNow(), c.state);
     EXPECT_EQ(Status(), c.status == nullptr ? before : std::wstring(c.status));
     EXPECT_EQ(StoredBytes(), LayoutOf(Tracked()));
-    machine().messageBoxAnswers.clear();
+    machine().dialogs.messageBoxAnswers.clear();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -240,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(
         StartCase{"BoxFailed", [] {}, 0, State::Idle, nullptr},
         StartCase{"EveryProcessRestartedWhileAsked",
                   [] {
-                      sim::machine().whileNextMessageBoxOpen = [] {
+                      sim::machine().dialogs.whileNextMessageBoxOpen = [] {
                           sim::ReuseProcessId(100, CreatedAt(100) + 1);
                           sim::EndProcess(104);
                           Browser(112, L"chrome.exe"); // new: never a candidate
@@ -249,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
                   os::kAnswerYes, State::Idle, L"All selected processes changed or exited. Nothing applied."},
         StartCase{"ChangedByTheUserWhileAsked",
                   [] {
-                      sim::machine().whileNextMessageBoxOpen = [] {
+                      sim::machine().dialogs.whileNextMessageBoxOpen = [] {
                           sim::ChangePriorityBehindTheProgramsBack(100, os::kHighPriorityClass);
                           sim::ChangePriorityBehindTheProgramsBack(104, os::kBelowNormalPriorityClass);
                       };
@@ -425,7 +425,7 @@ class LeftoverPromptTest : public SessionTest {
         StoreSession({RecordOf(100, kChrome), RecordOf(104, kChrome)});
     }
     void Review(int answer) {
-        machine().messageBoxAnswers.push_back(answer);
+        machine().dialogs.messageBoxAnswers.push_back(answer);
         ReviewLeftoverSession();
     }
 };
@@ -433,7 +433,7 @@ class LeftoverPromptTest : public SessionTest {
 TEST_F(LeftoverPromptTest, AsksWithThreeAnswersAndCancelAsTheDefault) {
     ReviewLeftoverSession(); // the default answer
     ASSERT_EQ(MessageBoxCount(), 1);
-    const sim::Machine::MessageBoxRecord& box = machine().messageBoxes[0];
+    const sim::MessageBoxRecord& box = machine().dialogs.messageBoxes[0];
     EXPECT_EQ(box.caption, L"Previous Gaming Mode session");
     EXPECT_EQ(box.flags, os::kMessageBoxYesNoCancel | os::kMessageBoxThirdDefault);
     EXPECT_EQ(box.owner, sim::MainWindowHandle());
@@ -479,7 +479,7 @@ TEST_F(LeftoverPromptTest, CancelOrAClosedBoxKeepsEverything) {
 
 TEST_F(LeftoverPromptTest, ReviewPreviousSessionAsksAgainAndThenRefreshesTheList) {
     Review(os::kAnswerCancel);
-    machine().messageBoxAnswers.push_back(os::kAnswerYes);
+    machine().dialogs.messageBoxAnswers.push_back(os::kAnswerYes);
     EndReviewOrRetry();
     EXPECT_EQ(MessageBoxCount(), 2);
     EXPECT_EQ(StateNow(), State::Idle);
@@ -757,7 +757,7 @@ TEST_P(PersistTest, SaysWhetherTheRegistryNowMatches) {
         EXPECT_EQ(StoredBytes(), LayoutOf(Tracked()));
         EXPECT_EQ(StoredSession() == nullptr, c.tracked == 0);
     }
-    EXPECT_EQ(machine().openRegistryKeys, 0);
+    EXPECT_EQ(machine().registry.openRegistryKeys, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -766,7 +766,7 @@ INSTANTIATE_TEST_SUITE_P(
         PersistCase{"Written", 2, [] {}, true}, PersistCase{"All256Written", 256, [] {}, true},
         PersistCase{"Deleted", 0, [] {}, true},
         PersistCase{"NothingToDelete", 0,
-                    [] { sim::machine().registry[kRecoverySubkey].erase(kBrowserSessionValue); }, true},
+                    [] { sim::machine().registry.keys[kRecoverySubkey].erase(kBrowserSessionValue); }, true},
         PersistCase{"KeyCannotBeOpened", 2,
                     [] { sim::machine().Fail(sim::Call::RegCreateKeyExW, os::kErrorAccessDenied); }, false},
         PersistCase{"WriteFails", 2,

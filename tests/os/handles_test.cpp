@@ -51,9 +51,9 @@ TEST_F(ScopedHandleTest, AKeyIsClosedWhenItsGuardGoesOutOfScope) {
         os::ScopedRegistryKey key;
         ASSERT_EQ(os::CreateUserRegistryKey(kSubKey, key.Out()), 0u);
         EXPECT_TRUE(key);
-        EXPECT_EQ(machine().openRegistryKeys, 1);
+        EXPECT_EQ(machine().registry.openRegistryKeys, 1);
     }
-    EXPECT_EQ(machine().openRegistryKeys, 0);
+    EXPECT_EQ(machine().registry.openRegistryKeys, 0);
     EXPECT_EQ(machine().calls.back(), "RegCloseKey");
 }
 
@@ -66,7 +66,7 @@ TEST_F(ScopedHandleTest, AMovedKeyIsClosedOnceByItsNewOwner) {
         EXPECT_FALSE(first); // NOLINT(bugprone-use-after-move): the moved-from guard holds nothing
         EXPECT_EQ(second.Get(), handle);
     }
-    EXPECT_EQ(machine().openRegistryKeys, 0);
+    EXPECT_EQ(machine().registry.openRegistryKeys, 0);
     first.Reset();
     EXPECT_EQ(std::count(machine().calls.begin(), machine().calls.end(), "RegCloseKey"), 1);
 }
@@ -75,7 +75,7 @@ TEST_F(ScopedHandleTest, ReusingAGuardForAnotherKeyClosesTheFirst) {
     os::ScopedRegistryKey key;
     ASSERT_EQ(os::CreateUserRegistryKey(kSubKey, key.Out()), 0u);
     ASSERT_EQ(os::CreateUserRegistryKey(kSubKey, key.Out()), 0u);
-    EXPECT_EQ(machine().openRegistryKeys, 1);
+    EXPECT_EQ(machine().registry.openRegistryKeys, 1);
 }
 
 TEST_F(ScopedHandleTest, AReleasedQueryIsLeftToItsNewOwner) {

@@ -70,7 +70,7 @@ TEST_F(SimMachineTest, AClosedKeyIsNoLongerUsableAndClosingItAgainChangesNothing
     ASSERT_EQ(os::CreateUserRegistryKey(L"Software\\Quillmarsh", &key), 0u);
     os::CloseRegistryKey(key);
     os::CloseRegistryKey(key);
-    EXPECT_EQ(machine().openRegistryKeys, 0);
+    EXPECT_EQ(machine().registry.openRegistryKeys, 0);
     EXPECT_EQ(os::SetRegistryValue(key, L"Plan", os::kRegSz, L"", 2), 6u); // ERROR_INVALID_HANDLE
 }
 
@@ -148,7 +148,7 @@ TEST_F(SimMachineTest, AModalBoxOrDialogDisablesItsOwnerWhileOpen) {
     // The record each one's action is kept in.
     using WhileOpen = std::function<void()>& (*)();
     const WhileOpen boxAction = []() -> std::function<void()>& {
-        return sim::machine().whileNextMessageBoxOpen;
+        return sim::machine().dialogs.whileNextMessageBoxOpen;
     };
     const WhileOpen dialogAction = []() -> std::function<void()>& {
         return sim::machine().fileSystem.whileNextOpenFileDialogOpen;

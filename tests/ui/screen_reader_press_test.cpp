@@ -43,10 +43,10 @@ class ScreenReaderPressTest : public UiTest {
 
     // The screen reader presses id while the next question is open.
     void PressWhileNextQuestionOpen(CommandId id) {
-        machine().whileNextMessageBoxOpen = [id] { Press(id); };
+        machine().dialogs.whileNextMessageBoxOpen = [id] { Press(id); };
     }
 
-    int Questions() { return static_cast<int>(machine().messageBoxes.size()); }
+    int Questions() { return static_cast<int>(machine().dialogs.messageBoxes.size()); }
 
     void FinishTask() {
         sim::RunPendingThreads();
@@ -64,7 +64,7 @@ TEST_F(ScreenReaderPressTest, ReviewSessionPressedAgainBehindItsQuestionStartsOn
     Dispatch(cmd::RefreshProcesses);
     Dispatch(cmd::FirstBrowserRow);
     PaintFrame();
-    machine().messageBoxAnswers = {os::kAnswerYes, os::kAnswerYes};
+    machine().dialogs.messageBoxAnswers = {os::kAnswerYes, os::kAnswerYes};
     PressWhileNextQuestionOpen(cmd::StartSession);
     Press(cmd::StartSession);
 
@@ -88,12 +88,12 @@ TEST_F(ScreenReaderPressTest, ApplyPressedBehindTheRescanQuestionStartsNoSecondT
     Show(PageGamingSetup, 0);
     SelectItems({0});
     PaintFrame();
-    machine().messageBoxAnswers = {os::kAnswerYes};
+    machine().dialogs.messageBoxAnswers = {os::kAnswerYes};
     PressWhileNextQuestionOpen(cmd::ReviewSelection);
     Press(cmd::Rescan);
 
     ASSERT_EQ(Questions(), 1);
-    EXPECT_EQ(machine().messageBoxes[0].text, L"Rescanning clears your selection. Continue?");
+    EXPECT_EQ(machine().dialogs.messageBoxes[0].text, L"Rescanning clears your selection. Continue?");
     EXPECT_EQ(machine().threads.threadsStarted, 1);
     EXPECT_EQ(appState.busyPhase, Scanning);
     FinishTask();
@@ -108,12 +108,12 @@ TEST_F(ScreenReaderPressTest, RescanPressedOverAndOverBehindItsQuestionAsksOnce)
     std::function<void()> pressBehind = [&] {
         while (presses < 1500) {
             ++presses;
-            machine().whileNextMessageBoxOpen = pressBehind;
+            machine().dialogs.whileNextMessageBoxOpen = pressBehind;
             Press(cmd::Rescan);
-            machine().whileNextMessageBoxOpen = nullptr;
+            machine().dialogs.whileNextMessageBoxOpen = nullptr;
         }
     };
-    machine().whileNextMessageBoxOpen = pressBehind;
+    machine().dialogs.whileNextMessageBoxOpen = pressBehind;
     Press(cmd::Rescan); // answered No, its default
 
     EXPECT_EQ(presses, 1500);
@@ -122,7 +122,7 @@ TEST_F(ScreenReaderPressTest, RescanPressedOverAndOverBehindItsQuestionAsksOnce)
     EXPECT_EQ(appState.itemSelected[0], 1);
 
     // With the question gone a press runs its command again, once.
-    machine().messageBoxAnswers = {os::kAnswerYes};
+    machine().dialogs.messageBoxAnswers = {os::kAnswerYes};
     Press(cmd::Rescan);
     EXPECT_EQ(Questions(), 2);
     EXPECT_EQ(machine().threads.threadsStarted, 1);
@@ -147,7 +147,7 @@ TEST_F(ScreenReaderPressTest, APressDeliveredWhileAShortcutOpensDoesNothing) {
     machine().BeforeCall(sim::Call::ShellExecuteW, [] { Press(cmd::RevertAll); });
     Press(cmd::StoreLibrary);
 
-    EXPECT_EQ(machine().shellTargets, std::vector<std::wstring>{L"ms-windows-store://mylibrary"});
+    EXPECT_EQ(machine().shell.shellTargets, std::vector<std::wstring>{L"ms-windows-store://mylibrary"});
     EXPECT_EQ(machine().threads.threadsStarted, 0);
     EXPECT_EQ(appState.busyPhase, Idle);
 }

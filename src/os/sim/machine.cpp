@@ -28,9 +28,9 @@ void Reset() {
 std::vector<std::string> OpenHandles() {
     const Machine& m = theMachine;
     std::vector<std::string> open;
-    for (size_t i = 0; i < m.registryHandles.size(); ++i) {
-        if (m.registryHandles[i].open) {
-            open.push_back("registry key HKCU\\" + Narrow(m.registryHandles[i].subKey) +
+    for (size_t i = 0; i < m.registry.registryHandles.size(); ++i) {
+        if (m.registry.registryHandles[i].open) {
+            open.push_back("registry key HKCU\\" + Narrow(m.registry.registryHandles[i].subKey) +
                            " (RegCreateKeyExW, token " + std::to_string(i + 1) +
                            ") was never closed with RegCloseKey");
         }
@@ -70,10 +70,11 @@ os::WindowHandle MainWindowHandle() {
 
 os::WindowEventResult Deliver(os::WindowEventKind kind, uint64_t wParam, int64_t lParam) {
     Machine& m = theMachine;
-    if (!m.handler || !m.window.created || m.window.destroyed) {
+    if (!m.window.handler || !m.window.created || m.window.destroyed) {
         return os::WindowEventResult{false, 0};
     }
-    const os::WindowEventResult result = m.handler(MainWindowHandle(), os::WindowEvent{kind, wParam, lParam});
+    const os::WindowEventResult result =
+        m.window.handler(MainWindowHandle(), os::WindowEvent{kind, wParam, lParam});
     if (!result.handled && kind == os::WindowEventKind::Close) {
         DestroyMainWindow();
     }

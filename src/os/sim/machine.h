@@ -1,6 +1,7 @@
 // A small simulated Windows for the native tests. Every port of the seam has a
-// simulated twin that reads and writes this record; tests set it up, make calls
-// fail with chosen codes, and read back what the program did.
+// simulated twin that reads and writes its own record of the machine (the
+// registry, the window, the dialogs, ...); tests set those up, make calls fail
+// with chosen codes, and read back what the program did.
 #pragma once
 
 #include <cstdint>
@@ -57,6 +58,9 @@ struct FontRecord {
 };
 
 struct WindowRecord {
+    std::wstring registeredClass;
+    os::WindowEventHandler handler = nullptr;
+    int32_t titleBarResult = 0; // the HRESULT DwmSetWindowAttribute answers
     bool created = false;
     bool destroyed = false;
     std::wstring className;
@@ -387,6 +391,54 @@ struct ScreenReader {
     std::vector<AccessibleEventRecord> accessibleEvents;
 };
 
+// The registry (os/registry.h): the current user's keys and the handles to them.
+struct RegistryHive {
+    std::map<std::wstring, RegistryValues, RegistryNameLess> keys; // HKCU subkey -> values
+    // Keys made with REG_OPTION_VOLATILE: Windows keeps them in memory only, and
+    // refuses a new non-volatile key below one.
+    std::set<std::wstring, RegistryNameLess> volatileKeys;
+    // Registry links (REG_OPTION_CREATE_LINK): the link key -> the key every open
+    // of it, or of a key below it, reaches instead.
+    std::map<std::wstring, std::wstring, RegistryNameLess> registryLinks;
+    // The process environment, which RegGetValueW expands REG_EXPAND_SZ values
+    // from (names without regard to ASCII case, as Windows compares them).
+    std::map<std::wstring, std::wstring, RegistryNameLess> environment;
+    std::vector<RegistryHandle> registryHandles; // every key handed out; the token is the index + 1
+    int openRegistryKeys = 0;
+};
+
+// One message box as it was shown.
+struct MessageBoxRecord {
+    os::WindowHandle owner;
+    std::wstring text;
+    std::wstring caption;
+    uint32_t flags;
+};
+
+// Message boxes and beeps (os/dialogs.h, os/sound.h).
+struct Dialogs {
+    std::vector<MessageBoxRecord> messageBoxes;
+    // Answers given in order; with none left a box answers with its default
+    // button (OK, or No when No is the default). Queue 0 to make a box fail.
+    std::deque<int> messageBoxAnswers;
+    // Runs once while the next message box is open, before it is answered: what
+    // happens while the user leaves a question open.
+    std::function<void()> whileNextMessageBoxOpen;
+    int beeps = 0;
+};
+
+// Shell execution (os/shell.h).
+struct Shell {
+    std::vector<std::wstring> shellTargets;
+    intptr_t shellResult = 42; // what ShellExecuteW returns; 32 or less is a failure
+};
+
+// The mouse cursor and the Shift key (os/cursor.h, os/keyboard.h).
+struct Input {
+    std::vector<std::string> cursors; // "IDC_HAND" or "IDC_ARROW", one per SetCursor
+    bool shiftDown = false;
+};
+
 struct Machine {
     // The Windows calls made, by name, in order.
     std::vector<std::string> calls;
@@ -417,48 +469,11 @@ struct Machine {
     FilePorts fileSystem;
     ProcessTable processTable;
     Desktop desktop;
-
-    // window
-    os::WindowEventHandler handler = nullptr;
-    std::wstring registeredClass;
     WindowRecord window;
-    int32_t titleBarResult = 0; // the HRESULT DwmSetWindowAttribute answers
-    int beeps = 0;
-
-    // --- message boxes, cursor, shell execution and the Shift key ------------
-    struct MessageBoxRecord {
-        os::WindowHandle owner;
-        std::wstring text;
-        std::wstring caption;
-        uint32_t flags;
-    };
-    std::vector<MessageBoxRecord> messageBoxes;
-    // Answers given in order; with none left a box answers with its default
-    // button (OK, or No when No is the default). Queue 0 to make a box fail.
-    std::deque<int> messageBoxAnswers;
-    // Runs once while the next message box is open, before it is answered: what
-    // happens while the user leaves a question open.
-    std::function<void()> whileNextMessageBoxOpen;
-    std::vector<std::string> cursors; // "IDC_HAND" or "IDC_ARROW", one per SetCursor
-    std::vector<std::wstring> shellTargets;
-    intptr_t shellResult = 42; // what ShellExecuteW returns; 32 or less is a failure
-    bool shiftDown = false;
-    // --- end of message boxes, cursor, shell execution and the Shift key -----
-
-    // --- registry ----------------------------------------------------------------
-    std::map<std::wstring, RegistryValues, RegistryNameLess> registry; // HKCU subkey -> values
-    // Keys made with REG_OPTION_VOLATILE: Windows keeps them in memory only, and
-    // refuses a new non-volatile key below one.
-    std::set<std::wstring, RegistryNameLess> volatileKeys;
-    // Registry links (REG_OPTION_CREATE_LINK): the link key -> the key every open
-    // of it, or of a key below it, reaches instead.
-    std::map<std::wstring, std::wstring, RegistryNameLess> registryLinks;
-    // The process environment, which RegGetValueW expands REG_EXPAND_SZ values
-    // from (names without regard to ASCII case, as Windows compares them).
-    std::map<std::wstring, std::wstring, RegistryNameLess> environment;
-    std::vector<RegistryHandle> registryHandles; // every key handed out; the token is the index + 1
-    int openRegistryKeys = 0;
-    // --- end of registry ---------------------------------------------------------
+    Dialogs dialogs;
+    Shell shell;
+    Input input;
+    RegistryHive registry;
 
     // PowerShell: what the scripts find on this PC, and the host that runs them
     InventoryFacts inventory;

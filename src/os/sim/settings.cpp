@@ -68,7 +68,7 @@ bool RegistryNameLess::operator()(const std::wstring& left, const std::wstring& 
 
 void PutRegistryValue(const std::wstring& subKey, const std::wstring& name, uint32_t type,
                       std::vector<uint8_t> data) {
-    machine().registry[subKey][name] = RegistryValue{type, std::move(data)};
+    machine().registry.keys[subKey][name] = RegistryValue{type, std::move(data)};
 }
 
 void PutRegistryString(const std::wstring& subKey, const std::wstring& name, const std::wstring& text) {
@@ -83,18 +83,18 @@ void PutRegistryDword(const std::wstring& subKey, const std::wstring& name, uint
 }
 
 void PutVolatileRegistryKey(const std::wstring& subKey) {
-    machine().registry[subKey];
-    machine().volatileKeys.insert(subKey);
+    machine().registry.keys[subKey];
+    machine().registry.volatileKeys.insert(subKey);
 }
 
 void PutRegistryLink(const std::wstring& link, const std::wstring& target) {
-    machine().registry[link];
-    machine().registryLinks[link] = target;
+    machine().registry.keys[link];
+    machine().registry.registryLinks[link] = target;
 }
 
 bool RegistryKeyExists(const std::wstring& subKey) {
     const RegistryNameLess less;
-    for (const auto& key : machine().registry) {
+    for (const auto& key : machine().registry.keys) {
         const std::wstring& name = key.first;
         const bool below = name.size() > subKey.size() && name[subKey.size()] == L'\\';
         const std::wstring head = below ? name.substr(0, subKey.size()) : name;
@@ -107,8 +107,8 @@ bool RegistryKeyExists(const std::wstring& subKey) {
 
 const RegistryValue* FindRegistryValue(const std::wstring& subKey, const std::wstring& name) {
     const Machine& m = machine();
-    const auto key = m.registry.find(subKey);
-    if (key == m.registry.end()) {
+    const auto key = m.registry.keys.find(subKey);
+    if (key == m.registry.keys.end()) {
         return nullptr;
     }
     const auto value = key->second.find(name);
