@@ -9,6 +9,7 @@
 #include "bench/csv_scan.h"
 #include "bench/frame_csv.h"
 #include "capture_generator.h"
+#include "player_capture.h"
 
 namespace {
 

@@ -224,8 +224,9 @@ void FormatCaptureLine(int slot, wchar_t* text, size_t units) {
     const FrameCapture& capture = appState.frameCaptures[slot];
     wchar_t name[kShownNameUnits + 1];
     WideApplicationName(capture.applicationName, name, kShownNameUnits + 1);
-    FormatText(text, units, L"%ls    /    %d intervals    /    %.1f s    /    %ls", kSlotNames[slot],
-               capture.intervalCount, capture.durationSeconds, name);
+    FormatText(text, units, L"%ls    /    %d %ls    /    %.1f s    /    %ls", kSlotNames[slot],
+               capture.intervalCount, CountNoun(capture.intervalCount, L"interval", L"intervals"),
+               capture.durationSeconds, name);
 }
 
 void PaintComparisonRow(int y, const wchar_t* label, double before, double after, const wchar_t* suffix) {

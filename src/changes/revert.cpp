@@ -85,8 +85,8 @@ void ScanGamingEntry() {
         ++appState.entryCount;
         ++appState.actionableCount;
         FormatText(appState.gamingEntryText,
-                   L"End Gaming Mode and restore matching browser priorities. %d processes tracked.",
-                   session.trackedCount);
+                   L"End Gaming Mode and restore matching browser priorities. %d %ls tracked.",
+                   session.trackedCount, CountNoun(session.trackedCount, L"process", L"processes"));
     } else if (session.persistFailed || session.leftoverPending) {
         // The leftover session is reviewed on the Gaming session page, never here.
         entry.state = Untouched;

@@ -142,6 +142,7 @@ struct ScanResult {
     int32_t seenCount[kCatalogueItemCount];
     wchar_t displaySummary[128];
     wchar_t refreshAdvice[240];
+    wchar_t lockedReason[200]; // the first requirement the last Scan found unmet; empty when eligible
 };
 
 // --- changes ------------------------------------------------------------------

@@ -115,3 +115,7 @@ void CopyText(wchar_t* output, size_t capacity, const wchar_t* text) {
     }
     output[i] = L'\0';
 }
+
+const wchar_t* CountNoun(long long count, const wchar_t* one, const wchar_t* many) {
+    return count == 1 ? one : many;
+}

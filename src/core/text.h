@@ -22,3 +22,6 @@ bool DecodeUtf8(const char* bytes, size_t byteCount, wchar_t* output, size_t cap
 
 // Copies at most capacity - 1 units of text and a terminator.
 void CopyText(wchar_t* output, size_t capacity, const wchar_t* text);
+
+// The noun for a count: one for exactly 1, many otherwise ("1 module", "0 modules").
+const wchar_t* CountNoun(long long count, const wchar_t* one, const wchar_t* many);

@@ -5,6 +5,7 @@
 #include "core/canvas.h"
 #include "core/format.h"
 #include "core/palette.h"
+#include "core/text.h"
 #include "gaming/browsers.h"
 #include "gaming/gaming_layout.h"
 #include "gaming/gaming_session.h"
@@ -58,8 +59,8 @@ void PaintSessionPanel() {
     AddAccessibleText(kHeadline, headline, SessionRuns() ? os::kAccessibleLive : 0);
     if (session.linkCountdown > 0) {
         wchar_t countdown[kPanelTextUnits];
-        FormatText(countdown, L"Switch to your game now. Linking the foreground window in %d seconds.",
-                   session.linkCountdown);
+        FormatText(countdown, L"Switch to your game now. Linking the foreground window in %d %ls.",
+                   session.linkCountdown, CountNoun(session.linkCountdown, L"second", L"seconds"));
         DrawLabel(kPanelBody, kFontBody, palette::PrimaryText, countdown, kTextWrapped);
         // Announced when the countdown starts, not at every second of it.
         AddAccessibleText(kPanelBody, countdown, os::kAccessibleStatusLine | os::kAccessibleLive);
@@ -96,9 +97,10 @@ void FormatRowDetail(wchar_t (&text)[kPanelTextUnits], int kind) {
     if (count <= 0) {
         FormatText(text, L"No eligible processes");
     } else if (mib == 0) {
-        FormatText(text, L"%d eligible processes", count);
+        FormatText(text, L"%d eligible %ls", count, CountNoun(count, L"process", L"processes"));
     } else {
-        FormatText(text, L"%d eligible processes    /    %llu MB working set", count, mib);
+        FormatText(text, L"%d eligible %ls    /    %llu MB working set", count,
+                   CountNoun(count, L"process", L"processes"), mib);
     }
 }
 
@@ -167,7 +169,8 @@ void FormatSessionHeadline(wchar_t (&text)[kPanelTextUnits], uint64_t now) {
         return;
     }
     const unsigned long long minutes = RemainingMinutes(session.deadlineTick, now);
-    FormatText(text, L"%llu min remaining    /    %d tracked processes", minutes, session.trackedCount);
+    FormatText(text, L"%llu min remaining    /    %d tracked %ls", minutes, session.trackedCount,
+               CountNoun(session.trackedCount, L"process", L"processes"));
 }
 
 void PaintGamingPage() {

@@ -92,7 +92,8 @@ void BuildConfirmation(wchar_t* text) {
     for (int kind = 0; kind < kBrowserKindCount; ++kind) {
         const int32_t processes = appState.eligibleBrowsers.processCount[kind];
         if (Session().selectedKinds[kind] != 0 && processes > 0) {
-            Append(text, L"%ls   /   %d processes\n", kBrowserKinds[kind].displayName, processes);
+            Append(text, L"%ls   /   %d %ls\n", kBrowserKinds[kind].displayName, processes,
+                   CountNoun(processes, L"process", L"processes"));
         }
     }
 }

@@ -1,6 +1,6 @@
 $ErrorActionPreference='Stop';
 [Console]::OutputEncoding=[Text.UTF8Encoding]::new($false);
-function emit($k,$v){if($null -ne $v){[Console]::WriteLine($k+'='+([string]$v -replace '[\r\n]',' '))}};
+function emit($k,$v){if($null -ne $v){[Console]::WriteLine($k+'='+([string]$v -replace '[\r\n]',' '))}};function inv($f){[string]::Format([cultureinfo]::InvariantCulture,$f,$args)};
 $o=Get-CimInstance Win32_OperatingSystem;
 $c=@(Get-CimInstance Win32_Processor);
 $m=Get-CimInstance Win32_ComputerSystem;
@@ -10,11 +10,11 @@ emit 'type' $o.ProductType;
 if($c.Count -eq 1){emit 'vendor' $c[0].Manufacturer};
 emit 'cpu' ($c[0].Name.Trim()+'   /   '+$m.NumberOfLogicalProcessors+' threads');
 emit 'model' ($m.Manufacturer+' '+$m.Model);
-emit 'ram' (('{0:N1} GB usable     {1:N1} GB available' -f ($m.TotalPhysicalMemory/1073741824),($o.FreePhysicalMemory/1048576)));
+emit 'ram' (inv '{0:N1} GB usable     {1:N1} GB available' ($m.TotalPhysicalMemory/1073741824) ($o.FreePhysicalMemory/1048576));
 try {if($m.PCSystemType -in (1,3) -and !(Get-CimInstance Win32_Battery)){emit 'desktop' 1}}catch{};
 try {emit 'board' ((Get-CimInstance Win32_BaseBoard|ForEach-Object {$_.Manufacturer+' '+$_.Product}) -join ', ')}catch{};
 try {$i=0;foreach($g in Get-CimInstance Win32_VideoController){emit ('gpu'+$i) ($g.Name+'   /   '+$g.DriverVersion);$i++};emit 'gpus' $i}catch{};
-try {emit 'disk' ((Get-CimInstance Win32_LogicalDisk -Filter 'DriveType=3'|ForEach-Object {'{0} {1:N0} of {2:N0} GB free' -f $_.DeviceID,($_.FreeSpace/1073741824),($_.Size/1073741824);if($_.DeviceID -eq $o.SystemDrive -and $_.FreeSpace -lt 21474836480){$script:low=1}}) -join '     ')}catch{};
+try {emit 'disk' ((Get-CimInstance Win32_LogicalDisk -Filter 'DriveType=3'|ForEach-Object {inv '{0} {1:N0} of {2:N0} GB free' $_.DeviceID ($_.FreeSpace/1073741824) ($_.Size/1073741824);if($_.DeviceID -eq $o.SystemDrive -and $_.FreeSpace -lt 21474836480){$script:low=1}}) -join '     ')}catch{};
 emit 'low' $low;
 try {emit 'drives' ((Get-CimInstance Win32_DiskDrive).Model -join ', ')}catch{};
 try {emit 'startup' @(Get-CimInstance Win32_StartupCommand).Count}catch{};
@@ -23,7 +23,7 @@ try {$pkgs=@(Get-AppxPackage -PackageTypeFilter Main);foreach($a in $pkgs){emit 
 try {$dimms=@(Get-CimInstance Win32_PhysicalMemory);emit 'speed' (($dimms | ForEach-Object {if($_.ConfiguredClockSpeed){[string]$_.ConfiguredClockSpeed}}) -join ' / ');emit 'sticks' $dimms.Count}catch{};
 emit 'cores' $c[0].NumberOfCores;
 try {emit 'pagefile' ([int]$m.AutomaticManagedPagefile)}catch{};
-try {emit 'net' ((Get-NetAdapter -Physical | Where-Object {$_.Status -eq 'Up'} | ForEach-Object {$_.Name+'   /   '+$_.LinkSpeed}) -join '     ')}catch{};
-try {$loads=@(Get-CimInstance Win32_PerfFormattedData_PerfProc_Process | Where-Object {$_.IDProcess -gt 4 -and $_.Name -notin ('powershell','Quillmarsh','WmiPrvSE')} | Sort-Object PercentProcessorTime -Descending | Select-Object -First 5);$j=0;foreach($proc in $loads){emit ('load'+$j) ('{0}     /     {1:N1}% CPU     /     {2:N0} MB private RAM' -f $proc.Name,($proc.PercentProcessorTime/$m.NumberOfLogicalProcessors),($proc.WorkingSetPrivate/1048576));$j++}}catch{};
+try {function rate($b){$u='bps';foreach($s in 'Kbps','Mbps','Gbps'){if($b -ge 1000){$b=$b/1000;$u=$s}};inv '{0:0.#} {1}' $b $u};emit 'net' ((Get-NetAdapter -Physical | Where-Object {$_.Status -eq 'Up'} | ForEach-Object {$_.Name+'   /   '+(rate $_.Speed)}) -join '     ')}catch{};
+try {$loads=@(Get-CimInstance Win32_PerfFormattedData_PerfProc_Process | Where-Object {$_.IDProcess -gt 4 -and $_.Name -notin ('powershell','Quillmarsh','WmiPrvSE')} | Sort-Object PercentProcessorTime -Descending | Select-Object -First 5);$j=0;foreach($proc in $loads){emit ('load'+$j) (inv '{0}     /     {1:N1}% CPU     /     {2:N0} MB private RAM' $proc.Name ($proc.PercentProcessorTime/$m.NumberOfLogicalProcessors) ($proc.WorkingSetPrivate/1048576));$j++}}catch{};
 try {emit 'capture' ((Get-Process -Name 'obs64','obs32','Hollowmere','NVIDIA Share','NVIDIA Overlay' -ErrorAction SilentlyContinue | Select-Object -ExpandProperty ProcessName -Unique) -join ', ')}catch{};
 emit 'done' 1

@@ -9,6 +9,7 @@
 #include "core/canvas.h"
 #include "core/format.h"
 #include "core/palette.h"
+#include "core/text.h"
 #include "os/shell.h"
 #include "os/system_usage.h"
 #include "scan/inventory.h"
@@ -58,6 +59,40 @@ void DrawUsageCard(int index, const wchar_t* label, double value, uint32_t accen
                    LitSegments(value), accent, palette::Border);
 }
 
+// An inventory value as a row shows it: one that is reported empty is not reported.
+const wchar_t* ShownValue(const wchar_t* key) {
+    const wchar_t* value = LookupInventory(key);
+    return value[0] != L'\0' ? value : kUnavailable;
+}
+
+// A count with its noun; room for the longest value the inventory keeps, so a row
+// cuts it where the row's own buffer ends.
+constexpr size_t kCountUnits = kInventoryValueUnits + 32;
+
+bool IsCount(const wchar_t* text) {
+    if (text[0] == L'\0') {
+        return false;
+    }
+    for (; *text != L'\0'; ++text) {
+        if (*text < L'0' || *text > L'9') {
+            return false;
+        }
+    }
+    return true;
+}
+
+// "1 module", "2 modules"; a count that is not reported reads as its label and
+// "Unavailable" ("Modules  Unavailable").
+void FormatCount(wchar_t* text, size_t units, const wchar_t* key, const wchar_t* one, const wchar_t* many,
+                 const wchar_t* label) {
+    const wchar_t* value = LookupInventory(key);
+    if (IsCount(value)) {
+        FormatText(text, units, L"%ls %ls", value, CountNoun(LenientNumber(value), one, many));
+    } else {
+        FormatText(text, units, L"%ls  %ls", label, kUnavailable);
+    }
+}
+
 const wchar_t* PagefileText() {
     const wchar_t* pagefile = LookupInventory(L"pagefile");
     if (std::wcscmp(pagefile, L"1") == 0) {
@@ -71,11 +106,13 @@ void DrawDetailsPanel() {
     wchar_t text[kDetailRowUnits];
     FormatProcessorRow(text);
     DrawInfoRow(296, L"Processor", text);
-    DrawInfoRow(330, L"Graphics", LookupInventory(L"gpu0"));
-    FormatText(text, L"%ls modules    /    Reported speed  %ls    /    Page file  %ls",
-               LookupInventory(L"sticks"), LookupInventory(L"speed"), PagefileText());
+    DrawInfoRow(330, L"Graphics", ShownValue(L"gpu0"));
+    wchar_t modules[kCountUnits];
+    FormatCount(modules, kCountUnits, L"sticks", L"module", L"modules", L"Modules");
+    FormatText(text, L"%ls    /    Reported speed  %ls    /    Page file  %ls", modules, ShownValue(L"speed"),
+               PagefileText());
     DrawInfoRow(364, L"Memory", text);
-    DrawInfoRow(398, L"Network link", LookupInventory(L"net"));
+    DrawInfoRow(398, L"Network link", ShownValue(L"net"));
 }
 
 // The first message that applies; an unavailable (negative) figure meets no threshold.
@@ -157,7 +194,7 @@ const wchar_t* HardwareValue(const HardwareRow& row) {
     case RowSource::Inventory:
         break;
     }
-    return LookupInventory(row.key);
+    return ShownValue(row.key);
 }
 
 void PaintHardwareDetails() {
@@ -191,9 +228,11 @@ const wchar_t* GameModeText() {
 
 void PaintGamingChecks() {
     const bool severalAdapters = LookupInventoryNumber(L"gpus") >= 2;
+    wchar_t entries[kCountUnits];
+    FormatCount(entries, kCountUnits, L"startup", L"startup entry", L"startup entries", L"Startup entries");
     wchar_t startupText[180];
-    FormatText(startupText, L"%ls startup entries reported. Review launchers and helpers you rarely use.",
-               LookupInventory(L"startup"));
+    FormatText(startupText, L"%ls%ls Review launchers and helpers you rarely use.", entries,
+               IsCount(LookupInventory(L"startup")) ? L" reported." : L".");
     const wchar_t* const labels[] = {L"Game Mode",    L"Captures",       L"Startup apps",
                                      L"Refresh rate", L"GPU preference", L"Storage"};
     const wchar_t* const texts[] = {
@@ -205,7 +244,7 @@ void PaintGamingChecks() {
                         : L"Leave graphics selection automatic unless a game uses the wrong adapter.",
         LookupInventoryNumber(L"low") != 0
             ? L"Under 20 GB free on the system drive. Check space before a large update."
-            : LookupInventory(L"disk"),
+            : ShownValue(L"disk"),
     };
     for (int i = 0; i < 6; ++i) {
         const int y = 205 + 59 * i;
@@ -263,7 +302,7 @@ void PaintPerformanceChecks() {
         wchar_t key[8];
         FormatText(key, L"load%d", i);
         DrawReadLabel(os::CanvasBox{36, 388 + 29 * i, 840, 29}, kFontBody, palette::PrimaryText,
-                      LookupInventory(key), kTextSingleLine);
+                      ShownValue(key), kTextSingleLine);
     }
     DrawButton(32, 550, 170, 36, L"Task Manager", cmd::TaskManager, false);
 }
@@ -271,7 +310,9 @@ void PaintPerformanceChecks() {
 } // namespace
 
 void FormatProcessorRow(wchar_t (&text)[kDetailRowUnits]) {
-    FormatText(text, L"%ls cores    /    %ls", LookupInventory(L"cores"), LookupInventory(L"cpu"));
+    wchar_t cores[kCountUnits];
+    FormatCount(cores, kCountUnits, L"cores", L"core", L"cores", L"Cores");
+    FormatText(text, L"%ls    /    %ls", cores, ShownValue(L"cpu"));
 }
 
 void PaintOverviewPage() {

@@ -15,7 +15,15 @@
 
 namespace {
 
+constexpr size_t kLockedReasonUnits = sizeof ScanResult::lockedReason / sizeof(wchar_t);
+constexpr wchar_t kNoInventory[] =
+    L"Windows PowerShell and CIM did not answer; Quillmarsh reads this PC through them.";
+constexpr int32_t kFirstWindows11Build = 22000;
+constexpr int32_t kFirstWindows10Build = 10240;
+
 void ResetForScan(ScanResult& scan) {
+    // Until the inventory is read to its end, that is what is missing.
+    CopyText(scan.lockedReason, kLockedReasonUnits, kNoInventory);
     for (int& seen : scan.seenCount) {
         seen = 0;
     }
@@ -71,9 +79,36 @@ void CompleteAppInventory(ScanResult& scan) {
     }
 }
 
-bool PassesEligibilityGate(const ScanResult& scan) {
-    return LookupInventoryNumber(L"build") >= 22000 && LookupInventoryNumber(L"type") == 1 &&
-           scan.cpuKind != CpuKind::Unknown;
+// Names the first unmet requirement in lockedReason; true when there is none.
+bool PassesEligibilityGate(ScanResult& scan) {
+    const int32_t build = LookupInventoryNumber(L"build");
+    if (build < kFirstWindows11Build) {
+        FormatText(scan.lockedReason, L"This PC runs %ls (build %ld); Quillmarsh needs Windows 11.",
+                   build >= kFirstWindows10Build ? L"Windows 10" : L"an earlier Windows",
+                   static_cast<long>(build));
+        return false;
+    }
+    if (LookupInventoryNumber(L"type") != 1) {
+        CopyText(
+            scan.lockedReason, kLockedReasonUnits,
+            L"This PC runs a server edition of Windows; Quillmarsh needs a Windows 11 workstation edition.");
+        return false;
+    }
+    if (scan.cpuKind == CpuKind::Unknown) {
+        const wchar_t* vendor = LookupInventory(L"vendor");
+        if (vendor == kUnavailable) { // no vendor line: several processor objects
+            CopyText(
+                scan.lockedReason, kLockedReasonUnits,
+                L"This PC reports more than one processor; Quillmarsh needs a single AMD or Intel processor.");
+        } else {
+            FormatText(scan.lockedReason,
+                       L"This PC's processor is from %ls; Quillmarsh needs an AMD or Intel processor.",
+                       vendor[0] != L'\0' ? vendor : L"an unnamed maker");
+        }
+        return false;
+    }
+    scan.lockedReason[0] = L'\0';
+    return true;
 }
 
 int32_t ReadProcessorCap() {
@@ -131,12 +166,22 @@ void EvaluateRecoveryValues(ScanResult& scan) {
     }
 }
 
+// Windows gives 0 or 1 for the hardware's default rate, which names no rate.
+bool RateReported(const os::DisplayMode& mode) {
+    return mode.refreshRate >= 2;
+}
+
 // Fills displaySummary; the current mode is zeroed when it cannot be read.
 void SummariseDisplay(ScanResult& scan, os::DisplayMode* current) {
     *current = os::DisplayMode{};
     if (!os::GetCurrentDisplayMode(current)) {
         *current = os::DisplayMode{};
         CopyText(scan.displaySummary, sizeof scan.displaySummary / sizeof(wchar_t), kUnavailable);
+        return;
+    }
+    if (!RateReported(*current)) {
+        FormatText(scan.displaySummary, L"%lu x %lu    /    %ls", static_cast<unsigned long>(current->width),
+                   static_cast<unsigned long>(current->height), kUnavailable);
         return;
     }
     FormatText(scan.displaySummary, L"%lu x %lu    /    %lu Hz", static_cast<unsigned long>(current->width),
@@ -161,8 +206,8 @@ uint32_t HighestListedRate(const os::DisplayMode& current) {
 void AdviseOnRefreshRate(ScanResult& scan, const os::DisplayMode& current) {
     constexpr size_t kAdviceUnits = sizeof scan.refreshAdvice / sizeof(wchar_t);
     CopyText(scan.refreshAdvice, kAdviceUnits, L"Check the primary display rate in Windows.");
-    if (current.refreshRate < 2) {
-        return; // 0 and 1 stand for the hardware default
+    if (!RateReported(current)) {
+        return;
     }
     const uint32_t highest = HighestListedRate(current);
     if (highest > current.refreshRate + 1) {
@@ -202,6 +247,11 @@ void RunScan() {
     os::DisplayMode current{};
     SummariseDisplay(scan, &current);
     AdviseOnRefreshRate(scan, current);
+}
+
+const wchar_t* LockedReason() {
+    const wchar_t* reason = appState.scan.lockedReason;
+    return reason[0] != L'\0' ? reason : kNoInventory;
 }
 
 const wchar_t* CpuKindName(CpuKind kind) {

@@ -7,5 +7,8 @@
 
 void RunScan();
 
+// What the locked screen says: the first requirement the last Scan found unmet.
+const wchar_t* LockedReason();
+
 // "Unknown", "Intel", "AMD", "AMD X3D".
 const wchar_t* CpuKindName(CpuKind kind);

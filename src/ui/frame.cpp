@@ -93,8 +93,7 @@ void DrawScreenLines(const wchar_t* title, const wchar_t* subtitle) {
 }
 
 void DrawLockedScreen() {
-    DrawScreenLines(L"Changes are locked",
-                    L"Requires an AMD or Intel Windows 11 PC with working Windows PowerShell and CIM.");
+    DrawScreenLines(L"Changes are locked", LockedReason());
     DrawButton(frame_layout::kTryAgainButton, L"Try again", cmd::Rescan, true);
     DrawButton(frame_layout::kLockedRevertAllButton, L"Revert all", cmd::RevertAll, false);
 }

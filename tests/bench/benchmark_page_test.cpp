@@ -278,6 +278,14 @@ TEST_F(BenchmarkPageTest, FrameTimesWithNothingImportedShowDashesAndOnlyImportBe
     EXPECT_NE(FindText(L"Frame times"), nullptr); // the frame's title for this sub-page
 }
 
+TEST_F(BenchmarkPageTest, ACaptureOfOneIntervalReadsSingular) {
+    Frames(0, 100.0, 80.0, 16.0);
+    appState.frameCaptures[0].intervalCount = 1;
+    appState.frameCaptures[0].durationSeconds = 0.016;
+    Paint(1);
+    EXPECT_EQ(TextOrNothing(36, 402), L"Before    /    1 interval    /    0.0 s    /    game.exe");
+}
+
 TEST_F(BenchmarkPageTest, FrameTimesShowTheFiguresAndTheCaptureLines) {
     Frames(0, 100.0, 80.0, 16.0);
     Frames(1, 97.5, 79.0, 12.5);

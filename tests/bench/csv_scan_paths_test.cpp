@@ -9,7 +9,8 @@
 
 #include "bench/csv_scan.h"
 #include "bench/frame_csv.h"
-#include "capture_text.h"
+#include "player_capture.h"
+#include "support/capture_text.h"
 #include "support/csv_window_lines.h"
 
 namespace {

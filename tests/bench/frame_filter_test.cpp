@@ -4,7 +4,7 @@
 #include <string>
 
 #include "bench/frame_csv.h"
-#include "capture_text.h"
+#include "support/capture_text.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "capture_text.h"
 #include "os/dialogs.h"
+#include "support/capture_text.h"
 #include "support/sim_test.h"
 
 namespace {

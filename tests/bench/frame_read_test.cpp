@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "bench/frame_csv.h"
-#include "capture_text.h"
+#include "support/capture_text.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "bench/frame_import.h"
-#include "capture_text.h"
+#include "support/capture_text.h"
 #include "support/sim_test.h"
 
 namespace {

@@ -91,19 +91,24 @@ start_traced_app() {
     wait_for_window
 }
 
+# The noun the page writes after COUNT: "process" for 1, else "processes".
+process_noun() {
+    if [ "$1" = 1 ]; then echo process; else echo processes; fi
+}
+
 # Opens the Gaming Mode tab and waits until the Chrome row lists COUNT processes.
 open_gaming_page() {
     local trace=$1 count=$2 before
-    before=$(drawn_prefix_count "$trace" "$count eligible processes")
+    before=$(drawn_prefix_count "$trace" "$count eligible $(process_noun "$count")")
     click_at $GAMING_MODE_TAB
-    wait_for_drawn_prefix "$trace" "$count eligible processes" $((before + 1))
+    wait_for_drawn_prefix "$trace" "$count eligible $(process_noun "$count")" $((before + 1))
 }
 
 # Ticks Chrome, presses "Review session", answers Yes and waits for the running
 # session's headline.
 start_session_on_chrome() {
     local trace=$1 count=$2 selected headline running
-    headline="60 min remaining    /    $count tracked processes"
+    headline="60 min remaining    /    $count tracked $(process_noun "$count")"
     selected=$(drawn_count "$trace" "Selected")
     running=$(drawn_count "$trace" "$headline")
     click_at $(control row-chrome)

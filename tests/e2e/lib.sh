@@ -160,6 +160,30 @@ drawn_count() {
     grep -cF "DrawTextExW L\"$text\"" "$log" || true
 }
 
+# Every number the trace in LOG drew in the user's format rather than the program's: a
+# decimal comma, a dot or a (narrow) no-break space between digit groups.
+localised_numbers() {
+    # Wine's trace writes a unit beyond ASCII as \xNNNN.
+    grep -oP 'DrawTextExW L"\K[^"]*' "$1" |
+        grep -iP '[0-9](,[0-9]{1,2}([^0-9]|$)|\.[0-9]{3}([^0-9.]|$)|\\x(00a0|202f)[0-9])' || true
+}
+
+expect_one_number_format() {
+    local log=$1 locale=$2
+    [ -z "$(localised_numbers "$log")" ] || fail "numbers in the $locale format: $(localised_numbers "$log" | tr '\n' '|')"
+}
+
+# Runs the program under Wine's user locale LOCALE (de_DE, fr_FR) until
+# end_locale: a German or a French Windows.
+start_locale() {
+    SAVED_LANG=${LANG:-}
+    export LANG=$1.UTF-8 LC_ALL=$1.UTF-8
+}
+end_locale() {
+    unset LC_ALL
+    export LANG=$SAVED_LANG
+}
+
 # Waits up to SECONDS until TEXT has been drawn at least COUNT times.
 wait_for_drawn() {
     local log=$1 text=$2 count=$3 seconds=${4:-20} waited=0

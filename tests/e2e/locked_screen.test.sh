@@ -25,7 +25,8 @@ grep -m1 -nF 'DrawTextExW L"Reading your rig..."' "$trace" >/dev/null || fail "t
 busy_line=$(grep -m1 -nF 'DrawTextExW L"Reading your rig..."' "$trace" | cut -d: -f1)
 locked_line=$(grep -m1 -nF 'DrawTextExW L"Changes are locked"' "$trace" | cut -d: -f1)
 [ "$busy_line" -lt "$locked_line" ] || fail "the locked screen was drawn before the busy screen"
-for text in "Requires an AMD or Intel Windows 11 PC with working Windows PowerShell and CIM." \
+# Without PowerShell the inventory is what is missing.
+for text in "Windows PowerShell and CIM did not answer; Quillmarsh reads this PC through them." \
     "Try again" "Revert all"; do
     [ "$(drawn_count "$trace" "$text")" -ge 1 ] || fail "\"$text\" was not drawn"
 done

@@ -28,23 +28,27 @@ packages_of() {
     awk '/^\[/ { inside = ($0 == "[packages]") } inside && !/^\[/' "$1"
 }
 
-# --- the inventory script, every profile under its culture ---------------------------
-# The stand-in's machine profiles, and one whose wrapped queries throw.
+# --- the inventory script, every profile under its culture and two more ---------------
+# The stand-in's machine profiles, and one whose wrapped queries throw. The script
+# formats its numbers without the culture, so under German (a decimal comma, a dot
+# between digit groups) and French (a narrow no-break space between groups) it
+# prints the same bytes.
 for source_profile in "$E2E_ROOT"/tools/standins/profiles/*.profile "$E2E_ROOT"/tests/powershell/profiles/*.profile; do
     name=$(basename "$source_profile" .profile)
-    culture=$(profile_culture "$source_profile")
     cp "$source_profile" "$work/$name.standin.profile"
-    cp "$source_profile" "$work/$name.real.profile"
     run_standin "$work/$name.standin.profile" "$inventory_script" "$work/$name.standin.out"
-    run_real "$work/$name.real.profile" "$inventory_script" "$work/$name.real.out"
     [ "$STANDIN_STATUS" = 0 ] || fail "$name: the stand-in exited with $STANDIN_STATUS: $(cat "$work/$name.standin.out.err")"
-    [ "$REAL_STATUS" = 0 ] || fail "$name ($culture): PowerShell exited with $REAL_STATUS: $(cat "$work/$name.real.out.err")"
-    if ! cmp "$work/$name.standin.out" "$work/$name.real.out"; then
-        diff "$work/$name.standin.out" "$work/$name.real.out" | sed 's/\r$/\\r/' >&2 || true
-        fail "$name ($culture): PowerShell's inventory output differs from the stand-in's (< stand-in, > PowerShell)"
-    fi
-    echo "$name ($culture): identical, $(wc -c <"$work/$name.real.out") bytes, $(grep -c . "$work/$name.real.out") lines," \
-        "sha256 $(sha256sum <"$work/$name.real.out" | cut -c1-16)"
+    for culture in $(printf '%s\n' "$(profile_culture "$source_profile")" de-DE fr-FR | awk '!seen[$0]++'); do
+        cp "$source_profile" "$work/$name.real.profile"
+        run_real "$work/$name.real.profile" "$inventory_script" "$work/$name.real.out" "$culture"
+        [ "$REAL_STATUS" = 0 ] || fail "$name ($culture): PowerShell exited with $REAL_STATUS: $(cat "$work/$name.real.out.err")"
+        if ! cmp "$work/$name.standin.out" "$work/$name.real.out"; then
+            diff "$work/$name.standin.out" "$work/$name.real.out" | sed 's/\r$/\\r/' >&2 || true
+            fail "$name ($culture): PowerShell's inventory output differs from the stand-in's (< stand-in, > PowerShell)"
+        fi
+        echo "$name ($culture): identical, $(wc -c <"$work/$name.real.out") bytes, $(grep -c . "$work/$name.real.out") lines," \
+            "sha256 $(sha256sum <"$work/$name.real.out" | cut -c1-16)"
+    done
 
     run_real "$work/$name.real.profile" "$STRICT_PREFIX$inventory_script$STRICT_TRAILER" "$work/$name.strict.out"
     [ "$REAL_STATUS" = 0 ] || fail "$name: under strict mode: $(cat "$work/$name.strict.out.err")"

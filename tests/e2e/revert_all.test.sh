@@ -90,7 +90,7 @@ wait_for_drawn "$trace" "Switch from Balanced to High performance. This system-w
 wait_for_drawn "$trace" "Review remaining pages" 1 5
 expect_recovery_labels "$trace" 4 Restore
 click_until_drawn "$trace" ${LAYOUT[recovery-next]} "2 / 2"
-wait_for_drawn "$trace" "End Gaming Mode and restore matching browser priorities. 1 processes tracked." 1 5
+wait_for_drawn "$trace" "End Gaming Mode and restore matching browser priorities. 1 process tracked." 1 5
 expect_recovery_labels "$trace" 1 Restore
 wait_for_drawn "$trace" "Confirm revert all" 1 5
 echo "screenshot: $(screenshot revert-all-review)"

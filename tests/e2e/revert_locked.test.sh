@@ -26,6 +26,9 @@ start_app_tracing_text "$trace"
 wait_for_window
 move_pointer $AWAY
 wait_for_drawn "$trace" "Changes are locked" 1 60
+# The locked screen says which requirement this PC misses.
+wait_for_drawn "$trace" "This PC runs Windows 10 (build 19045); Quillmarsh needs Windows 11." 1 5
+echo "screenshot: $(screenshot revert-locked-screen)"
 
 echo "Revert all from the locked screen"
 click_until_drawn "$trace" $LOCKED_REVERT_ALL "Review all changes" 60

@@ -32,7 +32,7 @@ expect() {
 has_line() { grep -qxF -- "$1\\r" <<<"$PS_OUT" || fail "no line '$1' in the inventory output"; }
 lacks_line() { ! grep -qxF -- "$1\\r" <<<"$PS_OUT" || fail "line '$1' in the inventory output"; }
 
-[ "${#inventory_script}" = 3025 ] || fail "the inventory script is not 3,025 characters"
+[ "${#inventory_script}" = 3229 ] || fail "the inventory script is not 3,229 characters"
 ! grep -q '"' "$register_script" "$remove_script" - <<<"$inventory_script" || fail "a script text holds a double quote"
 
 echo "X3D desktop: the inventory as the script prints it"

@@ -124,6 +124,42 @@ TEST(Verdicts, FollowTheIntervalTheDirectionAndTheSmallestDifference) {
     }
 }
 
+TEST(Verdicts, AreWithheldWhereTheCapturesCannotSupportThem) {
+    // After 20% faster throughout: better wherever a verdict is given.
+    struct Case {
+        const char* label;
+        int32_t beforeCount;
+        int32_t afterCount;
+        double afterScale;
+        Withheld averageFps;
+        Withheld slowestFrames; // the 1% low and the 99th percentile
+    };
+    const Case cases[] = {
+        {"125 frames a side: two in the slowest 1%", 125, 125, 0.8, Withheld::None, Withheld::FewFrames},
+        {"900 frames: nine", 900, 900, 0.8, Withheld::None, Withheld::FewFrames},
+        {"901 frames: ten", 901, 901, 0.8, Withheld::None, Withheld::None},
+        {"one side 2.5 times as long", 4000, 12500, 0.8, Withheld::Lengths, Withheld::Lengths},
+        {"one side 1.8 times as long", 4000, 9000, 0.8, Withheld::None, Withheld::None},
+    };
+    for (const Case& test : cases) {
+        const std::vector<double> before = Frames(test.beforeCount, 11, 0.0);
+        std::vector<double> after = Frames(test.afterCount, 12, 0.0);
+        for (double& value : after) {
+            value *= test.afterScale;
+        }
+        const CaptureComparison comparison = CompareCaptures(before.data(), test.beforeCount, Page(before),
+                                                             after.data(), test.afterCount, Page(after), 500);
+        const auto expect = [&test](const FigureComparison& figure, Withheld withheld) {
+            EXPECT_EQ(figure.withheld, withheld) << test.label;
+            EXPECT_EQ(figure.verdict, withheld == Withheld::None ? Verdict::Better : Verdict::NoVerdict)
+                << test.label;
+        };
+        expect(comparison.averageFps, test.averageFps);
+        expect(comparison.onePercentLowFps, test.slowestFrames);
+        expect(comparison.percentile99FrameMs, test.slowestFrames);
+    }
+}
+
 TEST(Comparison, IsTheSameForTheSameCapturesAndSeed) {
     const std::vector<double> before = Frames(3000, 6, 0.01);
     const std::vector<double> after = Frames(3000, 7, 0.01);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -199,6 +200,33 @@ TEST(ResultWriter, KeepsEveryDigitThatMatters) {
     }
     EXPECT_EQ(FormatNumber(0.1), "0.1");
     EXPECT_EQ(FormatNumber(10.575), "10.575");
+}
+
+TEST(ResultWriter, WritesTheShortestTextThatReadsBack) {
+    // A duration summed from frame times: 17 significant digits would say
+    // 36.168414000000041, but 16 already read back to the same double.
+    EXPECT_EQ(FormatNumber(36.168414000000041), "36.16841400000004");
+    EXPECT_EQ(FormatNumber(88.995959997350823), "88.99595999735082");
+    // Over many doubles: the text reads back, and no text with one
+    // significant digit fewer does.
+    uint64_t state = 12345;
+    for (int i = 0; i < 20000; ++i) {
+        state = state * 6364136223846793005u + 1442695040888963407u;
+        const double value = static_cast<double>(state >> 11) / 9007199254740992.0 * 1000.0;
+        const std::string text = FormatNumber(value);
+        ASSERT_EQ(std::strtod(text.c_str(), nullptr), value) << text;
+        std::string digits; // the significant digits: no point, no exponent, no leading zeros
+        for (char c : text.substr(0, text.find('e'))) {
+            if (c >= '0' && c <= '9' && !(c == '0' && digits.empty())) {
+                digits += c;
+            }
+        }
+        char shorter[400];
+        std::snprintf(shorter, sizeof shorter, "%.*g", static_cast<int>(digits.size()) - 1, value);
+        if (digits.size() > 1) {
+            EXPECT_NE(std::strtod(shorter, nullptr), value) << text << " against " << shorter;
+        }
+    }
 }
 
 } // namespace

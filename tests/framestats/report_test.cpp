@@ -98,7 +98,7 @@ TEST(SvgChart, LabelsEveryLineAndKeepsLabelsApart) {
     EXPECT_NE(svg.find("data-line=\"one\" style=\"fill:#0072B2\" x=\"560.0\" y=\"104.5\">One"),
               std::string::npos)
         << svg;
-    EXPECT_NE(svg.find("data-line=\"two\" style=\"fill:#0072B2\" x=\"560.0\" y=\"118.5\">Two"),
+    EXPECT_NE(svg.find("data-line=\"two\" style=\"fill:#0072B2\" x=\"560.0\" y=\"123.5\">Two"),
               std::string::npos)
         << svg;
     EXPECT_NE(svg.find("points=\"10.0,10.0 20.0,20.0\""), std::string::npos);

@@ -14,6 +14,7 @@
 
 #include "bench/csv_scan.h"
 #include "bench/frame_csv.h"
+#include "player_capture.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ PlayerOutcome ReadAsPlayer(ByteSource source, bool displayed) {
         outcome.multiplier = reading.frameGenMultiplier;
         outcome.count = intervals.count;
         outcome.sum = intervals.sum;
-        if (reading.valueColumn == nullptr || intervals.count > kFrameIntervalLimit) {
+        if (reading.valueColumn == nullptr || intervals.count < 0) {
             __builtin_trap();
         }
     }

@@ -151,7 +151,7 @@ TEST_P(RowDetailTest, ShowsTheCountAndTheWorkingSetOnlyWhenThereIsOne) {
 INSTANTIATE_TEST_SUITE_P(
     Rows, RowDetailTest,
     ::testing::Values(DetailCase{3, 412, L"3 eligible processes    /    412 MB working set"},
-                      DetailCase{1, 1, L"1 eligible processes    /    1 MB working set"},
+                      DetailCase{1, 1, L"1 eligible process    /    1 MB working set"},
                       DetailCase{2, 0, L"2 eligible processes"},
                       DetailCase{256, 18446744073709551615ull,
                                  L"256 eligible processes    /    18446744073709551615 MB "
@@ -291,7 +291,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaceCase{"Running", true, 2, false, false, L"30 min remaining    /    2 tracked processes",
                  L"End session and restore"},
         FaceCase{"RunningWithPersistFailed", true, 1, false, true,
-                 L"30 min remaining    /    1 tracked processes", L"End session and restore"},
+                 L"30 min remaining    /    1 tracked process", L"End session and restore"},
         FaceCase{"UnresolvedRecordsLeft", false, 1, false, false, L"Recovery pending", L"Retry recovery"},
         FaceCase{"LeftoverPending", false, 0, true, false, L"Recovery pending", L"Review previous session"},
         FaceCase{"LeftoverPendingWithRecords", false, 3, true, true, L"Recovery pending",
@@ -357,7 +357,7 @@ INSTANTIATE_TEST_SUITE_P(
     Seconds, CountdownTest,
     ::testing::Values(
         CountdownCase{8, L"Switch to your game now. Linking the foreground window in 8 seconds."},
-        CountdownCase{1, L"Switch to your game now. Linking the foreground window in 1 seconds."},
+        CountdownCase{1, L"Switch to your game now. Linking the foreground window in 1 second."},
         CountdownCase{0, L"Linked to the selected window. Closing it ends this session."}));
 
 // --- remaining minutes -----------------------------------------------------------------
@@ -540,7 +540,7 @@ TEST_F(GamingPageTest, OpeningThePageAndRefreshListTheRunningBrowsers) {
     Dispatch(PageGamingSession); // opening the page lists them
     Paint();
     EXPECT_EQ(TextIn(gaming_layout::BrowserDetail(0)), L"2 eligible processes    /    420 MB working set");
-    EXPECT_EQ(TextIn(gaming_layout::BrowserDetail(1)), L"1 eligible processes");
+    EXPECT_EQ(TextIn(gaming_layout::BrowserDetail(1)), L"1 eligible process");
     EXPECT_EQ(TextIn(gaming_layout::BrowserDetail(2)), kNoEligible);
 
     Browser(14, L"brave.exe");
@@ -548,7 +548,7 @@ TEST_F(GamingPageTest, OpeningThePageAndRefreshListTheRunningBrowsers) {
     Dispatch(cmd::RefreshProcesses);
     Paint();
     EXPECT_EQ(TextIn(gaming_layout::BrowserDetail(1)), kNoEligible);
-    EXPECT_EQ(TextIn(gaming_layout::BrowserDetail(3)), L"1 eligible processes    /    200 MB working set");
+    EXPECT_EQ(TextIn(gaming_layout::BrowserDetail(3)), L"1 eligible process    /    200 MB working set");
     EXPECT_EQ(PageAreaIds(), std::vector<int>({50, 53, 54, 55, 56, 57}));
 }
 

@@ -134,7 +134,7 @@ TEST_F(SessionTest, TheConfirmationNamesTheDurationAndEachSelectedBrowserWithPro
     EXPECT_EQ(
         box.text,
         L"Lower CPU priority from Normal to Below normal for 120 minutes?\n\n"
-        L"Chrome   /   2 processes\nEdge   /   1 processes\n"
+        L"Chrome   /   2 processes\nEdge   /   1 process\n"
         L"\nThis can reduce CPU competition. Browser playback or calls may stutter. No tabs close. New "
         L"processes stay unchanged.\n\nRestore on timeout, exit or linked window close. After a crash, reopen "
         L"Quillmarsh to review recovery.");

@@ -12,14 +12,14 @@ profile_culture() {
     echo "${culture:-en-US}"
 }
 
-# run_real PROFILE TEXT OUT: runs TEXT as -Command under the profile's culture with
+# run_real PROFILE TEXT OUT [CULTURE]: runs TEXT as -Command under CULTURE (by default the profile's) with
 # the double answering from PROFILE (which removals and registrations rewrite);
 # standard output into OUT with the line end Windows writes (pwsh on Linux ends
 # lines with LF, and the scripts print no CR of their own), standard error into
 # OUT.err; sets REAL_STATUS.
 run_real() {
     local profile=$1 text=$2 out=$3 locale
-    locale=$(profile_culture "$profile" | tr - _).UTF-8
+    locale=$(echo "${4:-$(profile_culture "$profile")}" | tr - _).UTF-8
     REAL_STATUS=0
     env PSModulePath="$POWERSHELL_TESTS" QUILLMARSH_DOUBLE_PROFILE="$profile" LANG="$locale" LC_ALL="$locale" \
         "$PWSH" -NoProfile -NonInteractive -Command "$text" </dev/null >"$out.lf" 2>"$out.err" || REAL_STATUS=$?

@@ -21,9 +21,9 @@ std::vector<std::wstring> SourceLines() {
     return lines;
 }
 
-TEST(InventoryScript, IsOneLineOf3025CharactersWithoutADoubleQuote) {
+TEST(InventoryScript, IsOneLineOf3229CharactersWithoutADoubleQuote) {
     const std::wstring script = InventoryScript;
-    EXPECT_EQ(script.size(), 3025u);
+    EXPECT_EQ(script.size(), 3229u);
     EXPECT_EQ(script.find(L'"'), std::wstring::npos);
     EXPECT_EQ(script.find_first_of(L"\r\n"), std::wstring::npos);
 }
@@ -65,6 +65,26 @@ TEST(InventoryScript, EmitsItsKeysInOutputOrder) {
         ASSERT_NE(at, std::wstring::npos) << "missing: " << std::string(key, key + std::wcslen(key));
         EXPECT_GT(at, previous) << std::string(key, key + std::wcslen(key));
         previous = at;
+    }
+}
+
+// PowerShell's -f operator and a number's own ToString format in the user's culture
+// ("31,2", "1.204", "1\u202F204"); the script's numbers go through inv, which formats
+// without it, so every screen shows one number format.
+TEST(InventoryScript, FormatsItsNumbersWithoutTheUsersCulture) {
+    const std::wstring script = InventoryScript;
+    EXPECT_NE(script.find(L"function inv($f){[string]::Format([cultureinfo]::InvariantCulture,$f,$args)};"),
+              std::wstring::npos);
+    EXPECT_EQ(script.find(L" -f "), std::wstring::npos);
+    EXPECT_EQ(script.find(L"ToString("), std::wstring::npos);
+    EXPECT_EQ(script.find(L"LinkSpeed"), std::wstring::npos); // the module's text, in the display language
+    for (const wchar_t* format :
+         {L"{0:N1} GB usable", L"{1:N0} of {2:N0} GB free", L"{1:N1}% CPU", L"{0:0.#} {1}"}) {
+        const size_t at = script.find(format);
+        ASSERT_NE(at, std::wstring::npos) << std::string(format, format + std::wcslen(format));
+        const size_t call = script.rfind(L"inv '", at);
+        EXPECT_NE(call, std::wstring::npos);
+        EXPECT_GT(script.find(L'\'', call + 5), at); // inside that call's format text
     }
 }
 

@@ -208,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(EveryKey, OverlongValueTest, ::testing::ValuesIn(kCases
 
 class OverlongProcessorTest : public SystemTest {};
 
-TEST_F(OverlongProcessorTest, TwoFiveHundredUnitValuesAreCutBeforeTheSurrogatePair) {
+TEST_F(OverlongProcessorTest, AFiveHundredUnitNameIsCutBeforeTheSurrogatePair) {
     overlong::PutOverlongProcessor();
     ShowIdleEligiblePage(PageSystemOverview);
     PaintFrame();

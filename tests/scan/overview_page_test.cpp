@@ -203,13 +203,70 @@ TEST_F(OverviewTest, TheDetailsPanelShowsTheScannedHardware) {
     }
 }
 
-TEST_F(OverviewTest, MissingDetailsReadUnavailable) {
+// A value printed empty was not reported either: no adapter up, no module with a
+// configured speed (the soldered memory of a laptop).
+class UnreportedDetailsTest : public OverviewTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(UnreportedDetailsTest, ReadUnavailableWhetherMissingOrEmpty) {
+    if (GetParam()) {
+        for (const wchar_t* key : {L"cores", L"cpu", L"gpu0", L"sticks", L"speed", L"net"}) {
+            Put(key, L"");
+        }
+    }
     Paint(0);
-    EXPECT_EQ(TextOrNothing(200, 296), L"Unavailable cores    /    Unavailable");
+    EXPECT_EQ(TextOrNothing(200, 296), L"Cores  Unavailable    /    Unavailable");
     EXPECT_EQ(TextOrNothing(200, 330), L"Unavailable");
     EXPECT_EQ(TextOrNothing(200, 364),
-              L"Unavailable modules    /    Reported speed  Unavailable    /    Page file  unknown");
+              L"Modules  Unavailable    /    Reported speed  Unavailable    /    Page file  unknown");
+    EXPECT_EQ(TextOrNothing(200, 398), L"Unavailable");
 }
+
+INSTANTIATE_TEST_SUITE_P(MissingOrEmpty, UnreportedDetailsTest, ::testing::Bool());
+
+struct CountCase {
+    const wchar_t* value; // nullptr: no line
+    const wchar_t* cores;
+    const wchar_t* modules;
+    const wchar_t* startup;
+};
+
+class CountTest : public OverviewTest, public ::testing::WithParamInterface<CountCase> {};
+
+TEST_P(CountTest, ACountOfOneReadsSingularAndOneNotReportedReadsUnavailable) {
+    const CountCase& c = GetParam();
+    if (c.value != nullptr) {
+        Put(L"cores", c.value);
+        Put(L"sticks", c.value);
+        Put(L"startup", c.value);
+    }
+    Put(L"cpu", L"Intel(R) Core(TM) i5-10400");
+    Put(L"speed", L"2666");
+    Put(L"pagefile", L"1");
+    Paint(0);
+    EXPECT_EQ(TextOrNothing(200, 296), std::wstring(c.cores) + L"    /    Intel(R) Core(TM) i5-10400");
+    EXPECT_EQ(TextOrNothing(200, 364),
+              std::wstring(c.modules) + L"    /    Reported speed  2666    /    Page file  automatic");
+    Paint(2);
+    EXPECT_EQ(TextOrNothing(216, 205 + 59 * 2), c.startup);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, CountTest,
+    ::testing::Values(
+        CountCase{L"1", L"1 core", L"1 module",
+                  L"1 startup entry reported. Review launchers and helpers you rarely use."},
+        CountCase{L"2", L"2 cores", L"2 modules",
+                  L"2 startup entries reported. Review launchers and helpers you rarely use."},
+        CountCase{L"0", L"0 cores", L"0 modules",
+                  L"0 startup entries reported. Review launchers and helpers you rarely use."},
+        CountCase{L"11", L"11 cores", L"11 modules",
+                  L"11 startup entries reported. Review launchers and helpers you rarely use."},
+        CountCase{L"", L"Cores  Unavailable", L"Modules  Unavailable",
+                  L"Startup entries  Unavailable. Review launchers and helpers you rarely use."},
+        CountCase{L"two", L"Cores  Unavailable", L"Modules  Unavailable",
+                  L"Startup entries  Unavailable. Review launchers and helpers you rarely use."},
+        CountCase{nullptr, L"Cores  Unavailable", L"Modules  Unavailable",
+                  L"Startup entries  Unavailable. Review launchers and helpers you rarely use."}));
 
 class PagefileTest : public OverviewTest,
                      public ::testing::WithParamInterface<std::pair<const wchar_t*, const wchar_t*>> {};
@@ -222,7 +279,8 @@ TEST_P(PagefileTest, OnlyTheExactValuesNameTheManagement) {
     Put(L"speed", L"");
     Paint(0);
     EXPECT_EQ(TextOrNothing(200, 364),
-              std::wstring(L"2 modules    /    Reported speed      /    Page file  ") + GetParam().second);
+              std::wstring(L"2 modules    /    Reported speed  Unavailable    /    Page file  ") +
+                  GetParam().second);
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, PagefileTest,

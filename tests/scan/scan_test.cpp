@@ -149,6 +149,94 @@ INSTANTIATE_TEST_SUITE_P(Cases, EligibilityTest,
                                            GateCase{L"22631", L"3", false}, GateCase{L"22631", L"2", false},
                                            GateCase{L"", L"1", false}));
 
+struct LockedReasonCase {
+    const char* name;
+    void (*setUp)(sim::Machine& m);
+    const wchar_t* reason;
+};
+
+class LockedReasonTest : public ScanTest, public ::testing::WithParamInterface<LockedReasonCase> {};
+
+TEST_P(LockedReasonTest, NamesTheFirstRequirementThePcMisses) {
+    const LockedReasonCase& c = GetParam();
+    c.setUp(machine());
+    RunScan();
+    EXPECT_EQ(scan().eligible, 0);
+    EXPECT_EQ(std::wstring(scan().lockedReason), c.reason);
+    EXPECT_EQ(std::wstring(LockedReason()), c.reason);
+}
+
+constexpr wchar_t kNoAnswer[] =
+    L"Windows PowerShell and CIM did not answer; Quillmarsh reads this PC through them.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LockedReasonTest,
+    ::testing::Values(
+        LockedReasonCase{"Windows10", [](sim::Machine& m) { m.inventory.buildNumber = L"19045"; },
+                         L"This PC runs Windows 10 (build 19045); Quillmarsh needs Windows 11."},
+        LockedReasonCase{"LastBuildBefore11", [](sim::Machine& m) { m.inventory.buildNumber = L"21999"; },
+                         L"This PC runs Windows 10 (build 21999); Quillmarsh needs Windows 11."},
+        LockedReasonCase{"Windows81", [](sim::Machine& m) { m.inventory.buildNumber = L"9600"; },
+                         L"This PC runs an earlier Windows (build 9600); Quillmarsh needs Windows 11."},
+        // The build comes first: an old server names its Windows.
+        LockedReasonCase{"OldServer",
+                         [](sim::Machine& m) {
+                             m.inventory.buildNumber = L"17763";
+                             m.inventory.productType = L"3";
+                         },
+                         L"This PC runs Windows 10 (build 17763); Quillmarsh needs Windows 11."},
+        LockedReasonCase{
+            "Server", [](sim::Machine& m) { m.inventory.productType = L"3"; },
+            L"This PC runs a server edition of Windows; Quillmarsh needs a Windows 11 workstation "
+            L"edition."},
+        LockedReasonCase{
+            "DomainController", [](sim::Machine& m) { m.inventory.productType = L"2"; },
+            L"This PC runs a server edition of Windows; Quillmarsh needs a Windows 11 workstation "
+            L"edition."},
+        LockedReasonCase{"TwoProcessors",
+                         [](sim::Machine& m) {
+                             m.inventory.processors = {sim::Processor{L"GenuineIntel", L"Xeon", 32},
+                                                       sim::Processor{L"GenuineIntel", L"Xeon", 32}};
+                         },
+                         L"This PC reports more than one processor; Quillmarsh needs a single AMD or Intel "
+                         L"processor."},
+        LockedReasonCase{
+            "OtherVendor",
+            [](sim::Machine& m) {
+                m.inventory.processors = {sim::Processor{L"CentaurHauls", L"VIA", 4}};
+            },
+            L"This PC's processor is from CentaurHauls; Quillmarsh needs an AMD or Intel processor."},
+        LockedReasonCase{"EmptyVendor",
+                         [](sim::Machine& m) {
+                             m.inventory.processors = {sim::Processor{L"", L"Unnamed", 4}};
+                         },
+                         L"This PC's processor is from an unnamed maker; Quillmarsh needs an AMD or Intel "
+                         L"processor."},
+        LockedReasonCase{"NoPowerShell", [](sim::Machine& m) { m.powerShell.installed = false; }, kNoAnswer},
+        LockedReasonCase{"FailedRun", [](sim::Machine& m) { m.powerShell.exitCode = 1; }, kNoAnswer},
+        // A script that stops early is not read as a Windows 10 PC.
+        LockedReasonCase{"NoDoneLine",
+                         [](sim::Machine& m) {
+                             m.inventory.reachesEnd = false;
+                             m.inventory.buildNumber = L"19045";
+                         },
+                         kNoAnswer}),
+    [](const ::testing::TestParamInfo<LockedReasonCase>& test) { return std::string(test.param.name); });
+
+TEST_F(ScanTest, AnEligibleScanClearsTheReasonAndAFailedOneNamesItAgain) {
+    facts().buildNumber = L"19045";
+    RunScan();
+    ASSERT_EQ(std::wstring(LockedReason()),
+              L"This PC runs Windows 10 (build 19045); Quillmarsh needs Windows 11.");
+    facts().buildNumber = L"22631";
+    RunScan();
+    EXPECT_EQ(scan().eligible, 1);
+    EXPECT_EQ(std::wstring(scan().lockedReason), L"");
+    machine().powerShell.installed = false;
+    RunScan();
+    EXPECT_EQ(std::wstring(LockedReason()), kNoAnswer);
+}
+
 // --- what a scan that stops early leaves ------------------------------------------
 
 enum class StopAt { RunFails, NoDoneLine, NotEligible, End };
@@ -624,8 +712,10 @@ TEST_P(RefreshAdviceTest, NamesAHigherProgressiveRateAtTheSameResolution) {
     machine().display.currentDisplayMode = Mode(c.currentRate);
     machine().display.displayModes = c.modes;
     RunScan();
+    // 0 and 1 stand for the hardware's default, which names no rate.
     EXPECT_EQ(std::wstring(scan().displaySummary),
-              L"1920 x 1080    /    " + std::to_wstring(c.currentRate) + L" Hz");
+              L"1920 x 1080    /    " + (c.currentRate < 2 ? std::wstring(L"Unavailable")
+                                                           : std::to_wstring(c.currentRate) + L" Hz"));
     EXPECT_EQ(std::wstring(scan().refreshAdvice), c.advice);
 }
 

@@ -12,23 +12,25 @@ namespace overlong {
 // The longest value the inventory keeps, without its terminator.
 constexpr size_t kValueUnits = kInventoryValueUnits - 1;
 
-// "cores" and "cpu" at 500 units each. The row's 400-unit buffer keeps 399 units,
-// but unit 399 would be the first half of a pair, so 398 remain.
+// "cores" reads 8 and "cpu" is 500 units. The row's 400-unit buffer keeps 399
+// units, but unit 399 would be the first half of a pair, so 398 remain.
 constexpr size_t kPairAt = 398;
+constexpr wchar_t kRowStart[] = L"8 cores    /    ";
+constexpr size_t kRowStartUnits = sizeof kRowStart / sizeof(wchar_t) - 1;
 
 inline std::wstring ProcessorCores() {
-    std::wstring cores(500, L'7');
-    cores[kPairAt] = L'\xD83C'; // U+1F3AE as its two units
-    cores[kPairAt + 1] = L'\xDFAE';
-    return cores;
+    return L"8";
 }
 
 inline std::wstring ProcessorName() {
-    return L"Overlong Processor " + std::wstring(500 - 19, L'p');
+    std::wstring name = L"Overlong Processor " + std::wstring(500 - 19, L'p');
+    name[kPairAt - kRowStartUnits] = L'\xD83C'; // U+1F3AE as its two units
+    name[kPairAt - kRowStartUnits + 1] = L'\xDFAE';
+    return name;
 }
 
 inline std::wstring ProcessorRow() {
-    return ProcessorCores().substr(0, kPairAt);
+    return (kRowStart + ProcessorName()).substr(0, kPairAt);
 }
 
 inline void PutInventory(const wchar_t* key, const std::wstring& value) {

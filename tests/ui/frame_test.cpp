@@ -4,6 +4,7 @@
 
 #include "catalogue/power_schemes.h"
 #include "core/canvas.h"
+#include "core/format.h"
 #include "core/palette.h"
 #include "core/version.h"
 #include "support/canvas_recording.h"
@@ -99,14 +100,16 @@ class LockedScreenTest : public FrameTest, public ::testing::WithParamInterface<
 
 TEST_P(LockedScreenTest, ShowsItsTextsWithTryAgainFilledAndRevertAllOutlined) {
     appState.scan.eligible = 0;
+    FormatText(appState.scan.lockedReason,
+               L"This PC runs Windows 10 (build 19045); Quillmarsh needs Windows 11.");
     appState.viewMode = GetParam();
     Paint();
 
-    EXPECT_EQ(Texts(),
-              std::vector<std::wstring>(
-                  {L"Quillmarsh", L"v" QUILLMARSH_VERSION, L"Changes are locked",
-                   L"Requires an AMD or Intel Windows 11 PC with working Windows PowerShell and CIM.",
-                   L"Try again", L"Revert all"}));
+    // The subtitle names the requirement the scan found unmet.
+    EXPECT_EQ(Texts(), std::vector<std::wstring>(
+                           {L"Quillmarsh", L"v" QUILLMARSH_VERSION, L"Changes are locked",
+                            L"This PC runs Windows 10 (build 19045); Quillmarsh needs Windows 11.",
+                            L"Try again", L"Revert all"}));
     ASSERT_EQ(FillsAt(frame_layout::kTryAgainButton).size(), 1u);
     EXPECT_EQ(FillsAt(frame_layout::kTryAgainButton)[0].colour, palette::Accent);
     EXPECT_EQ(FindText(L"Try again")->colour, palette::PanelFill);

@@ -46,16 +46,15 @@ uint32_t SplitMix64::Below(uint64_t bound) {
 }
 
 BlockResampler::BlockResampler(const double* values, int32_t count, int32_t blockLength)
-    : values_(values, values + count), count_(count),
+    : values_(values), count_(count),
       blockLength_(blockLength > 0 ? std::min(blockLength, count) : CubeRootUp(count)),
-      slowestCount_((count + 99) / 100) {
-    const int32_t percentileIndex = (99 * count + 99) / 100 - 1;
+      slowestCount_(static_cast<int32_t>((int64_t{count} + 99) / 100)) {
+    const int32_t percentileIndex = static_cast<int32_t>((99 * int64_t{count} + 99) / 100 - 1);
     needed_ = count - percentileIndex;
     const int32_t blocks = (count + blockLength_ - 1) / blockLength_;
     lastLength_ = count - (blocks - 1) * blockLength_;
     starts_.resize(static_cast<size_t>(blocks));
     drawn_.resize(static_cast<size_t>(blocks));
-    gathered_.reserve(static_cast<size_t>(count));
 
     prefixSums_.resize(static_cast<size_t>(count) + 1);
     prefixSums_[0] = 0.0;
@@ -64,9 +63,10 @@ BlockResampler::BlockResampler(const double* values, int32_t count, int32_t bloc
     }
     // The threshold: the value with 3 x needed + 64 frames at or above it.
     const int32_t slowRank = std::max(0, count - std::min(count, 3 * needed_ + 64));
-    gathered_ = values_;
-    std::nth_element(gathered_.begin(), gathered_.begin() + slowRank, gathered_.end());
-    const double threshold = gathered_[static_cast<size_t>(slowRank)];
+    std::vector<double> ordered(values_, values_ + count);
+    std::nth_element(ordered.begin(), ordered.begin() + slowRank, ordered.end());
+    const double threshold = ordered[static_cast<size_t>(slowRank)];
+    ordered = std::vector<double>();
     prefixSlow_.resize(static_cast<size_t>(count) + 1);
     prefixSlow_[0] = 0;
     for (int32_t i = 0; i < count; ++i) {
@@ -168,7 +168,7 @@ ResampledFigures BlockResampler::FromEveryFrame(double sum) {
     for (int32_t b = 0; b < blocks; ++b) {
         const int32_t start = starts_[static_cast<size_t>(b)];
         const int32_t end = start + (b + 1 == blocks ? lastLength_ : blockLength_);
-        gathered_.insert(gathered_.end(), values_.begin() + start, values_.begin() + end);
+        gathered_.insert(gathered_.end(), values_ + start, values_ + end);
     }
     const auto lowestNeeded = gathered_.end() - needed_;
     std::nth_element(gathered_.begin(), lowestNeeded, gathered_.end());
@@ -194,27 +194,45 @@ CaptureComparison CompareCaptures(const double* before, int32_t beforeCount, con
                                   int resamples, uint64_t seed) {
     BlockResampler beforeResampler(before, beforeCount);
     BlockResampler afterResampler(after, afterCount);
-    SplitMix64 random(seed);
-    std::vector<double> averages;
-    std::vector<double> lows;
-    std::vector<double> percentiles;
-    for (int i = 0; i < resamples; ++i) {
-        const ResampledFigures first = beforeResampler.Draw(random);
-        const ResampledFigures second = afterResampler.Draw(random);
-        averages.push_back(second.averageFps - first.averageFps);
-        lows.push_back(second.onePercentLowFps - first.onePercentLowFps);
-        percentiles.push_back(second.percentile99FrameMs - first.percentile99FrameMs);
-    }
-    CaptureComparison comparison{};
-    comparison.averageFps = Judge(beforePage.averageFps, afterPage.averageFps, averages, true);
-    comparison.onePercentLowFps = Judge(beforePage.onePercentLowFps, afterPage.onePercentLowFps, lows, true);
-    comparison.percentile99FrameMs =
-        Judge(beforePage.percentile99FrameMs, afterPage.percentile99FrameMs, percentiles, false);
+    const auto figuresOf = [](const FrameCapture& page) {
+        return ResampledFigures{page.averageFps, page.onePercentLowFps, page.percentile99FrameMs};
+    };
+    CaptureComparison comparison =
+        CompareByResampling([&beforeResampler](SplitMix64& random) { return beforeResampler.Draw(random); },
+                            [&afterResampler](SplitMix64& random) { return afterResampler.Draw(random); },
+                            figuresOf(beforePage), figuresOf(afterPage), resamples, seed,
+                            [](double beforeDraw, double /*beforeFigure*/, double afterDraw,
+                               double /*afterFigure*/) { return afterDraw - beforeDraw; });
     comparison.beforeBlockLength = beforeResampler.BlockLength();
     comparison.afterBlockLength = afterResampler.BlockLength();
-    comparison.resamples = resamples;
-    comparison.seed = seed;
+    WithholdUnsupportedVerdicts(&comparison, BasisOf(beforeCount, beforePage.durationSeconds),
+                                BasisOf(afterCount, afterPage.durationSeconds));
     return comparison;
+}
+
+VerdictBasis BasisOf(int32_t shortestCount, double meanSeconds) {
+    return VerdictBasis{static_cast<int32_t>((int64_t{shortestCount} + 99) / 100), meanSeconds};
+}
+
+void WithholdUnsupportedVerdicts(CaptureComparison* comparison, VerdictBasis before, VerdictBasis after) {
+    comparison->beforeBasis = before;
+    comparison->afterBasis = after;
+    const double longer = std::max(before.seconds, after.seconds);
+    const double shorter = std::min(before.seconds, after.seconds);
+    const bool lengthsDiffer = !(longer <= kLengthRatioLimit * shorter);
+    const bool fewFrames = std::min(before.slowFrames, after.slowFrames) < kFewestSlowFrames;
+    const auto withhold = [](FigureComparison& figure, Withheld why) {
+        figure.verdict = Verdict::NoVerdict;
+        figure.withheld = why;
+    };
+    for (FigureComparison* figure :
+         {&comparison->averageFps, &comparison->onePercentLowFps, &comparison->percentile99FrameMs}) {
+        if (lengthsDiffer) {
+            withhold(*figure, Withheld::Lengths);
+        } else if (fewFrames && figure != &comparison->averageFps) {
+            withhold(*figure, Withheld::FewFrames);
+        }
+    }
 }
 
 FigureComparison JudgeDifferences(double before, double after, std::vector<double>& differences,

@@ -46,7 +46,8 @@ struct ResampledFigures {
 // When a draw holds too few of them, every frame it drew is gathered instead.
 class BlockResampler {
   public:
-    // blockLength 0: the default, ceil(n^(1/3)).
+    // blockLength 0: the default, ceil(n^(1/3)). values must outlive the
+    // resampler (it keeps no copy: a long capture is large).
     BlockResampler(const double* values, int32_t count, int32_t blockLength = 0);
     int32_t BlockLength() const { return blockLength_; }
     ResampledFigures Draw(SplitMix64& random, bool gatherEveryFrame = false);
@@ -66,7 +67,7 @@ class BlockResampler {
     };
     Block BlockAt(int32_t start, int32_t length) const;
 
-    std::vector<double> values_;
+    const double* values_;
     std::vector<double> prefixSums_;    // of values_, n + 1
     std::vector<int32_t> prefixSlow_;   // frames at or above the threshold before each index, n + 1
     std::vector<Block> fullBlocks_;     // per start, blockLength_ long
@@ -75,7 +76,7 @@ class BlockResampler {
     std::vector<int32_t> drawnTimes_;   // per slow frame: how often the current draw holds it
     std::vector<int32_t> starts_;       // the blocks of the current draw
     std::vector<Block> drawn_;
-    std::vector<double> gathered_;
+    std::vector<double> gathered_; // every frame of a draw, made only when a draw needs them
     int32_t count_;
     int32_t blockLength_;
     int32_t lastLength_;
@@ -84,7 +85,24 @@ class BlockResampler {
     int32_t fullGathers_ = 0;
 };
 
-enum class Verdict { Better, Worse, WithinNoise };
+// NoVerdict: the captures cannot support one (see Withheld).
+enum class Verdict { Better, Worse, WithinNoise, NoVerdict };
+
+// Why a figure has no verdict.
+enum class Withheld {
+    None,
+    FewFrames, // the slowest 1% of a side's capture is fewer than kFewestSlowFrames frames
+    Lengths,   // one side's captures last more than kLengthRatioLimit times as long as the other's
+};
+
+// The 1% low and the 99th percentile rest on the slowest 1% of frames alone:
+// below this many, one frame more or less moves them by more than any setting
+// (a capture of 125 frames has 2).
+constexpr int32_t kFewestSlowFrames = 10;
+// Two runs of one scene last about as long; when one side lasts over twice as
+// long as the other, it holds moments (loading, a fight, a menu) the other has
+// no part of, and their figures describe different play.
+constexpr double kLengthRatioLimit = 2.0;
 
 struct FigureComparison {
     double before;
@@ -93,6 +111,14 @@ struct FigureComparison {
     double low;        // the 95% interval of the difference
     double high;
     Verdict verdict;
+    Withheld withheld;
+};
+
+// What the verdicts rest on: per side, the slowest 1% of its shortest capture
+// (in frames) and how long its captures last on average.
+struct VerdictBasis {
+    int32_t slowFrames;
+    double seconds;
 };
 
 struct CaptureComparison {
@@ -103,12 +129,17 @@ struct CaptureComparison {
     int32_t afterBlockLength;
     int resamples;
     uint64_t seed;
+    VerdictBasis beforeBasis;
+    VerdictBasis afterBasis;
 };
 
-// before and after are in file order; the pages are their figures.
-CaptureComparison CompareCaptures(const double* before, int32_t beforeCount, const FrameCapture& beforePage,
-                                  const double* after, int32_t afterCount, const FrameCapture& afterPage,
-                                  int resamples = kResamples, uint64_t seed = kBootstrapSeed);
+// The basis of a side whose shortest capture has shortestCount frames.
+VerdictBasis BasisOf(int32_t shortestCount, double meanSeconds);
+
+// Withholds the verdicts the bases cannot support: every figure's when the
+// sides' lengths differ by more than kLengthRatioLimit, the slowest-frame
+// figures' when a side has fewer than kFewestSlowFrames of them.
+void WithholdUnsupportedVerdicts(CaptureComparison* comparison, VerdictBasis before, VerdictBasis after);
 
 // The figure, its difference, the percentile interval of the resampled
 // differences (sorted in place) at compare's level, and the verdict.
@@ -117,3 +148,42 @@ FigureComparison JudgeDifferences(double before, double after, std::vector<doubl
 
 // The verdict of an interval: better when it lies wholly on the good side of 0.
 Verdict JudgeInterval(double low, double high, bool higherIsBetter);
+
+// The resampling loop of every comparison: resamples draws of each side from
+// one generator seeded with seed (Before first), each figure's resampled
+// difference as difference(beforeDraw, beforeFigure, afterDraw, afterFigure)
+// gives it, judged around the measured figures. The block lengths are the
+// caller's to fill in.
+template <class DrawBefore, class DrawAfter, class Difference>
+CaptureComparison CompareByResampling(DrawBefore drawBefore, DrawAfter drawAfter,
+                                      const ResampledFigures& before, const ResampledFigures& after,
+                                      int resamples, uint64_t seed, Difference difference) {
+    SplitMix64 random(seed);
+    std::vector<double> averages;
+    std::vector<double> lows;
+    std::vector<double> percentiles;
+    for (int i = 0; i < resamples; ++i) {
+        const ResampledFigures first = drawBefore(random);
+        const ResampledFigures second = drawAfter(random);
+        averages.push_back(
+            difference(first.averageFps, before.averageFps, second.averageFps, after.averageFps));
+        lows.push_back(difference(first.onePercentLowFps, before.onePercentLowFps, second.onePercentLowFps,
+                                  after.onePercentLowFps));
+        percentiles.push_back(difference(first.percentile99FrameMs, before.percentile99FrameMs,
+                                         second.percentile99FrameMs, after.percentile99FrameMs));
+    }
+    CaptureComparison comparison{};
+    comparison.averageFps = JudgeDifferences(before.averageFps, after.averageFps, averages, true);
+    comparison.onePercentLowFps =
+        JudgeDifferences(before.onePercentLowFps, after.onePercentLowFps, lows, true);
+    comparison.percentile99FrameMs =
+        JudgeDifferences(before.percentile99FrameMs, after.percentile99FrameMs, percentiles, false);
+    comparison.resamples = resamples;
+    comparison.seed = seed;
+    return comparison;
+}
+
+// before and after are in file order; the pages are their figures.
+CaptureComparison CompareCaptures(const double* before, int32_t beforeCount, const FrameCapture& beforePage,
+                                  const double* after, int32_t afterCount, const FrameCapture& afterPage,
+                                  int resamples = kResamples, uint64_t seed = kBootstrapSeed);

@@ -1,5 +1,7 @@
 #include "capture_file.h"
 
+#include "safe_text.h"
+
 #include <cctype>
 #include <chrono>
 #include <cstdio>
@@ -22,7 +24,7 @@ constexpr std::chrono::milliseconds kProgressStep{250};
 constexpr double kMegabyte = 1024.0 * 1024.0;
 
 #ifdef _WIN32
-std::FILE* OpenForReading(const std::string& path) {
+std::FILE* OpenFile(const std::string& path) {
     const int units = MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, nullptr, 0);
     if (units <= 0) {
         return nullptr;
@@ -40,7 +42,7 @@ long long FileSize(std::FILE* file) {
     return _filelengthi64(_fileno(file));
 }
 #else
-std::FILE* OpenForReading(const std::string& path) {
+std::FILE* OpenFile(const std::string& path) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     struct stat status;
     if (file != nullptr && (fstat(fileno(file), &status) != 0 || S_ISDIR(status.st_mode))) {
@@ -75,11 +77,11 @@ struct ProgressSource {
 
 void ShowProgress(const ProgressSource& progress) {
     if (progress.size > 0) {
-        std::fprintf(stderr, "\rframestats: %s: %.0f of %.0f MB", progress.path->c_str(),
+        std::fprintf(stderr, "\rframestats: %s: %.0f of %.0f MB", ShownText(*progress.path).c_str(),
                      static_cast<double>(progress.done) / kMegabyte,
                      static_cast<double>(progress.size) / kMegabyte);
     } else {
-        std::fprintf(stderr, "\rframestats: %s: %.0f MB", progress.path->c_str(),
+        std::fprintf(stderr, "\rframestats: %s: %.0f MB", ShownText(*progress.path).c_str(),
                      static_cast<double>(progress.done) / kMegabyte);
     }
     std::fflush(stderr);
@@ -124,6 +126,10 @@ void KeepMetadata(void* context, const char* name, const char* value) {
 
 } // namespace
 
+std::FILE* OpenCaptureFile(const std::string& path) {
+    return OpenFile(path);
+}
+
 Outcome OutcomeOf(FrameImportResult result) {
     switch (result) {
     case FrameImportResult::Accepted:
@@ -132,6 +138,8 @@ Outcome OutcomeOf(FrameImportResult result) {
         return Outcome::MixedCapture;
     case FrameImportResult::NoRowSelected:
         return Outcome::NoRowSelected;
+    case FrameImportResult::TooLarge:
+        return Outcome::TooLarge;
     case FrameImportResult::FormatRefused:
         break;
     }
@@ -150,7 +158,7 @@ const std::string* CaptureDetails::Metadata(const char* name) const {
 Outcome ReadCaptureFile(const std::string& path, const FrameRowFilter* filter, bool measureDisplayed,
                         CaptureDetails* details, FrameIntervals* intervals) {
     *details = CaptureDetails{};
-    std::FILE* file = OpenForReading(path);
+    std::FILE* file = OpenCaptureFile(path);
     if (file == nullptr) {
         return Outcome::CannotOpen;
     }

@@ -2,11 +2,13 @@
 // standard error for a long read when standard error is a terminal.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "bench/frame_csv.h"
+#include "player_capture.h"
 
 // The outcomes of one file or one comparison, and the exit codes: a batch
 // exits with the highest code of its files.
@@ -18,6 +20,7 @@ enum class Outcome : int {
     NoRowSelected = 4,
     DifferentApplication = 5,
     GeneratedInOneOnly = 6, // compare: generated frames in one capture, none in the other
+    TooLarge = 7,           // more frames than memory holds
 };
 
 // What a capture says beyond its frames.
@@ -41,3 +44,7 @@ Outcome ReadCaptureFile(const std::string& path, const FrameRowFilter* filter, b
                         CaptureDetails* details, FrameIntervals* intervals);
 
 Outcome OutcomeOf(FrameImportResult result);
+
+// Opens path (UTF-8) for reading in binary mode; null for a directory or a
+// file that cannot be opened.
+std::FILE* OpenCaptureFile(const std::string& path);

@@ -16,9 +16,11 @@
 #include "options.h"
 #include "output.h"
 #include "output_file.h"
+#include "refusal.h"
 #include "report.h"
 #include "runs.h"
 #include "runs_output.h"
+#include "safe_text.h"
 
 namespace {
 
@@ -77,8 +79,14 @@ const char kHelp[] =
     "The seed is fixed: the same captures give the same output. Verdict: better or worse\n"
     "when the whole interval lies on one side of zero (higher FPS is better, a lower frame\n"
     "time is better) and the difference is at least 1% of the BEFORE figure (one setting\n"
-    "measured twice differs by more than that); otherwise within noise. Two captures of\n"
-    "different applications are refused.\n"
+    "measured twice differs by more than that); otherwise within noise. No verdict, and\n"
+    "the reason in words, where the captures cannot support one: for the 1% low and the\n"
+    "99th percentile when a side's slowest 1% is fewer than 10 frames (a capture of under\n"
+    "901 frames: one frame more or less moves them by more than a setting does), and for\n"
+    "every figure when one side lasts over 2 times as long as the other (two runs of one\n"
+    "scene last about as long; a longer one holds moments the other has no part of).\n"
+    "With several runs a side, a side's shortest run and the mean length of its runs\n"
+    "count. Two captures of different applications are refused.\n"
     "\n"
     "Several runs a side (compare --before B1 B2 B3 --after A1 A2 A3, one application):\n"
     "a side's figure is the mean of its runs' figures. Each resample draws the side's runs\n"
@@ -107,6 +115,13 @@ const char kHelp[] =
     "so; compare refuses a capture with generated frames against one without unless\n"
     "--allow-generated is given, because their figures mean different things.\n"
     "\n"
+    "Any number of frames is read that fits in memory (the Benchmark page reads up to\n"
+    "500,000). A refusal says why: the frames found and needed; for a mixed capture each\n"
+    "application (and its processes or swap chains where they differ) with its frames and\n"
+    "the --app that chooses it; a spreadsheet's export with \";\" or decimal commas; both\n"
+    "games of a comparison. Texts of captures are printed with control characters\n"
+    "escaped (\\x1b), and JSON is valid UTF-8 (U+FFFD for bytes that are not).\n"
+    "\n"
     "A refused capture does not stop the others. While a read takes over a second, a\n"
     "progress line goes to standard error when it is a terminal.\n"
     "\n"
@@ -118,7 +133,10 @@ const char kHelp[] =
     "     or a report that cannot be written\n"
     "  4  --app, --pid or --swapchain matched no row\n"
     "  5  compare or report: the captures are of different applications\n"
-    "  6  compare or report: some captures have generated frames and others none\n";
+    "  6  compare or report: some captures have generated frames and others none\n"
+    "  7  a capture with more frames than memory holds\n";
+
+const char kTooLargeMessage[] = "Too many frames for this PC's memory: the capture does not fit.";
 
 const char kDifferentApplication[] =
     "Different game: Choose a capture from the same application as the baseline.";
@@ -140,18 +158,20 @@ std::string NoRowMessage(const Options& options) {
     return message + ".";
 }
 
-std::string MessageOf(Outcome outcome, const Options& options) {
+std::string MessageOf(Outcome outcome, const std::string& path, const Options& options) {
     switch (outcome) {
     case Outcome::Accepted:
         return "";
     case Outcome::FormatRefused:
-        return kFrameFormatMessageUtf8;
+        return FormatRefusalMessage(path);
     case Outcome::MixedCapture:
-        return kFrameMixedMessageUtf8;
+        return MixedCaptureMessage(path);
     case Outcome::CannotOpen:
         return "Cannot open the file.";
     case Outcome::NoRowSelected:
         return NoRowMessage(options);
+    case Outcome::TooLarge:
+        return kTooLargeMessage;
     case Outcome::DifferentApplication:
     case Outcome::GeneratedInOneOnly:
         break;
@@ -170,14 +190,22 @@ std::string GeneratedInOneOnlyMessage(const FileResult& generated, const FileRes
 // capture, as framestats has always written it, named by path for several.
 void ReportRefusal(const FileResult& result, bool severalFiles) {
     if (result.outcome == Outcome::CannotOpen) {
-        std::fprintf(stderr, "framestats: cannot open %s\n", result.path.c_str());
+        std::fprintf(stderr, "framestats: cannot open %s\n", ShownText(result.path).c_str());
         return;
     }
     if (severalFiles) {
-        std::fprintf(stderr, "framestats: %s: %s\n", result.path.c_str(), result.message.c_str());
+        std::fprintf(stderr, "framestats: %s: %s\n", ShownText(result.path).c_str(),
+                     ShownLines(result.message).c_str());
     } else {
-        std::fprintf(stderr, "%s\n", result.message.c_str());
+        std::fprintf(stderr, "%s\n", ShownLines(result.message).c_str());
     }
+}
+
+void ReportDifferentGames(const FileResult& baseline, const FileResult& other) {
+    std::fprintf(stderr, "%s\n",
+                 ShownText(DifferentGameMessage(baseline.path, baseline.figures.page.applicationName,
+                                                other.path, other.figures.page.applicationName))
+                     .c_str());
 }
 
 // Reads and measures one capture. order, when given, receives the intervals
@@ -188,13 +216,18 @@ FileResult Measure(const std::string& path, const Options& options, std::vector<
     FrameIntervals intervals;
     result.outcome = ReadCaptureFile(path, options.Filtered() ? &filter : nullptr, options.displayed,
                                      &result.details, &intervals);
+    if (result.outcome == Outcome::Accepted && intervals.count < kFrameIntervalMinimum) {
+        result.outcome = Outcome::FormatRefused;
+        result.message = TooFewFramesMessage(intervals.count);
+        return result;
+    }
     if (result.outcome == Outcome::Accepted) {
         if (order != nullptr) {
             order->assign(intervals.values, intervals.values + intervals.count);
         }
         result.outcome = OutcomeOf(ComputeAllFigures(&intervals, &result.figures));
     }
-    result.message = MessageOf(result.outcome, options);
+    result.message = MessageOf(result.outcome, path, options);
     return result;
 }
 
@@ -230,12 +263,12 @@ int CheckGeneratedFrames(const std::vector<const FileResult*>& results, const Op
         return 0;
     }
     if (!options.allowGenerated) {
-        std::fprintf(stderr, "%s\n", GeneratedInOneOnlyMessage(*generated, *plain).c_str());
+        std::fprintf(stderr, "%s\n", ShownText(GeneratedInOneOnlyMessage(*generated, *plain)).c_str());
         return static_cast<int>(Outcome::GeneratedInOneOnly);
     }
     std::fprintf(stderr,
                  "framestats: comparing %s, with generated frames, against %s, without (--allow-generated)\n",
-                 generated->path.c_str(), plain->path.c_str());
+                 ShownText(generated->path).c_str(), ShownText(plain->path).c_str());
     return 0;
 }
 
@@ -259,7 +292,7 @@ int RunCompare(const Options& options) {
         return generatedCode;
     }
     if (std::strcmp(before.figures.page.applicationName, after.figures.page.applicationName) != 0) {
-        std::fprintf(stderr, "%s\n", kDifferentApplication);
+        ReportDifferentGames(before, after);
         return static_cast<int>(Outcome::DifferentApplication);
     }
     const CaptureComparison comparison =
@@ -310,11 +343,12 @@ int MeasureSides(const Options& options, MeasuredSides* sides) {
     if (generatedCode != 0) {
         return generatedCode;
     }
-    const char* application = sides->before.front().figures.page.applicationName;
+    const FileResult& baseline = sides->before.front();
     for (const std::vector<FileResult>* side : {&sides->before, &sides->after}) {
         for (const FileResult& result : *side) {
-            if (std::strcmp(application, result.figures.page.applicationName) != 0) {
-                std::fprintf(stderr, "%s\n", kDifferentApplication);
+            if (std::strcmp(baseline.figures.page.applicationName, result.figures.page.applicationName) !=
+                0) {
+                ReportDifferentGames(baseline, result);
                 return static_cast<int>(Outcome::DifferentApplication);
             }
         }
@@ -376,7 +410,28 @@ std::vector<ReportRun> ReportRunsOf(std::vector<FileResult>& results,
     return runs;
 }
 
+// The capture the report's path names, through links and letter case; empty
+// when it names none.
+std::string CaptureAtOutput(const Options& options) {
+    for (const std::vector<std::string>& side : {options.BeforeRuns(), options.AfterRuns()}) {
+        for (const std::string& path : side) {
+            if (SameExistingFile(path, options.outputPath)) {
+                return path;
+            }
+        }
+    }
+    return std::string();
+}
+
 int RunReport(const Options& options) {
+    // Refused before anything is read or written: the capture would be lost.
+    const std::string capture = CaptureAtOutput(options);
+    if (!capture.empty()) {
+        std::fprintf(stderr,
+                     "framestats: -o %s is the capture %s; the report would replace it. Name another file.\n",
+                     ShownText(options.outputPath).c_str(), ShownText(capture).c_str());
+        return static_cast<int>(Outcome::CannotOpen);
+    }
     MeasuredSides sides;
     const int code = MeasureSides(options, &sides);
     if (code != 0) {
@@ -399,7 +454,7 @@ int RunReport(const Options& options) {
     input.after = &after;
     const std::string page = BuildReport(input);
     if (!WriteWholeFile(options.outputPath, page)) {
-        std::fprintf(stderr, "framestats: cannot write %s\n", options.outputPath.c_str());
+        std::fprintf(stderr, "framestats: cannot write %s\n", ShownText(options.outputPath).c_str());
         return static_cast<int>(Outcome::CannotOpen);
     }
     return 0;
@@ -412,7 +467,7 @@ int Run(const std::vector<std::string>& arguments) {
         return 0;
     }
     if (!options.error.empty()) {
-        std::fprintf(stderr, "framestats: %s\n%s", options.error.c_str(),
+        std::fprintf(stderr, "framestats: %s\n%s", ShownText(options.error).c_str(),
                      "usage: framestats [OPTIONS] CAPTURE.csv... | framestats compare BEFORE.csv AFTER.csv "
                      "(framestats --help)\n");
         return static_cast<int>(Outcome::CannotOpen);

@@ -44,9 +44,14 @@ expect csgo-presentmon1x.csv 0 "Average FPS: 117.9206" "1% low FPS: 88.9960" "99
     "Duration: 36.168 s" "Intervals: 4265" "Application: csgo.exe"
 expect doom-vulkan-presentmon1x.csv 0 "Average FPS: 97.1840" "Intervals: 5829" "Application: DOOMx64vk.exe"
 expect apex-short-presentmon1x.csv 1 \
-    "Use a comma-separated per-frame CSV with MsBetweenPresents or FrameTime in milliseconds and 100 to 500,000 valid intervals."
-expect presentmon-gold-v2_1.csv 2 \
-    "Multiple applications, process IDs or swap chains found. Export one game and swap chain per file."
+    "Too few frames: 11 valid intervals found, at least 100 needed. Record a longer capture."
+# A mixed capture names each application with its frames and the options that choose it.
+expect presentmon-gold-v2_1.csv 2 "Mixed capture: 3 applications. Choose the frames to measure:" \
+    "  dwm.exe: 358 frames, --app dwm.exe" \
+    "    swap chain 0x19D7EF5E390: 174 frames, --app dwm.exe --swapchain 0x19D7EF5E390" \
+    "  PresentBench.exe: 265 frames, --app PresentBench.exe" \
+    "  steamwebhelper.exe: 24 frames, --app steamwebhelper.exe" \
+    "With --app alone, every process and swap chain of that application is measured together."
 expect no-such-capture.csv 3
 # Players' captures the program refuses or reads without their extras.
 expect re2-capframex-metadata.csv 0 "Intervals: 125" "Application: re2.exe" "Game: re2.exe" "Comment: Test"
@@ -180,8 +185,40 @@ run compare "$csgo"
 [ "$status" = 3 ] || fail "compare with one capture exited with $status, expected 3"
 run compare "$csgo" "$(path_of doom-vulkan-presentmon1x.csv)"
 [ "$status" = 5 ] || fail "compare of two games exited with $status, expected 5"
-grep -qxF "Different game: Choose a capture from the same application as the baseline." <<<"$err" ||
+grep -qxF "Different game: $csgo is csgo.exe, $(path_of doom-vulkan-presentmon1x.csv) is DOOMx64vk.exe. Choose a capture from the same application as the baseline." <<<"$err" ||
     fail "compare of two games: '$err'"
+# A figure the captures cannot support has no verdict, and says why: 125 frames
+# (two in the slowest 1%), and one side over twice as long as the other.
+"$python" "$here/make_test_capture.py" capture "$work/short-before.csv" 5 125
+"$python" "$here/make_test_capture.py" capture "$work/short-after.csv" 6 125 --scale 0.8
+run compare "$(native_path "$work/short-before.csv")" "$(native_path "$work/short-after.csv")"
+[ "$status" = 0 ] || fail "compare of 125 frames exited with $status: $err"
+note="no verdict (too few frames: the slowest 1% is 2 frames before and 2 after; this figure needs at least 10 a side, a capture of 901 frames or more)"
+for figure in "1% low FPS" "99th percentile frame"; do
+    grep -q "^$figure: .*: $note\$" <<<"$out" || fail "compare of 125 frames, $figure: '$out'"
+done
+grep -q "^Average FPS: .*: better$" <<<"$out" || fail "compare of 125 frames, average FPS: '$out'"
+"$python" "$here/make_test_capture.py" capture "$work/long-after.csv" 6 400 --scale 0.8
+run compare --format json "$(native_path "$work/short-before.csv")" "$(native_path "$work/long-after.csv")"
+verdicts=$("$python" -c 'import json, sys
+print(" ".join(f["verdict"] + ":" + str(f["note"]).split(",")[0] for f in json.load(sys.stdin)["figures"]))' <<<"$out")
+[ "$verdicts" = "no verdict:the captures last 0.9 s before and 2.2 s after no verdict:the captures last 0.9 s before and 2.2 s after no verdict:the captures last 0.9 s before and 2.2 s after" ] ||
+    fail "compare of sides 2.5 times apart in length: '$verdicts'"
+
+# A spreadsheet's export in another format says so.
+printf 'Application;ProcessID;MsBetweenPresents\ngame.exe;12;16,5\ngame.exe;12;16,7\n' >"$work/semicolons.csv"
+printf 'Application,ProcessID,MsBetweenPresents\ngame.exe,12,"16,5"\ngame.exe,12,"16,7"\n' >"$work/commas.csv"
+printf 'Application,ProcessID,MsBetweenPresents\ngame.exe,12,16.5\n' >"$work/short.csv"
+for case in 'semicolons|";" between fields and decimal commas' 'commas|decimal commas'; do
+    IFS='|' read -r name what <<<"$case"
+    run "$(native_path "$work/$name.csv")"
+    [ "$status" = 1 ] || fail "$name.csv exited with $status, expected 1"
+    grep -qxF "This looks like a spreadsheet's export in another format ($what). Save it as CSV with \",\" between fields and \".\" in numbers, or use the capture as it was recorded." <<<"$err" ||
+        fail "$name.csv: '$err'"
+done
+run "$(native_path "$work/short.csv")"
+grep -qxF "Too few frames: 1 valid interval found, at least 100 needed. Record a longer capture." <<<"$err" ||
+    fail "a capture of one frame: '$err'"
 
 # Generated frames in one capture only: refused unless asked, whichever comes first.
 pbz=$(path_of pbz-frameview-frame-generation.csv)
@@ -246,6 +283,65 @@ if [ "$mode" = native ] && command -v script >/dev/null; then
     grep -q "framestats: .*slow.csv: [0-9]* MB" "$work/terminal.log" || fail "no progress line on a terminal"
     grep -qxF "Intervals: 30000" "$work/slow.out" || fail "the slow capture was not read whole"
 fi
+
+# --- longer than the page reads, and longer than memory holds ------------------------
+# 600,000 frames are read whole (the page stops at 500,000); 10 million under a
+# 60 MB address space limit do not fit, and are refused in words, not a crash.
+# (Natively; a sanitizer build cannot start under such a limit, and says so by
+# failing on a small capture, which skips the second part.)
+{
+    echo "Application,MsBetweenPresents"
+    yes "game.exe,2.5" | head -n 600000
+} >"$work/long.csv"
+run "$(native_path "$work/long.csv")"
+grep -qxF "Intervals: 600000" <<<"$out" || fail "a capture of 600,000 frames: status $status, '$out' '$err'"
+if [ "$mode" = native ]; then
+    {
+        echo "MsBetweenPresents"
+        yes 1.5 | head -n 10000000
+    } >"$work/huge.csv"
+    if (ulimit -v 60000 && "${command[@]}" "$(path_of csgo-presentmon1x.csv)" >/dev/null 2>&1); then
+        (ulimit -v 60000 && exec "${command[@]}" "$work/huge.csv") >"$work/out" 2>"$work/err"
+        status=$?
+        [ "$status" = 7 ] || fail "a capture too large for memory exited with $status, expected 7: $(cat "$work/err")"
+        grep -qxF "Too many frames for this PC's memory: the capture does not fit." "$work/err" ||
+            fail "a capture too large for memory: '$(cat "$work/err")'"
+    fi
+    rm -f "$work/huge.csv"
+fi
+
+# --- output safe to read, whatever bytes a capture holds ------------------------------
+# Terminal sequences (C0 and C1 controls) and bytes that are no UTF-8 in the
+# application's name and in the metadata: JSON is valid UTF-8 with U+FFFD for
+# them, text and CSV show the controls escaped.
+"$python" - "$work/hostile.csv" <<'PY'
+import sys
+name = b'"game\x1b[2J\xc2\x9b31m\x9b\xff\xc0\xafx\xe2\x82.exe"'
+with open(sys.argv[1], "wb") as capture:
+    capture.write(b"//Comment=\x1b]0;title\x07\x1b[31mred\nApplication,ProcessID,MsBetweenPresents\n")
+    capture.write((name + b",4120,16.5\n") * 150)
+PY
+for format in text csv json; do
+    run --format "$format" "$(native_path "$work/hostile.csv")"
+    [ "$status" = 0 ] || fail "hostile capture ($format) exited with $status: $err"
+    "$python" - "$work/out" "$format" <<'PY' || fail "hostile capture: the $format output is not safe to read"
+import json, sys
+raw = open(sys.argv[1], "rb").read().replace(b"\r\n", b"\n")
+text = raw.decode("utf-8")  # strict: every byte sequence valid
+controls = [c for c in text if (ord(c) < 0x20 and c != "\n") or 0x7F <= ord(c) <= 0x9F]
+assert not controls, "raw control characters: %r" % controls
+shown = "game\\x1b[2J\\u009b31m\ufffd\ufffd\ufffd\ufffdx\ufffd.exe"
+if sys.argv[2] == "json":
+    result = json.loads(text)[0]
+    assert result["application"] == "game\x1b[2J\u009b31m\ufffd\ufffd\ufffd\ufffdx\ufffd.exe", result["application"]
+    assert result["metadata"]["Comment"] == "\x1b]0;title\x07\x1b[31mred", result["metadata"]
+elif sys.argv[2] == "text":
+    assert "Application: " + shown + "\n" in text, text
+    assert "Comment: \\x1b]0;title\\x07\\x1b[31mred\n" in text, text
+else:
+    assert "," + shown + "," in text, text
+PY
+done
 
 # --- compare on generated pairs ------------------------------------------------------
 # Pairs of 20,000 frames of a smooth game; a second capture from the same

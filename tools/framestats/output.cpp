@@ -1,7 +1,10 @@
 #include "output.h"
 
+#include <charconv>
 #include <cstdlib>
 #include <utility>
+
+#include "safe_text.h"
 
 namespace {
 
@@ -16,13 +19,17 @@ const char* VerdictName(Verdict verdict) {
         return "better";
     case Verdict::Worse:
         return "worse";
+    case Verdict::NoVerdict:
+        return "no verdict";
     case Verdict::WithinNoise:
         break;
     }
     return "within noise";
 }
 
-std::string CsvField(const std::string& text) {
+// A capture's text as a CSV field, its control characters escaped.
+std::string CsvField(const std::string& capturedText) {
+    const std::string text = ShownText(capturedText);
     if (text.find_first_of(",\"\r\n") == std::string::npos) {
         return text;
     }
@@ -37,21 +44,7 @@ std::string CsvField(const std::string& text) {
 }
 
 std::string JsonString(const std::string& text) {
-    std::string quoted = "\"";
-    for (char byte : text) {
-        const unsigned char code = static_cast<unsigned char>(byte);
-        if (byte == '"' || byte == '\\') {
-            quoted += '\\';
-            quoted += byte;
-        } else if (code < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", code);
-            quoted += escaped;
-        } else {
-            quoted += byte;
-        }
-    }
-    return quoted + "\"";
+    return JsonText(text);
 }
 
 // The columns of a file's result, in order; the CSV header and the JSON keys.
@@ -125,7 +118,7 @@ void WriteTextDetails(std::FILE* out, const CaptureDetails& details) {
     for (const auto& entry : named) {
         const std::string* value = details.Metadata(entry.first);
         if (value != nullptr && !value->empty()) {
-            std::fprintf(out, "%s: %s\n", entry.second, value->c_str());
+            std::fprintf(out, "%s: %s\n", entry.second, ShownText(*value).c_str());
         }
     }
     const bool displayed =
@@ -158,7 +151,7 @@ void WriteTextFigures(std::FILE* out, const FrameFigures& figures) {
     std::fprintf(out, "99th percentile frame: %.4f ms\n", page.percentile99FrameMs);
     std::fprintf(out, "Duration: %.3f s\n", page.durationSeconds);
     std::fprintf(out, "Intervals: %d\n", page.intervalCount);
-    std::fprintf(out, "Application: %s\n", page.applicationName);
+    std::fprintf(out, "Application: %s\n", ShownText(page.applicationName).c_str());
     std::fprintf(out, "Median frame: %.4f ms\n", figures.medianFrameMs);
     std::fprintf(out, "99.9th percentile frame: %.4f ms\n", figures.percentile999FrameMs);
     std::fprintf(out, "0.1%% low FPS: %.4f\n", figures.pointOnePercentLowFps);
@@ -166,15 +159,17 @@ void WriteTextFigures(std::FILE* out, const FrameFigures& figures) {
     std::fprintf(out, "Stutter: %.2f%% of frames (%d)\n", figures.stutterPercent, figures.stutterFrames);
 }
 
-void WriteTextComparison(std::FILE* out, const char* name, const char* unit, const FigureComparison& figure) {
+void WriteTextComparison(std::FILE* out, const char* name, const char* unit, const FigureComparison& figure,
+                         const CaptureComparison& comparison) {
     std::fprintf(out, "%s: %.4f%s -> %.4f%s, difference %+.4f%s, 95%% interval %+.4f to %+.4f%s: %s\n", name,
                  figure.before, unit, figure.after, unit, figure.difference, unit, figure.low, figure.high,
-                 unit, VerdictName(figure.verdict));
+                 unit, VerdictWords(figure, comparison).c_str());
 }
 
 void WriteTextCapture(std::FILE* out, const char* role, ComparedCapture capture) {
-    std::fprintf(out, "%s: %s (%s, %d intervals)\n", role, capture.path->c_str(),
-                 capture.figures->page.applicationName, capture.figures->page.intervalCount);
+    std::fprintf(out, "%s: %s (%s, %d intervals)\n", role, ShownText(*capture.path).c_str(),
+                 ShownText(capture.figures->page.applicationName).c_str(),
+                 capture.figures->page.intervalCount);
 }
 
 std::string JsonCapture(ComparedCapture capture) {
@@ -187,11 +182,8 @@ std::string JsonCapture(ComparedCapture capture) {
 
 std::string FormatNumber(double value) {
     char text[40];
-    std::snprintf(text, sizeof text, "%.15g", value);
-    if (std::strtod(text, nullptr) != value) {
-        std::snprintf(text, sizeof text, "%.17g", value);
-    }
-    return text;
+    const std::to_chars_result result = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, result.ptr);
 }
 
 const char* StatusName(Outcome outcome) {
@@ -208,6 +200,8 @@ const char* StatusName(Outcome outcome) {
         return "no row selected";
     case Outcome::DifferentApplication:
         return "different application";
+    case Outcome::TooLarge:
+        return "too large";
     case Outcome::GeneratedInOneOnly:
         break;
     }
@@ -230,9 +224,9 @@ void ResultWriter::Write(const FileResult& result) {
     const bool accepted = result.outcome == Outcome::Accepted;
     if (format_ == OutputFormat::Text) {
         if (severalFiles_) {
-            std::fprintf(out_, "%sFile: %s\n", written_ == 0 ? "" : "\n", result.path.c_str());
+            std::fprintf(out_, "%sFile: %s\n", written_ == 0 ? "" : "\n", ShownText(result.path).c_str());
             if (!accepted) {
-                std::fprintf(out_, "Refused: %s\n", result.message.c_str());
+                std::fprintf(out_, "Refused: %s\n", ShownLines(result.message).c_str());
             }
         }
         if (accepted) {
@@ -277,21 +271,22 @@ void WriteComparison(std::FILE* out, OutputFormat format, ComparedCapture before
     if (format == OutputFormat::Text) {
         WriteTextCapture(out, "Before", before);
         WriteTextCapture(out, "After", after);
-        WriteTextComparison(out, "Average FPS", "", comparison.averageFps);
-        WriteTextComparison(out, "1% low FPS", "", comparison.onePercentLowFps);
-        WriteTextComparison(out, "99th percentile frame", " ms", comparison.percentile99FrameMs);
+        WriteTextComparison(out, "Average FPS", "", comparison.averageFps, comparison);
+        WriteTextComparison(out, "1% low FPS", "", comparison.onePercentLowFps, comparison);
+        WriteTextComparison(out, "99th percentile frame", " ms", comparison.percentile99FrameMs, comparison);
         std::fprintf(
             out, "Bootstrap: %d resamples of moving blocks of %d frames (before) and %d (after), seed %llu\n",
             comparison.resamples, comparison.beforeBlockLength, comparison.afterBlockLength,
             static_cast<unsigned long long>(comparison.seed));
     } else if (format == OutputFormat::Csv) {
-        std::fputs("figure,before,after,difference,ci_low,ci_high,verdict\n", out);
+        std::fputs("figure,before,after,difference,ci_low,ci_high,verdict,note\n", out);
         for (const NamedComparison& figure : figures) {
             std::fprintf(
-                out, "%s,%s,%s,%s,%s,%s,%s\n", figure.key, FormatNumber(figure.figure->before).c_str(),
+                out, "%s,%s,%s,%s,%s,%s,%s,%s\n", figure.key, FormatNumber(figure.figure->before).c_str(),
                 FormatNumber(figure.figure->after).c_str(), FormatNumber(figure.figure->difference).c_str(),
                 FormatNumber(figure.figure->low).c_str(), FormatNumber(figure.figure->high).c_str(),
-                VerdictName(figure.figure->verdict));
+                VerdictName(figure.figure->verdict),
+                CsvField(VerdictNote(*figure.figure, comparison)).c_str());
         }
     } else {
         std::fprintf(out,
@@ -304,12 +299,12 @@ void WriteComparison(std::FILE* out, OutputFormat format, ComparedCapture before
         for (const NamedComparison& figure : figures) {
             std::fprintf(out,
                          "%s\n  {\"figure\": \"%s\", \"before\": %s, \"after\": %s, \"difference\": %s, "
-                         "\"ci_low\": %s, \"ci_high\": %s, \"verdict\": \"%s\"}",
+                         "\"ci_low\": %s, \"ci_high\": %s, \"verdict\": \"%s\", \"note\": %s}",
                          first ? "" : ",", figure.key, FormatNumber(figure.figure->before).c_str(),
                          FormatNumber(figure.figure->after).c_str(),
                          FormatNumber(figure.figure->difference).c_str(),
                          FormatNumber(figure.figure->low).c_str(), FormatNumber(figure.figure->high).c_str(),
-                         VerdictName(figure.figure->verdict));
+                         VerdictName(figure.figure->verdict), JsonNote(*figure.figure, comparison).c_str());
             first = false;
         }
         std::fputs("\n]}\n", out);
@@ -317,9 +312,46 @@ void WriteComparison(std::FILE* out, OutputFormat format, ComparedCapture before
     std::fflush(out);
 }
 
+std::string VerdictNote(const FigureComparison& figure, const CaptureComparison& comparison) {
+    char text[320];
+    switch (figure.withheld) {
+    case Withheld::FewFrames:
+        std::snprintf(text, sizeof text,
+                      "too few frames: the slowest 1%% is %d frames before and %d after; this figure needs "
+                      "at least %d a side, a capture of %d frames or more",
+                      comparison.beforeBasis.slowFrames, comparison.afterBasis.slowFrames, kFewestSlowFrames,
+                      (kFewestSlowFrames - 1) * 100 + 1);
+        return text;
+    case Withheld::Lengths:
+        std::snprintf(
+            text, sizeof text,
+            "the captures last %.1f s before and %.1f s after, more than %g times apart, so they cover "
+            "different play; record both sides about as long",
+            comparison.beforeBasis.seconds, comparison.afterBasis.seconds, kLengthRatioLimit);
+        return text;
+    case Withheld::None:
+        break;
+    }
+    return "";
+}
+
+std::string VerdictWords(const FigureComparison& figure, const CaptureComparison& comparison) {
+    const std::string note = VerdictNote(figure, comparison);
+    return std::string(VerdictName(figure.verdict)) + (note.empty() ? "" : " (" + note + ")");
+}
+
+std::string JsonNote(const FigureComparison& figure, const CaptureComparison& comparison) {
+    const std::string note = VerdictNote(figure, comparison);
+    return note.empty() ? "null" : JsonString(note);
+}
+
 // The verdict and JSON texts for the other writers (runs_output, report).
 const char* VerdictText(Verdict verdict) {
     return VerdictName(verdict);
+}
+
+std::string CsvText(const std::string& text) {
+    return CsvField(text);
 }
 
 std::string QuotedJson(const std::string& text) {

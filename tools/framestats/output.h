@@ -46,8 +46,16 @@ void WriteComparison(std::FILE* out, OutputFormat format, ComparedCapture before
 
 // "better", "worse" or "within noise".
 const char* VerdictText(Verdict verdict);
+// Why a figure has no verdict, in words; empty when it has one.
+std::string VerdictNote(const FigureComparison& figure, const CaptureComparison& comparison);
+// The verdict with its note in brackets, for text output.
+std::string VerdictWords(const FigureComparison& figure, const CaptureComparison& comparison);
+// The note as a JSON value: a string, or null.
+std::string JsonNote(const FigureComparison& figure, const CaptureComparison& comparison);
 // A text as a quoted JSON string.
 std::string QuotedJson(const std::string& text);
+// A text as a CSV field: quoted where it must be, control characters escaped.
+std::string CsvText(const std::string& text);
 
 // A number as the CSV and JSON outputs write it.
 std::string FormatNumber(double value);

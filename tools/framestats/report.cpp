@@ -16,7 +16,7 @@ constexpr const char* kBeforeColour = "#0072B2";
 constexpr const char* kAfterColour = "#D55E00";
 // Stutter frames are ringed in black over either side's line.
 constexpr const char* kStutterColour = "#000000";
-constexpr const char* kRunDashes[] = {"", "7 3", "2 3", "10 3 2 3", "4 2 1 2"};
+constexpr const char* kRunDashes[] = {"", "7 3", "2 3", "10 3 2 3", "4 2 1 2", "12 2 2 2 2 2"};
 constexpr int kRunDashCount = sizeof kRunDashes / sizeof kRunDashes[0];
 
 // The percentile curve's x: -log10(1 - p / 100), so that 90, 99 and 99.9 lie
@@ -28,11 +28,12 @@ constexpr int kHistogramBins = 60;
 const char kStyle[] =
     "body{margin:0;font-family:system-ui,-apple-system,\"Segoe UI\",Roboto,sans-serif;color:#1a1a1a;"
     "background:#fff;line-height:1.4}"
-    "main{max-width:980px;margin:0 auto;padding:0 12px 24px}"
+    "main{max-width:1240px;margin:0 auto;padding:0 12px 24px}"
     "h1{font-size:1.4rem;margin:16px 0 4px}h2{font-size:1.1rem;margin:20px 0 6px}"
     ".scroll{overflow-x:auto;-webkit-overflow-scrolling:touch}"
     "table{border-collapse:collapse;font-size:.85rem;font-variant-numeric:tabular-nums}"
-    "th,td{padding:4px 8px;border-bottom:1px solid #ddd;text-align:right;white-space:nowrap}"
+    "th,td{padding:4px 6px;border-bottom:1px solid #ddd;text-align:right;white-space:nowrap}"
+    "th{white-space:normal;vertical-align:bottom}"
     "th:first-child,td:first-child{text-align:left}"
     ".verdict-better{font-weight:600}.verdict-worse{font-weight:600;text-decoration:underline}"
     "figure{margin:0}figcaption{font-size:.85rem;color:#444;margin-top:4px}"
@@ -41,7 +42,15 @@ const char kStyle[] =
     "svg.chart .axis-line{stroke:#1a1a1a;stroke-width:1}svg.chart .grid{stroke:#d0d0d0;stroke-width:.6}"
     "svg.chart .series{fill:none;stroke-width:1.2;stroke-linejoin:round}"
 
-    ".key{display:inline-block;width:2em;border-top:3px solid;vertical-align:middle;margin-right:4px}"
+    ".key{display:inline-block;vertical-align:middle;margin-right:4px}"
+    ".small-charts{display:grid;grid-template-columns:repeat(auto-fill,minmax(min(100%,560px),1fr));gap:8px}"
+    "ul#verdict-notes{font-size:.85rem}"
+    // A phone stacks the comparison: each figure's cells one under the other, named, the verdict shown.
+    "@media (max-width:700px){#compare table,#compare tbody,#compare tr,#compare td{display:block}"
+    "#compare thead{display:none}#compare tr{border-bottom:1px solid #ddd;padding:6px 0}"
+    "#compare td{border:0;padding:1px 0;text-align:left;white-space:normal}"
+    "#compare td::before{content:attr(data-label) \": \";color:#444}"
+    "#compare td:first-child{font-weight:600}#compare td:first-child::before{content:none}}"
     "ul.runs{padding-left:1.2em;font-size:.85rem;word-break:break-all}"
     // A phone shows the 640-unit charts at about half size: larger text keeps them readable.
     "@media (max-width:600px){svg.chart text{font-size:17px}svg.chart .line-label{font-size:15px}}";
@@ -77,6 +86,16 @@ LineStyle StyleOf(const SideOfRuns& side, size_t index) {
     return LineStyle{side.colour, kRunDashes[index % kRunDashCount]};
 }
 
+// A run's key in the tables: a piece of its line, in its colour and dashes.
+std::string KeyOf(const LineStyle& style) {
+    return std::string(
+               "<svg class=\"key\" viewBox=\"0 0 32 8\" width=\"32\" height=\"8\" aria-hidden=\"true\">"
+               "<line x1=\"0\" y1=\"4\" x2=\"32\" y2=\"4\" stroke-width=\"2\" stroke=\"") +
+           style.colour + "\"" +
+           (style.dash[0] == '\0' ? "" : std::string(" stroke-dasharray=\"") + style.dash + "\"") +
+           "/></svg>";
+}
+
 double SlowestFrame(const ReportRun& run) {
     return run.values.empty() ? 0.0 : *std::max_element(run.values.begin(), run.values.end());
 }
@@ -94,8 +113,7 @@ std::string FiguresTable(const std::vector<SideOfRuns>& sides) {
         for (size_t i = 0; i < side.runs->size(); ++i) {
             const ReportRun& run = (*side.runs)[i];
             const FrameFigures& figures = run.figures;
-            html += "<tr data-run=\"" + LineId(side, i) +
-                    "\"><td><span class=\"key\" style=\"border-color:" + side.colour + "\"></span>" +
+            html += "<tr data-run=\"" + LineId(side, i) + "\"><td>" + KeyOf(StyleOf(side, i)) +
                     RunName(side, i) + "</td><td>" + std::to_string(figures.page.intervalCount) +
                     "</td><td>" + Fixed(figures.page.durationSeconds, 3) + "</td><td>" +
                     Fixed(figures.page.averageFps, 2) + "</td><td>" +
@@ -119,8 +137,9 @@ struct ComparedRow {
     double afterSpread;
 };
 
-std::string SpreadCell(bool known, double spread) {
-    return "<td>" + (known ? Fixed(spread, 3) : std::string("one run")) + "</td>";
+std::string SpreadCell(const char* label, bool known, double spread) {
+    return "<td data-label=\"" + std::string(label) + "\">" +
+           (known ? Fixed(spread, 3) : std::string("one run")) + "</td>";
 }
 
 std::string CompareSection(const ReportInput& input) {
@@ -144,24 +163,36 @@ std::string CompareSection(const ReportInput& input) {
         html += "<th>Run-to-run spread, Before</th><th>Run-to-run spread, After</th>";
     }
     html += "</tr></thead><tbody>";
+    std::string notes;
     for (const ComparedRow& row : rows) {
         const FigureComparison& figure = *row.figure;
         const std::string verdict = VerdictText(figure.verdict);
         html += "<tr><td>" + std::string(row.name) + (several != nullptr ? " (mean of runs)" : "") +
-                "</td><td>" + Fixed(figure.before, 4) + row.unit + "</td><td>" + Fixed(figure.after, 4) +
-                row.unit + "</td><td>" + Signed(figure.difference, 4) + row.unit + "</td><td>" +
-                Signed(figure.low, 4) + " to " + Signed(figure.high, 4) + row.unit +
-                "</td><td class=\"verdict verdict-" +
-                (figure.verdict == Verdict::Better  ? "better"
-                 : figure.verdict == Verdict::Worse ? "worse"
-                                                    : "noise") +
+                "</td><td data-label=\"Before\">" + Fixed(figure.before, 4) + row.unit +
+                "</td><td data-label=\"After\">" + Fixed(figure.after, 4) + row.unit +
+                "</td><td data-label=\"Difference\">" + Signed(figure.difference, 4) + row.unit +
+                "</td><td data-label=\"95% interval\">" + Signed(figure.low, 4) + " to " +
+                Signed(figure.high, 4) + row.unit +
+                "</td><td data-label=\"Verdict\" class=\"verdict verdict-" +
+                (figure.verdict == Verdict::Better      ? "better"
+                 : figure.verdict == Verdict::Worse     ? "worse"
+                 : figure.verdict == Verdict::NoVerdict ? "none"
+                                                        : "noise") +
                 "\">" + verdict + "</td>";
+        const std::string note = VerdictNote(figure, figures);
+        if (!note.empty()) {
+            notes += "<li>" + std::string(row.name) + ": no verdict, " + EscapeMarkup(note) + ".</li>";
+        }
         if (several != nullptr) {
-            html += SpreadCell(before.known, row.beforeSpread) + SpreadCell(after.known, row.afterSpread);
+            html += SpreadCell("Run-to-run spread, Before", before.known, row.beforeSpread) +
+                    SpreadCell("Run-to-run spread, After", after.known, row.afterSpread);
         }
         html += "</tr>";
     }
     html += "</tbody></table></div>";
+    if (!notes.empty()) {
+        html += "<ul id=\"verdict-notes\">" + notes + "</ul>";
+    }
     if (several != nullptr) {
         html += "<p id=\"runs-needed\">Runs needed to detect a 2% difference of average FPS: about " +
                 std::to_string(several->runsNeeded) + " a side.</p>";
@@ -180,79 +211,114 @@ std::string CompareSection(const ReportInput& input) {
 
 // --- the frame-time graph ------------------------------------------------------------
 
+// One run's line in a frame-time chart, with rings at its stutter frames and
+// its label.
+void DrawRun(SvgChart& chart, const Scale& x, const Scale& y, const SideOfRuns& side, size_t r) {
+    const ReportRun& run = (*side.runs)[r];
+    const double* values = run.values.data();
+    const int32_t count = static_cast<int32_t>(run.values.size());
+    const std::vector<int32_t> drawn =
+        FramesToDraw(values, count, kDrawnColumns, run.figures.page.percentile99FrameMs);
+    const std::vector<int32_t> stutters = StutterFrameIndices(values, count);
+    std::vector<Point> line;
+    std::vector<Point> rings;
+    line.reserve(drawn.size());
+    size_t nextDrawn = 0;
+    size_t nextStutter = 0;
+    double elapsedMs = 0.0;
+    for (int32_t i = 0; i < count && (nextDrawn < drawn.size() || nextStutter < stutters.size()); ++i) {
+        elapsedMs += values[i];
+        const bool isDrawn = nextDrawn < drawn.size() && drawn[nextDrawn] == i;
+        const bool isStutter = nextStutter < stutters.size() && stutters[nextStutter] == i;
+        if (isDrawn || isStutter) {
+            const Point point{x.At(elapsedMs / 1000.0), y.At(values[i])};
+            if (isDrawn) {
+                line.push_back(point);
+                ++nextDrawn;
+            }
+            if (isStutter) {
+                // One ring per place on the screen is enough to see it.
+                if (rings.empty() || std::fabs(rings.back().x - point.x) >= 1.0 ||
+                    std::fabs(rings.back().y - point.y) >= 1.0) {
+                    rings.push_back(point);
+                }
+                ++nextStutter;
+            }
+        }
+    }
+    const LineStyle style = StyleOf(side, r);
+    chart.Line(LineId(side, r), line, style);
+    chart.Rings(LineId(side, r), rings, kStutterColour);
+    chart.Label(LineId(side, r), RunName(side, r), y.At(run.figures.medianFrameMs), style);
+}
+
+// Frame time against time since the start of each run: one chart with both
+// lines for one run a side; with several runs a side, one small chart per run
+// on the same axes, so that no run hides another.
 std::string FrameTimeChart(const std::vector<SideOfRuns>& sides) {
     double longest = 0.0;
     double slowest = 0.0;
+    bool severalRuns = false;
     for (const SideOfRuns& side : sides) {
+        severalRuns |= side.runs->size() > 1;
         for (const ReportRun& run : *side.runs) {
             longest = std::max(longest, run.figures.page.durationSeconds);
             slowest = std::max(slowest, SlowestFrame(run));
         }
     }
-    SvgChart chart(
-        "frame-time-chart", "Frame time over the capture",
-        "Each frame's time in milliseconds against the time since the start of its run, one line per "
-        "run, Before and After on one time axis; rings mark the frames counted as stutter.");
-    const PlotArea& plot = chart.Plot();
-    const std::vector<Tick> xTicks = NiceTicks(0.0, longest, 6);
-    const double yTop = NiceCeiling(slowest, 5);
-    const Scale x{0.0, std::max(longest, 1e-9), plot.left, plot.right};
-    const Scale y{0.0, yTop, plot.bottom, plot.top};
-    std::vector<Tick> shownXTicks;
-    for (const Tick& tick : xTicks) {
-        if (tick.value <= longest + 1e-9) {
-            shownXTicks.push_back(tick);
-        }
-    }
-    chart.XAxis(x, shownXTicks, "Time since the start of the run (s)");
-    chart.YAxis(y, NiceTicks(0.0, yTop, 5), "Frame time (ms)");
-    for (const SideOfRuns& side : sides) {
-        for (size_t r = 0; r < side.runs->size(); ++r) {
-            const ReportRun& run = (*side.runs)[r];
-            const double* values = run.values.data();
-            const int32_t count = static_cast<int32_t>(run.values.size());
-            const std::vector<int32_t> drawn =
-                FramesToDraw(values, count, kDrawnColumns, run.figures.page.percentile99FrameMs);
-            const std::vector<int32_t> stutters = StutterFrameIndices(values, count);
-            std::vector<Point> line;
-            std::vector<Point> rings;
-            line.reserve(drawn.size());
-            size_t nextDrawn = 0;
-            size_t nextStutter = 0;
-            double elapsedMs = 0.0;
-            for (int32_t i = 0; i < count && (nextDrawn < drawn.size() || nextStutter < stutters.size());
-                 ++i) {
-                elapsedMs += values[i];
-                const bool isDrawn = nextDrawn < drawn.size() && drawn[nextDrawn] == i;
-                const bool isStutter = nextStutter < stutters.size() && stutters[nextStutter] == i;
-                if (isDrawn || isStutter) {
-                    const Point point{x.At(elapsedMs / 1000.0), y.At(values[i])};
-                    if (isDrawn) {
-                        line.push_back(point);
-                        ++nextDrawn;
-                    }
-                    if (isStutter) {
-                        // One ring per place on the screen is enough to see it.
-                        if (rings.empty() || std::fabs(rings.back().x - point.x) >= 1.0 ||
-                            std::fabs(rings.back().y - point.y) >= 1.0) {
-                            rings.push_back(point);
-                        }
-                        ++nextStutter;
-                    }
-                }
+    const auto axes = [longest, slowest](SvgChart& chart, Scale* x, Scale* y) {
+        const PlotArea& plot = chart.Plot();
+        const std::vector<Tick> xTicks = NiceTicks(0.0, longest, 6);
+        const double yTop = NiceCeiling(slowest, 5);
+        *x = Scale{0.0, std::max(longest, 1e-9), plot.left, plot.right};
+        *y = Scale{0.0, yTop, plot.bottom, plot.top};
+        std::vector<Tick> shownXTicks;
+        for (const Tick& tick : xTicks) {
+            if (tick.value <= longest + 1e-9) {
+                shownXTicks.push_back(tick);
             }
-            const LineStyle style = StyleOf(side, r);
-            chart.Line(LineId(side, r), line, style);
-            chart.Rings(LineId(side, r), rings, kStutterColour);
-            chart.Label(LineId(side, r), RunName(side, r), y.At(run.figures.medianFrameMs), style);
         }
+        chart.XAxis(*x, shownXTicks, "Time since the start of the run (s)");
+        chart.YAxis(*y, NiceTicks(0.0, yTop, 5), "Frame time (ms)");
+    };
+    std::string charts;
+    if (!severalRuns) {
+        SvgChart chart(
+            "frame-time-chart", "Frame time over the capture",
+            "Each frame's time in milliseconds against the time since the start of its run, one line per "
+            "run, Before and After on one time axis; rings mark the frames counted as stutter.");
+        Scale x{};
+        Scale y{};
+        axes(chart, &x, &y);
+        for (const SideOfRuns& side : sides) {
+            DrawRun(chart, x, y, side, 0);
+        }
+        charts = chart.Finish();
+    } else {
+        charts = "<div class=\"small-charts\">";
+        for (const SideOfRuns& side : sides) {
+            for (size_t r = 0; r < side.runs->size(); ++r) {
+                SvgChart chart("frame-time-chart-" + LineId(side, r), "Frame time over " + RunName(side, r),
+                               "Each frame's time in milliseconds against the time since the start of " +
+                                   RunName(side, r) +
+                                   ", on the axes of every run's chart; rings mark the "
+                                   "frames counted as stutter.");
+                Scale x{};
+                Scale y{};
+                axes(chart, &x, &y);
+                DrawRun(chart, x, y, side, r);
+                charts += chart.Finish();
+            }
+        }
+        charts += "</div>";
     }
-    std::string html =
-        "<section id=\"frame-time\"><h2>Frame time over the capture</h2><figure>" + chart.Finish();
+    std::string html = "<section id=\"frame-time\"><h2>Frame time over the capture</h2><figure>" + charts;
     html +=
-        "<figcaption>One line per run; the highest point is the slowest frame. Black rings mark the "
-        "frames counted as stutter (longer than twice the median of their ten neighbours). Every frame above its "
-        "run's 99th percentile is drawn; the others are reduced to the shortest and the longest frame of "
+        std::string("<figcaption>") +
+        (severalRuns ? "One chart per run, all on the same axes; " : "One line per run; ") +
+        "the highest point is the slowest frame. Black rings mark the "
+        "frames counted as stutter (longer than twice the median of their ten neighbours). Every frame above "
+        "its run's 99th percentile is drawn; the others are reduced to the shortest and the longest frame of "
         "each of " +
         std::to_string(kDrawnColumns) + " equal spans of the run.</figcaption></figure></section>";
     return html;
@@ -424,8 +490,7 @@ std::string HistogramChart(const std::vector<SideOfRuns>& sides) {
         const LineStyle style{sides[s].colour, s == 0 ? "" : "6 3"};
         const std::string id = s == 0 ? "before" : "after";
         chart.Line(id, points, style);
-        chart.Label(id, sides[s].name, y.At(shares[s][peak]) - 6.0, style,
-                    x.At(left + binWidth * (static_cast<double>(peak) + 1.0)) + 4.0);
+        chart.Label(id, sides[s].name, y.At(shares[s][peak]), style); // in the margin, clear of the lines
     }
     std::string beyondText;
     for (size_t s = 0; s < sides.size(); ++s) {

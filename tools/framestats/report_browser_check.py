@@ -29,7 +29,7 @@ import zlib
 
 HERE = pathlib.Path(__file__).resolve().parent
 LINE_COLOURS = [(0x00, 0x72, 0xB2), (0xD5, 0x5E, 0x00)]  # Before, After
-DESKTOP_WIDTH = 1000
+DESKTOP_WIDTH = 1280
 PHONE_WIDTH = 390
 
 # Runs inside the harness page once the report has loaded in its frame; writes
@@ -78,10 +78,35 @@ function check(frame) {
       else if (!inside(box(label), chartBox)) problems.push(id + ': label of ' + name + ' outside the chart');
       if (line.points && line.points.length < 2) problems.push(id + ': line ' + name + ' has no points');
     }
+    // Labels sit right of the plot, where no line is drawn, and apart from each other.
+    const labels = [...svg.querySelectorAll('text.line-label')].filter(visible).map(l => ({name: l.textContent, box: box(l)}));
+    const plotRight = axes['x-axis-line'] ? axes['x-axis-line'].right : chartBox.left;
+    for (const label of labels) {
+      if (label.box.left < plotRight - 1) problems.push(id + ': label ' + label.name + ' over the plot, where lines are');
+    }
+    for (let i = 0; i < labels.length; ++i) {
+      for (let j = i + 1; j < labels.length; ++j) {
+        const a = labels[i].box, b = labels[j].box;
+        if (a.left < b.right - 1 && b.left < a.right - 1 && a.top < b.bottom - 1 && b.top < a.bottom - 1)
+          problems.push(id + ': labels ' + labels[i].name + ' and ' + labels[j].name + ' overlap');
+      }
+    }
     charts.push({id: id, box: chartBox, axes: axes, lines: lines.length});
   }
+  // No table scrolls sideways (frame.layout says where that is asked), and every
+  // verdict is on the screen whole: not clipped by its table's scrolling box.
+  const viewport = frame.contentWindow.innerWidth;
+  const scrolling = [...doc.querySelectorAll('.scroll')].filter(s => s.scrollWidth > s.clientWidth + 1)
+                      .map(s => (s.closest('section') || s).id || 'a table');
+  for (const cell of doc.querySelectorAll('td.verdict')) {
+    const b = box(cell);
+    const holder = cell.closest('.scroll');
+    const shown = holder ? box(holder) : {left: 0, right: viewport};
+    if (!visible(cell) || b.left < Math.max(0, shown.left) - 1 || b.right > Math.min(viewport, shown.right) + 1)
+      problems.push('the verdict ' + cell.textContent + ' is off screen');
+  }
   const slowest = Math.max(...[...doc.querySelectorAll('td.slowest')].map(c => parseFloat(c.textContent)));
-  return {problems: problems, charts: charts, slowest: slowest,
+  return {problems: problems, charts: charts, slowest: slowest, scrolling: scrolling,
           width: doc.documentElement.scrollWidth,
           height: Math.ceil(doc.querySelector('main').getBoundingClientRect().bottom),
           title: doc.title};
@@ -242,8 +267,13 @@ def check_report(work, report, name, expect_fail=False):
     desktop, phone = result["desktop"], result["phone"]
     problems += [f"{name}: {p}" for p in desktop["problems"]]
     problems += [f"{name} on a phone: {p}" for p in phone["problems"]]
-    if len(desktop["charts"]) != 3:
-        problems.append(f"{name}: {len(desktop['charts'])} charts, expected 3")
+    text = report.read_text()
+    runs = len(re.findall(r"<tr data-run=", text))
+    several = re.search(r'<tr data-run="(?:before|after)-2"', text) is not None
+    expected_charts = 2 + (runs if several else 1)
+    if len(desktop["charts"]) != expected_charts:
+        problems.append(f"{name}: {len(desktop['charts'])} charts, expected {expected_charts}")
+    problems += [f"{name}: at {DESKTOP_WIDTH} px the table of {where} scrolls sideways" for where in desktop["scrolling"]]
     if phone["width"] > PHONE_WIDTH + 1:
         problems.append(f"{name}: {phone['width']} px wide on a {PHONE_WIDTH} px phone")
     problems += [f"{name}: console: {line}" for line in console]
@@ -256,15 +286,22 @@ def check_report(work, report, name, expect_fail=False):
         work, [f"--screenshot={shot}", f"--window-size={DESKTOP_WIDTH},{desktop['height']}", url], name + "-shot")
     problems += [f"{name} screenshot: console: {line}" for line in console]
     problems += [f"{name} screenshot: a request left the file: {u}" for u in requests]
-    graph = next(c for c in desktop["charts"] if c["id"] == "frame-time-chart")
-    x_line, y_line = graph["axes"]["x-axis-line"], graph["axes"]["y-axis-line"]
-    area = (y_line["right"] + 1, y_line["top"] - 8, x_line["right"], x_line["top"] - 1)
-    top = highest_line_pixel(read_png(shot), area)
-    wanted = y_of_value(graph["axes"]["y-axis"], desktop["slowest"])
-    print(f"{name}: slowest frame {desktop['slowest']} ms: the y axis puts it at y={wanted:.1f}, "
-          f"the highest drawn pixel is at y={top}")
-    if top is None or abs(top - wanted) > 2.5:
-        problems.append(f"{name}: the graph's highest point (y={top}) is not the slowest frame (y={wanted:.1f})")
+    # One frame-time chart, or one per run on the same axes: the run with the
+    # slowest frame reaches it, no run goes above it.
+    png = read_png(shot)
+    reached = False
+    for graph in (c for c in desktop["charts"] if c["id"].startswith("frame-time-chart")):
+        x_line, y_line = graph["axes"]["x-axis-line"], graph["axes"]["y-axis-line"]
+        area = (y_line["right"] + 1, y_line["top"] - 8, x_line["right"], x_line["top"] - 1)
+        top = highest_line_pixel(png, area)
+        wanted = y_of_value(graph["axes"]["y-axis"], desktop["slowest"])
+        print(f"{name}: {graph['id']}: slowest frame {desktop['slowest']} ms: the y axis puts it at "
+              f"y={wanted:.1f}, the highest drawn pixel is at y={top}")
+        if top is not None and top < wanted - 2.5:
+            problems.append(f"{name}: {graph['id']} draws above the slowest frame (y={top}, not {wanted:.1f})")
+        reached |= top is not None and abs(top - wanted) <= 2.5
+    if not reached:
+        problems.append(f"{name}: no frame-time graph's highest point is the slowest frame")
     if not expect_fail:
         phone_shot = work / f"{name}-phone.png"
         run_chromium(work, [f"--screenshot={phone_shot}", f"--window-size={PHONE_WIDTH},{phone['height']}", url],
@@ -310,6 +347,18 @@ def main():
     reports["three-runs"] = work / "three-runs.html"
     framestats(command, ["report"] + [str(p) for p in generated[:3]] + ["--after"] +
                [str(p) for p in generated[3:]] + ["-o", str(reports["three-runs"])])
+    # Six runs a side, the most a player compares.
+    six = []
+    for side, scale in (("before", 1.0), ("after", 1.03)):
+        for run in range(6):
+            path = work / f"six-{side}-{run + 1}.csv"
+            subprocess.run([sys.executable, str(HERE / "make_test_capture.py"), "capture", str(path),
+                            str(60 + run + (10 if side == "after" else 0)), "20000", "--scale", str(scale)],
+                           check=True)
+            six.append(path)
+    reports["six-runs"] = work / "six-runs.html"
+    framestats(command, ["report"] + [str(p) for p in six[:6]] + ["--after"] + [str(p) for p in six[6:]] +
+               ["-o", str(reports["six-runs"])])
 
     problems = []
     for name, report in reports.items():
@@ -335,6 +384,19 @@ def main():
     caught = check_report(work, unguarded, "tampered-unguarded", expect_fail=True)
     if not any("a request left the file: http://192.0.2.1/x.png" in p for p in caught):
         problems.append(f"a request of an unguarded page was not seen: {caught}")
+
+    # And a table too wide for the desktop, and a comparison that a phone cannot stack.
+    six_text = reports["six-runs"].read_text()
+    wide = work / "tampered-wide.html"
+    wide.write_text(six_text.replace("<td>", '<td><span style="display:inline-block;width:1400px"></span>', 1))
+    caught = check_report(work, wide, "tampered-wide", expect_fail=True)
+    if not any("scrolls sideways" in p for p in caught):
+        problems.append(f"a report with a table wider than the desktop passed: {caught}")
+    unstacked = work / "tampered-unstacked.html"
+    unstacked.write_text(re.sub(r"@media \(max-width:700px\)\{#compare.*?\}\}", "", six_text, 1))
+    caught = check_report(work, unstacked, "tampered-unstacked", expect_fail=True)
+    if not any("is off screen" in p for p in caught):
+        problems.append(f"a report whose comparison a phone cannot stack passed: {caught}")
 
     if args.keep:
         keep = pathlib.Path(args.keep)

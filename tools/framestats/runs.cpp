@@ -190,6 +190,17 @@ int DegreesOfFreedom(size_t runs) {
     return runs < 2 ? 0 : static_cast<int>(runs) - 1;
 }
 
+// A side's shortest run and the mean length of its runs.
+VerdictBasis SideBasis(const std::vector<MeasuredRun>& runs) {
+    int32_t shortest = runs.front().count;
+    double seconds = 0.0;
+    for (const MeasuredRun& run : runs) {
+        shortest = std::min(shortest, run.count);
+        seconds += run.page->durationSeconds;
+    }
+    return BasisOf(shortest, seconds / static_cast<double>(runs.size()));
+}
+
 RunSetComparison CompareRunSets(const std::vector<MeasuredRun>& before, const std::vector<MeasuredRun>& after,
                                 int resamples, uint64_t seed) {
     RunSetResampler beforeResampler(before);
@@ -209,31 +220,15 @@ RunSetComparison CompareRunSets(const std::vector<MeasuredRun>& before, const st
             (afterDraw - afterFigure) * afterCorrection - (beforeDraw - beforeFigure) * beforeCorrection;
         return afterFigure - beforeFigure + widening * straying;
     };
-    SplitMix64 random(seed);
-    std::vector<double> averages;
-    std::vector<double> lows;
-    std::vector<double> percentiles;
-    for (int i = 0; i < resamples; ++i) {
-        const ResampledFigures first = beforeResampler.Draw(random);
-        const ResampledFigures second = afterResampler.Draw(random);
-        averages.push_back(
-            resampled(first.averageFps, beforeMean.averageFps, second.averageFps, afterMean.averageFps));
-        lows.push_back(resampled(first.onePercentLowFps, beforeMean.onePercentLowFps, second.onePercentLowFps,
-                                 afterMean.onePercentLowFps));
-        percentiles.push_back(resampled(first.percentile99FrameMs, beforeMean.percentile99FrameMs,
-                                        second.percentile99FrameMs, afterMean.percentile99FrameMs));
-    }
     RunSetComparison comparison{};
     CaptureComparison& figures = comparison.figures;
-    figures.averageFps = JudgeDifferences(beforeMean.averageFps, afterMean.averageFps, averages, true);
-    figures.onePercentLowFps =
-        JudgeDifferences(beforeMean.onePercentLowFps, afterMean.onePercentLowFps, lows, true);
-    figures.percentile99FrameMs =
-        JudgeDifferences(beforeMean.percentile99FrameMs, afterMean.percentile99FrameMs, percentiles, false);
+    figures =
+        CompareByResampling([&beforeResampler](SplitMix64& random) { return beforeResampler.Draw(random); },
+                            [&afterResampler](SplitMix64& random) { return afterResampler.Draw(random); },
+                            beforeMean, afterMean, resamples, seed, resampled);
     figures.beforeBlockLength = beforeResampler.LongestBlock();
     figures.afterBlockLength = afterResampler.LongestBlock();
-    figures.resamples = resamples;
-    figures.seed = seed;
+    WithholdUnsupportedVerdicts(&figures, SideBasis(before), SideBasis(after));
     comparison.beforeRuns = static_cast<int>(before.size());
     comparison.afterRuns = static_cast<int>(after.size());
     comparison.shortestBlock = std::min(beforeResampler.ShortestBlock(), afterResampler.ShortestBlock());

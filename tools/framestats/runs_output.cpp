@@ -1,4 +1,5 @@
 #include "runs_output.h"
+#include "safe_text.h"
 
 #include <string>
 
@@ -57,8 +58,9 @@ void WriteText(std::FILE* out, const std::vector<ComparedCapture>& before,
                const SpreadFigure figures[3]) {
     for (const auto& side : {std::make_pair("Before", &before), std::make_pair("After", &after)}) {
         for (const ComparedCapture& capture : *side.second) {
-            std::fprintf(out, "%s: %s (%s, %d intervals)\n", side.first, capture.path->c_str(),
-                         capture.figures->page.applicationName, capture.figures->page.intervalCount);
+            std::fprintf(out, "%s: %s (%s, %d intervals)\n", side.first, ShownText(*capture.path).c_str(),
+                         ShownText(capture.figures->page.applicationName).c_str(),
+                         capture.figures->page.intervalCount);
         }
     }
     for (int i = 0; i < 3; ++i) {
@@ -68,7 +70,7 @@ void WriteText(std::FILE* out, const std::vector<ComparedCapture>& before,
             out,
             "%s (mean of runs): %.4f%s -> %.4f%s, difference %+.4f%s, 95%% interval %+.4f to %+.4f%s: %s\n",
             figures[i].name, figure.before, unit, figure.after, unit, figure.difference, unit, figure.low,
-            figure.high, unit, VerdictText(figure.verdict));
+            figure.high, unit, VerdictWords(figure, comparison.figures).c_str());
     }
     for (int i = 0; i < 3; ++i) {
         std::fprintf(
@@ -88,17 +90,18 @@ void WriteText(std::FILE* out, const std::vector<ComparedCapture>& before,
 
 void WriteCsv(std::FILE* out, const RunSetComparison& comparison, const SpreadFigure figures[3]) {
     std::fputs("figure,before,after,difference,ci_low,ci_high,verdict,spread_before,spread_after,"
-               "runs_needed_2pct\n",
+               "runs_needed_2pct,note\n",
                out);
     for (int i = 0; i < 3; ++i) {
         const FigureComparison& figure = *figures[i].figure;
-        std::fprintf(out, "%s,%s,%s,%s,%s,%s,%s,%s,%s,%s\n", figures[i].key,
+        std::fprintf(out, "%s,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s\n", figures[i].key,
                      FormatNumber(figure.before).c_str(), FormatNumber(figure.after).c_str(),
                      FormatNumber(figure.difference).c_str(), FormatNumber(figure.low).c_str(),
                      FormatNumber(figure.high).c_str(), VerdictText(figure.verdict),
                      NumberOrEmpty(comparison.beforeSpread.known, figures[i].beforeSpread, "").c_str(),
                      NumberOrEmpty(comparison.afterSpread.known, figures[i].afterSpread, "").c_str(),
-                     i == 0 ? std::to_string(comparison.runsNeeded).c_str() : "");
+                     i == 0 ? std::to_string(comparison.runsNeeded).c_str() : "",
+                     CsvText(VerdictNote(figure, comparison.figures)).c_str());
     }
 }
 
@@ -117,13 +120,14 @@ void WriteJson(std::FILE* out, const std::vector<ComparedCapture>& before,
         std::fprintf(out,
                      "%s\n  {\"figure\": \"%s\", \"before\": %s, \"after\": %s, \"difference\": %s, "
                      "\"ci_low\": %s, \"ci_high\": %s, \"verdict\": \"%s\", \"spread_before\": %s, "
-                     "\"spread_after\": %s}",
+                     "\"spread_after\": %s, \"note\": %s}",
                      i == 0 ? "" : ",", figures[i].key, FormatNumber(figure.before).c_str(),
                      FormatNumber(figure.after).c_str(), FormatNumber(figure.difference).c_str(),
                      FormatNumber(figure.low).c_str(), FormatNumber(figure.high).c_str(),
                      VerdictText(figure.verdict),
                      NumberOrEmpty(comparison.beforeSpread.known, figures[i].beforeSpread, "null").c_str(),
-                     NumberOrEmpty(comparison.afterSpread.known, figures[i].afterSpread, "null").c_str());
+                     NumberOrEmpty(comparison.afterSpread.known, figures[i].afterSpread, "null").c_str(),
+                     JsonNote(figure, comparison.figures).c_str());
     }
     std::fputs("\n]}\n", out);
 }

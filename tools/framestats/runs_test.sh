@@ -108,8 +108,9 @@ import re, sys
 page = open(sys.argv[1], encoding="utf-8").read()
 assert page.startswith("<!DOCTYPE html>"), page[:40]
 assert "<script" not in page and "http://" not in page.replace("http://www.w3.org/2000/svg", ""), "loads something"
-assert page.count('<svg id="') == 3, "three charts"
-for chart in ("frame-time-chart", "percentile-chart", "histogram-chart"):
+runs = ["before-1", "before-2", "before-3", "after-1", "after-2", "after-3"]
+assert page.count('<svg id="') == 2 + len(runs), "a frame-time chart per run and the two distributions"
+for chart in ["frame-time-chart-" + run for run in runs] + ["percentile-chart", "histogram-chart"]:
     assert f'<title id="{chart}-title">' in page, chart
 lines = re.findall(r'<polyline class="series" data-line="([^"]+)"', page)
 labels = re.findall(r'<text class="line-label" data-line="([^"]+)"', page)
@@ -125,6 +126,40 @@ grep -qF "report needs -o FILE.html" <<<"$err" || fail "report without -o: '$err
 run report "${before[@]}" -o "$(native_path "$work/no-such-folder/report.html")"
 [ "$status" = 3 ] || fail "report to an unwritable path exited with $status, expected 3"
 grep -qF "cannot write" <<<"$err" || fail "report to an unwritable path: '$err'"
+
+# --- a report never destroys what was there ---------------------------------------
+# -o naming one of the captures, as given, through a link and (on Windows) in
+# another letter case, is refused before anything is written.
+cp "$work/runs/set-0-before-1.csv" "$work/kept.csv"
+kept=$(native_path "$work/kept.csv")
+targets=("$kept")
+ln -s "$work/kept.csv" "$work/link-to-kept.html" && targets+=("$(native_path "$work/link-to-kept.html")")
+[ "$mode" = wine ] && targets+=("$(native_path "$work/KEPT.CSV")")
+for target in "${targets[@]}"; do
+    run report "$kept" --after "${slower[@]}" -o "$target"
+    [ "$status" = 3 ] || fail "report over its capture ($target) exited with $status, expected 3"
+    grep -qF "the report would replace it" <<<"$err" || fail "report over its capture ($target): '$err'"
+    cmp -s "$work/kept.csv" "$work/runs/set-0-before-1.csv" || fail "report over its capture ($target) changed it"
+done
+run report "${slower[@]}" --after "$kept" -o "$kept"
+[ "$status" = 3 ] || fail "report over an After capture exited with $status, expected 3"
+[ -L "$work/link-to-kept.html" ] || fail "the link to the capture is gone"
+# A report is put in place only when whole: a write cut short (here by a file
+# size limit, as a full disk would) leaves the earlier report as it was.
+if [ "$mode" = native ]; then
+    run report "${before[@]}" -o "$(native_path "$work/earlier.html")"
+    cp "$work/earlier.html" "$work/earlier-copy.html"
+    (
+        ulimit -f 16
+        trap '' XFSZ
+        exec "${command[@]}" report "${before[@]}" --after "${slower[@]}" -o "$work/earlier.html"
+    ) >"$work/out" 2>"$work/err"
+    status=$?
+    [ "$status" = 3 ] || fail "report cut short exited with $status, expected 3: $(cat "$work/err")"
+    cmp -s "$work/earlier.html" "$work/earlier-copy.html" || fail "report cut short changed the earlier report"
+    leftovers=$(find "$work" -maxdepth 1 -name 'earlier.html.*')
+    [ -z "$leftovers" ] || fail "report cut short left $leftovers"
+fi
 
 if [ "$mode" = native ]; then
     # Two captures of 500,000 frames with hitches: the reduction keeps the page small.

@@ -1,4 +1,5 @@
 #include "svg.h"
+#include "safe_text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +7,8 @@
 
 namespace {
 
-constexpr double kLabelHeight = 14.0; // of one line of label text, so labels do not overlap
+constexpr double kLabelHeight =
+    19.0; // a line of label text with its ascent and descent, at the phone size too
 
 double NiceStep(double span, int count) {
     const double rough = span / std::max(1, count);
@@ -61,7 +63,7 @@ double NiceCeiling(double value, int count) {
 
 std::string EscapeMarkup(const std::string& text) {
     std::string escaped;
-    for (const char byte : text) {
+    for (const char byte : ValidUtf8(text)) {
         switch (byte) {
         case '&':
             escaped += "&amp;";

@@ -104,6 +104,7 @@ ConfiguredClockSpeed=2666
 Name=Ethernet
 Status=Up
 LinkSpeed=1 Gbps
+Speed=1000000000
 ConnectorPresent=True
 
 [cim Win32_PerfFormattedData_PerfProc_Process]

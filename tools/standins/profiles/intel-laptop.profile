@@ -1,4 +1,4 @@
-# An Intel laptop on Windows 11 in German (numbers use its digit grouping), on
+# An Intel laptop on Windows 11 in German (the inventory's numbers stay in the program's format), on
 # Balanced, with a manufacturer's plan beside the three Windows plans. Five of the
 # seven catalogue apps are installed: Tips is damaged (status Modified, so
 # it is not offered) and To Do has no local copy once removed.
@@ -10,7 +10,7 @@ type=1
 vendor=GenuineIntel
 cpu=13th Gen Intel(R) Core(TM) i7-1360P   /   16 threads
 model=Brackwater Computing BW-14 Air
-ram=15,7 GB usable     6,1 GB available
+ram=15.7 GB usable     6.1 GB available
 board=Brackwater Computing BW14-MB
 gpu0=Intel(R) Iris(R) Xe Graphics   /   31.0.101.4255
 gpus=1
@@ -23,9 +23,9 @@ speed=
 sticks=1
 cores=12
 pagefile=1
-net=WLAN   /   1,2 Gbit/s
-load0=SearchIndexer     /     4,2% CPU     /     57 MB private RAM
-load1=Übersetzer     /     1,1% CPU     /     33 MB private RAM
+net=WLAN   /   1.2 Gbps
+load0=SearchIndexer     /     4.2% CPU     /     57 MB private RAM
+load1=Übersetzer     /     1.1% CPU     /     33 MB private RAM
 capture=obs64
 done=1
 
@@ -45,7 +45,8 @@ scheme=5d2c1a8e-0b4f-4c6e-9a31-7e2f8d4b6c10 cap=99 name=Brackwater Quiet
 active=381b4222-f694-41f0-9685-ff5bb260df2e
 
 # --- the same PC as objects (see x3d-desktop.profile) -----------------------------
-# Windows in German: the inventory's N0/N1 numbers use its digit grouping and comma.
+# Windows in German: the inventory formats its numbers without the culture, so they
+# read as on an English Windows; LinkSpeed is the module's German text, which it does not read.
 [machine]
 culture=de-DE
 
@@ -131,12 +132,14 @@ ConfiguredClockSpeed=0
 Name=WLAN
 Status=Up
 LinkSpeed=1,2 Gbit/s
+Speed=1200000000
 ConnectorPresent=True
 
 [cim MSFT_NetAdapter]
 Name=Bluetooth-Netzwerkverbindung
 Status=Disconnected
 LinkSpeed=3 Mbit/s
+Speed=3000000
 ConnectorPresent=True
 
 [cim Win32_PerfFormattedData_PerfProc_Process]

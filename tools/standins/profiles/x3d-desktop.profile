@@ -153,18 +153,21 @@ Speed=6000
 Name=Ethernet
 Status=Up
 LinkSpeed=2.5 Gbps
+Speed=2500000000
 ConnectorPresent=True
 
 [cim MSFT_NetAdapter]
 Name=Wi-Fi
 Status=Disconnected
 LinkSpeed=0 bps
+Speed=0
 ConnectorPresent=True
 
 [cim MSFT_NetAdapter]
 Name=vEthernet (Default Switch)
 Status=Up
 LinkSpeed=10 Gbps
+Speed=10000000000
 ConnectorPresent=False
 Virtual=True
 

@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "bench/frame_csv.h"
-#include "capture_text.h"
+#include "player_capture.h"
+#include "support/capture_text.h"
 
 namespace {
 
@@ -103,6 +104,24 @@ TEST(PlayerCapture, ReadsAPlainCaptureAsTheProgramDoes) {
     EXPECT_TRUE(read.metadata.empty());
     EXPECT_EQ(read.reading.frameGenColumn, nullptr);
     EXPECT_EQ(read.reading.frameGenMultiplier, 0.0);
+}
+
+TEST(PlayerCapture, ReadsAnyNumberOfFramesThatTheProgramLimits) {
+    // Past the program's limit and past several doublings of the room the
+    // reading starts with; a long capture gives every frame in file order.
+    for (const int rows : {kFrameIntervalLimit + 1, 3 * kFrameIntervalLimit + 7}) {
+        std::string bytes = "Application,MsBetweenPresents\n";
+        for (int row = 0; row < rows; ++row) {
+            bytes += row % 1000 == 999 ? "game.exe,40.5\n" : "game.exe,8.25\n";
+        }
+        const PlayerRead read = ReadAsPlayer(bytes);
+        ASSERT_EQ(read.result, FrameImportResult::Accepted) << rows;
+        EXPECT_EQ(read.intervals, rows);
+        const int slow = rows / 1000;
+        EXPECT_DOUBLE_EQ(read.sum, 40.5 * slow + 8.25 * (rows - slow));
+        EXPECT_EQ(ReadAsProgram(bytes), FrameImportResult::FormatRefused)
+            << "the window's import keeps its limit";
+    }
 }
 
 TEST(PlayerCapture, RefusesEverythingElseAsTheProgramDoes) {
