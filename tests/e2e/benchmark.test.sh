@@ -26,29 +26,12 @@ windows_path() {
     echo "Z:${1//\//\\}"
 }
 
-# Waits for a top-level window titled one of the TITLES given (the open-file
-# dialog is titled in the display language) and prints its X id.
-wait_for_any_dialog() {
-    local title id waited=0
-    while :; do
-        for title in "$@"; do
-            id=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n 1 || true)
-            [ -n "$id" ] && break
-        done
-        [ -n "$id" ] && break
-        [ $waited -lt 300 ] || fail "no \"$*\" window appeared within 30 s"
-        sleep 0.1
-        waited=$((waited + 1))
-    done
-    echo "$id"
-}
-
 # Clicks an import button, types PATH into the open-file dialog and confirms it.
 import_through_dialog() {
     local button=$1 path=$2 dialog
     click_at $button
     # Wine's own dialog speaks the user's language.
-    dialog=$(wait_for_any_dialog Open ".*ffnen" Ouvrir) # xdotool matches no letter beyond ASCII
+    dialog=$(wait_for_window_titled 30 Open ".*ffnen" Ouvrir) # xdotool matches no letter beyond ASCII
     title=$(xdotool getwindowname "$dialog")
     xdotool windowfocus --sync "$dialog" 2>/dev/null || true
     # The file name box takes the focus once the dialog has painted.

@@ -83,17 +83,27 @@ probe() {
     run_wine "$E2E_BIN/quillmarsh_probe.exe" "$@" | tr -d '\r'
 }
 
-# Waits for a visible top-level window titled TITLE and prints its X id.
-wait_for_dialog() {
-    local title=$1 seconds=${2:-30} id waited=0
+# Waits up to SECONDS for a visible top-level window titled one of the TITLES
+# (patterns; Wine's own dialogs are titled in the user's language) and prints its X id.
+wait_for_window_titled() {
+    local seconds=$1 title id waited=0
+    shift
     while :; do
-        id=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n 1 || true)
+        for title in "$@"; do
+            id=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n 1 || true)
+            [ -n "$id" ] && break
+        done
         [ -n "$id" ] && break
-        [ $waited -lt $((seconds * 10)) ] || fail "no \"$title\" window appeared"
+        [ $waited -lt $((seconds * 10)) ] || fail "no \"$*\" window appeared within $seconds s"
         sleep 0.1
         waited=$((waited + 1))
     done
     echo "$id"
+}
+
+# Waits for a visible top-level window titled TITLE and prints its X id.
+wait_for_dialog() {
+    wait_for_window_titled "${2:-30}" "$1"
 }
 
 # Answers the message box titled TITLE with the button whose mnemonic is KEY (y, n).
