@@ -103,8 +103,9 @@ for k, (name, higher_better) in enumerate([("average_fps", True), ("one_percent_
 print(json.dumps(result))
 """
 
-GOAL_AGAINST_PANDAS = 20.0  # framestats at least this many times faster
-GOAL_AGAINST_WC = 2.5  # framestats within this many times of wc -l
+GOAL_AGAINST_PANDAS = 25.0  # framestats at least this many times faster than pandas computing the four
+GOAL_AGAINST_PANDAS_ALL = 30.0  # and than pandas computing every figure
+GOAL_AGAINST_WC = 2.0  # framestats within this many times of wc -l
 GOAL_BOOTSTRAP_SECONDS = 1.0  # compare's bootstrap of two 500,000-frame captures, one core
 
 
@@ -223,8 +224,10 @@ def main():
     against_wc = medians["framestats"] / medians["wc -l"]
     print("framestats is %.1f times faster than pandas + numpy (goal: at least %.0f): %s" % (
         against_pandas, GOAL_AGAINST_PANDAS, "met" if against_pandas >= GOAL_AGAINST_PANDAS else "NOT MET"))
-    print("framestats with every figure is %.1f times faster than pandas + numpy computing them" % (
-        medians["pandas, all"] / medians["framestats"]))
+    against_pandas_all = medians["pandas, all"] / medians["framestats"]
+    print("framestats with every figure is %.1f times faster than pandas + numpy computing them "
+          "(goal: at least %.0f): %s" % (against_pandas_all, GOAL_AGAINST_PANDAS_ALL,
+                                        "met" if against_pandas_all >= GOAL_AGAINST_PANDAS_ALL else "NOT MET"))
     print("framestats takes %.1f times as long as wc -l (goal: at most %.1f): %s" % (
         against_wc, GOAL_AGAINST_WC, "met" if against_wc <= GOAL_AGAINST_WC else "NOT MET"))
 
