@@ -22,7 +22,7 @@ constexpr uint64_t kSecond = 10000000; // 100 ns units
 // others per adapter engine, each used by every process.
 void PutGpuEngines(int processes, int engines) {
     sim::Machine& m = sim::machine();
-    m.gpuEngineItems.clear();
+    m.usage.gpuEngineItems.clear();
     const wchar_t* const types[] = {L"3D", L"Copy", L"VideoDecode", L"VideoEncode", L"Compute"};
     for (int process = 0; process < processes; ++process) {
         for (int engine = 0; engine < engines; ++engine) {
@@ -31,7 +31,7 @@ void PutGpuEngines(int processes, int engines) {
                        engine, types[engine % 5]);
             // The 3D engine of the adapter ends up 80 per cent busy, the others lightly.
             const double share = (engine % 5 == 0 ? 80.0 : 5.0) / processes;
-            m.gpuEngineItems.push_back(sim::GpuEngineItem{name, 0, share});
+            m.usage.gpuEngineItems.push_back(sim::GpuEngineItem{name, 0, share});
         }
     }
 }
@@ -71,7 +71,7 @@ void BM_SampleLiveUsage(benchmark::State& state) {
 // The grouping alone, over an array as the counter hands it back.
 void BM_BusiestEngineLoad(benchmark::State& state) {
     PutGpuEngines(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    const std::vector<sim::GpuEngineItem>& engines = sim::machine().gpuEngineItems;
+    const std::vector<sim::GpuEngineItem>& engines = sim::machine().usage.gpuEngineItems;
     std::vector<os::CounterValueItem> items;
     for (const sim::GpuEngineItem& engine : engines) {
         items.push_back(
@@ -86,9 +86,9 @@ void BM_PaintLiveOverview(benchmark::State& state) {
     StartOverview(0, 0);
     for (auto _ : state) {
         PaintFrame();
-        benchmark::DoNotOptimize(sim::machine().canvasOps.data());
+        benchmark::DoNotOptimize(sim::machine().canvas.canvasOps.data());
     }
-    state.counters["operations"] = static_cast<double>(sim::machine().canvasOps.size());
+    state.counters["operations"] = static_cast<double>(sim::machine().canvas.canvasOps.size());
     CloseGpuCounterQuery();
 }
 
@@ -99,7 +99,7 @@ void BM_OverviewTick(benchmark::State& state) {
         sim::RunProcessors(kSecond / 3, 2 * kSecond / 3);
         HandleTimerTick();
         PaintFrame();
-        benchmark::DoNotOptimize(sim::machine().canvasOps.data());
+        benchmark::DoNotOptimize(sim::machine().canvas.canvasOps.data());
         TrimCallLog(state);
     }
     CloseGpuCounterQuery();

@@ -2,7 +2,7 @@
 # place and made into a header of the build tree (QUILLMARSH_GENERATED_DIR):
 #   core/version.h                  the project version, from project() above
 #   scan/inventory_script_pieces.h  src/scan/inventory_script.ps1, one piece a line
-#   changes/app_scripts_text.h      src/changes/app_register_script.ps1 and app_remove_script.ps1
+#   os/app_scripts_text.h           src/changes/app_register_script.ps1 and app_remove_script.ps1
 set(QUILLMARSH_GENERATED_DIR ${PROJECT_BINARY_DIR}/generated)
 
 configure_file(${PROJECT_SOURCE_DIR}/src/core/version.h.in ${QUILLMARSH_GENERATED_DIR}/core/version.h @ONLY)
@@ -45,4 +45,4 @@ foreach(script register:AppRegisterScript remove:AppRemoveScript)
 endforeach()
 file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/app_scripts_text.h.new "${app_scripts_text}")
 configure_file(${CMAKE_CURRENT_BINARY_DIR}/app_scripts_text.h.new
-               ${QUILLMARSH_GENERATED_DIR}/changes/app_scripts_text.h COPYONLY)
+               ${QUILLMARSH_GENERATED_DIR}/os/app_scripts_text.h COPYONLY)

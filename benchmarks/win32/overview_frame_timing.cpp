@@ -51,7 +51,7 @@ void NextFigures(int i) {
 }
 
 // One frame built and replayed into the canvas, clipped to clip (null: whole), and the copy of area.
-void DrawAndCopy(os::win32::OffscreenCanvas& canvas, HRGN clip, HDC target, const RECT& area) {
+void DrawAndCopy(os::win32::GdiCanvas& canvas, HRGN clip, HDC target, const RECT& area) {
     BuildFrame();
     HFONT fonts[kFontCount];
     for (int i = 0; i < kFontCount; ++i) {
@@ -86,11 +86,11 @@ HRGN TickRegion(int width, int height, RECT* bounds) {
     return region;
 }
 
-bool PaintOnce(Paint paint, HDC target, int width, int height, os::win32::OffscreenCanvas* kept, HRGN tick,
+bool PaintOnce(Paint paint, HDC target, int width, int height, os::win32::GdiCanvas* kept, HRGN tick,
                const RECT& tickBounds) {
     const RECT whole{0, 0, width, height};
     if (paint == Paint::FreshBitmap) {
-        os::win32::OffscreenCanvas canvas;
+        os::win32::GdiCanvas canvas;
         if (!canvas.Make(target, width, height)) {
             return false;
         }
@@ -115,7 +115,7 @@ bool TimeFrames(int width, int height, int frames, std::vector<double> (&times)[
         return false;
     }
     HGDIOBJ previous = SelectObject(target, bitmap);
-    os::win32::OffscreenCanvas kept;
+    os::win32::GdiCanvas kept;
     RECT tickBounds{};
     HRGN tick = TickRegion(width, height, &tickBounds);
     bool painted = kept.Make(target, width, height);

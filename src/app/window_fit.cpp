@@ -1,7 +1,6 @@
 #include "app/window_fit.h"
 
 #include "core/canvas.h"
-#include "core/mul_div.h"
 
 WindowFit FitWindow(int startDpi, const os::Rect& workArea, os::Rect (*adjust)(os::Rect client)) {
     const int workWidth = workArea.right - workArea.left;
@@ -9,8 +8,8 @@ WindowFit FitWindow(int startDpi, const os::Rect& workArea, os::Rect (*adjust)(o
     WindowFit fit{};
     for (int dpi = startDpi;; --dpi) {
         fit.dpi = dpi;
-        fit.clientWidth = MulDivRound(kCanvasWidth, dpi, 96);
-        fit.clientHeight = MulDivRound(kCanvasHeight, dpi, 96);
+        fit.clientWidth = CanvasClientWidth(dpi);
+        fit.clientHeight = CanvasClientHeight(dpi);
         const os::Rect outer = adjust(os::Rect{0, 0, fit.clientWidth, fit.clientHeight});
         fit.width = outer.right - outer.left;
         fit.height = outer.bottom - outer.top;

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "catalogue/catalogue.h"
-#include "changes/app_scripts_text.h"
 #include "core/format.h"
+#include "os/app_scripts_text.h"
 #include "scan/powershell_runner.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The two Store app scripts: removing one installed main package for the current
 // account, and checking (or registering again) an app. Their texts are
 // app_register_script.ps1 and app_remove_script.ps1, shared with the Wine
-// stand-in through the generated changes/app_scripts_text.h.
+// stand-in through the generated os/app_scripts_text.h.
 #pragma once
 
 #include <cstdint>

@@ -1,28 +1,32 @@
 // Where the change lists put their rows and buttons, in canvas units. The painter,
 // its tests and the journeys' clicks (through the probe) all read these, so a
 // moved button moves everywhere at once. Includes nothing of the program but
-// the canvas box.
+// the canvas box and the row stack.
 #pragma once
 
+#include "changes/list_rows.h"
 #include "os/canvas.h"
 
 namespace change_list {
 
 using Box = os::CanvasBox;
 
-constexpr int kRowsPerPage = 4;
-constexpr int kRowPitch = 90; // a row's offset below the one above it
+using list_rows::kRowsPerPage;
+using list_rows::PageCount;
+
+// Rows start below the tabs and the page heading.
+constexpr list_rows::RowStack kRows{201, 90, 82};
 
 // The row panel at position 0 to 3 of the page; it is also the row's clickable area.
 constexpr Box RowPanel(int position) {
-    return Box{32, 201 + kRowPitch * position, 856, 82};
+    return kRows.Panel(position);
 }
 // The outline showing below the row panel.
 constexpr Box RowShadow(int position) {
-    return Box{32, 203 + kRowPitch * position, 856, 82};
+    return kRows.Part(position, 32, 2, 856, 82);
 }
 constexpr Box RowCheckBox(int position) {
-    return Box{52, 229 + kRowPitch * position, 26, 26};
+    return kRows.Part(position, 52, 28, 26, 26);
 }
 // The tick of a ticked box, a stroke of small squares down a short leg and up a
 // long one: a shape, not a glyph, so it shows whatever font stands in for the UI's.
@@ -30,11 +34,11 @@ constexpr int kTickDots = 8;
 constexpr Box RowTickDot(int position, int dot) {
     constexpr int kDotX[kTickDots] = {6, 8, 10, 12, 14, 16, 18, 20};
     constexpr int kDotY[kTickDots] = {12, 14, 16, 14, 12, 10, 8, 6};
-    return Box{52 + kDotX[dot], 229 + kRowPitch * position + kDotY[dot], 4, 4};
+    return kRows.Part(position, 52 + kDotX[dot], 28 + kDotY[dot], 4, 4);
 }
 // The panel-coloured inside that leaves an unticked box hollow.
 constexpr Box RowCheckBoxHollow(int position) {
-    return Box{54, 231 + kRowPitch * position, 22, 22};
+    return kRows.Part(position, 54, 30, 22, 22);
 }
 
 // How a row is drawn: with a check box (a row that can be ticked), dimmed (a row
@@ -44,19 +48,19 @@ enum class RowLook { CheckBox, Dimmed, Status };
 // The title and the text start right of the check box; a dimmed row's text also
 // takes the room of the status label.
 constexpr Box RowTitle(int position, RowLook look) {
-    return Box{look == RowLook::CheckBox ? 92 : 52, 209 + kRowPitch * position, 610, 23};
+    return kRows.Part(position, look == RowLook::CheckBox ? 92 : 52, 8, 610, 23);
 }
 constexpr Box RowText(int position, RowLook look) {
-    return Box{look == RowLook::CheckBox ? 92 : 52, 234 + kRowPitch * position,
-               look == RowLook::Dimmed ? 700 : 676, 45};
+    return kRows.Part(position, look == RowLook::CheckBox ? 92 : 52, 33, look == RowLook::Dimmed ? 700 : 676,
+                      45);
 }
 // Where a dimmed row says why it is dimmed.
 constexpr Box RowDimmedLabel(int position) {
-    return Box{758, 221 + kRowPitch * position, 120, 42};
+    return kRows.Part(position, 758, 20, 120, 42);
 }
 // Where the review and the report put the row's status label.
 constexpr Box RowStatusLabel(int position) {
-    return Box{754, 222 + kRowPitch * position, 126, 40};
+    return kRows.Part(position, 754, 21, 126, 40);
 }
 
 // In place of the rows when none is listed.

@@ -343,7 +343,7 @@ void DrawConfirmButton() {
 void PaintChangeListBody() {
     int items[kCatalogueItemCount];
     const int count = ListedItems(items);
-    appState.pageCount = count == 0 ? 1 : (count + change_list::kRowsPerPage - 1) / change_list::kRowsPerPage;
+    appState.pageCount = change_list::PageCount(count);
     const int first = change_list::kRowsPerPage * appState.pageIndex;
     for (int position = 0; position < change_list::kRowsPerPage; ++position) {
         const int row = first + position;

@@ -144,8 +144,7 @@ void PaintFooter() {
 void PaintRecoveryPages() {
     // The page count follows entryCount, which RecoveryScan keeps equal to the listed entries.
     const int count = appState.entryCount;
-    appState.pageCount =
-        count <= 0 ? 1 : (count + recovery_layout::kRowsPerPage - 1) / recovery_layout::kRowsPerPage;
+    appState.pageCount = recovery_layout::PageCount(count);
     PaintHeading();
     int entries[kRecoveryEntryCount];
     const int listed = ListedEntries(entries);

@@ -6,17 +6,24 @@
 #include <cstdint>
 
 #include "core/commands.h"
+#include "core/mul_div.h"
 #include "os/canvas.h"
 
 using os::kCanvasHeight;
 using os::kCanvasWidth;
 
-// DrawText flags the callers pass.
-constexpr uint32_t kTextSingleLine = 36; // DT_SINGLELINE | DT_VCENTER
-constexpr uint32_t kTextCentred = 37;    // kTextSingleLine | DT_CENTER
-constexpr uint32_t kTextWrapped = 16;    // DT_WORDBREAK
-// Added to every label: long text ends in an ellipsis, "&" is shown as it is.
-constexpr uint32_t kTextEndEllipsisNoPrefix = 0x8000 | 0x0800;
+using os::kTextCentred;
+using os::kTextEndEllipsisNoPrefix;
+using os::kTextSingleLine;
+using os::kTextWrapped;
+
+// The client size the main window gives the canvas at a DPI: 920 x 666 pixels at 96.
+inline int CanvasClientWidth(int dpi) {
+    return MulDivRound(kCanvasWidth, dpi, 96);
+}
+inline int CanvasClientHeight(int dpi) {
+    return MulDivRound(kCanvasHeight, dpi, 96);
+}
 
 // The fonts by index.
 constexpr int kFontSmall = 0;  // 14, semibold: chips, badges, hints, row labels

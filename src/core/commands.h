@@ -28,7 +28,10 @@ constexpr CommandId ReviewSelection = 18; // "Apply   →"
 constexpr CommandId FirstShortcut = 40;
 constexpr CommandId StoreLibrary = 46;
 
-// 50 to 70: Gaming Mode and Benchmark, carried out by their page.
+// 50 to 70: Gaming Mode, the Benchmark page and the overview's Task Manager
+// button, carried out by their pages (ui/page_commands).
+constexpr CommandId FirstGamingBenchmarkCommand = 50;
+constexpr CommandId LastGamingBenchmarkCommand = 70;
 constexpr CommandId FirstBrowserRow = 50; // to 53
 constexpr CommandId FirstDuration = 54;   // to 56
 constexpr CommandId RefreshProcesses = 57;
@@ -41,10 +44,11 @@ constexpr CommandId ImportBefore = 65;
 constexpr CommandId ImportAfter = 66;
 constexpr CommandId CancelSample = 67;
 constexpr CommandId TaskManager = 70;
-constexpr CommandId PerformanceChecks = 71;
-constexpr CommandId FirstGamingBenchmark = 50;
-constexpr CommandId LastGamingBenchmark = 99;
 
+// 71: the overview's performance checks sub-page.
+constexpr CommandId PerformanceChecks = 71;
+
+// 80 to 82: Revert all and its recovery review.
 constexpr CommandId RevertAll = 80;
 constexpr CommandId CancelRecovery = 81;
 constexpr CommandId ConfirmRevertAll = 82;

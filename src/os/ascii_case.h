@@ -1,12 +1,12 @@
 // ASCII-only case folding as _wcsicmp does it in the C locale: A to Z become a
-// to z, every other unit stays. Here, at the bottom, so the program's text
-// comparisons (core/text) and the simulated registry's names fold alike.
+// to z, every other unit stays, whatever the locale. The one fold of the
+// program, the simulated registry's names and the stand-ins, so they all fold alike.
 #pragma once
 
 namespace os {
 
-constexpr wchar_t FoldAscii(wchar_t unit) {
-    return unit >= L'A' && unit <= L'Z' ? static_cast<wchar_t>(unit - L'A' + L'a') : unit;
+template <typename Unit> constexpr Unit FoldAscii(Unit unit) {
+    return unit >= Unit{'A'} && unit <= Unit{'Z'} ? static_cast<Unit>(unit - Unit{'A'} + Unit{'a'}) : unit;
 }
 
 } // namespace os

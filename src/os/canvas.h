@@ -64,6 +64,13 @@ constexpr CanvasPoint ClientToCanvas(int pixelX, int pixelY, int clientWidth, in
                        detail::FloorDiv(int64_t{pixelY} * kCanvasHeight, clientHeight)};
 }
 
+// DrawTextW flags the callers pass.
+constexpr uint32_t kTextSingleLine = 36; // DT_SINGLELINE | DT_VCENTER
+constexpr uint32_t kTextCentred = 37;    // kTextSingleLine | DT_CENTER
+constexpr uint32_t kTextWrapped = 16;    // DT_WORDBREAK
+// Added to every label: long text ends in an ellipsis, "&" is shown as it is.
+constexpr uint32_t kTextEndEllipsisNoPrefix = 0x8000 | 0x0800; // DT_END_ELLIPSIS | DT_NOPREFIX
+
 enum class DrawKind : uint8_t {
     Fill,     // a filled rounded rectangle; diameter 0 fills exactly the box
     Text,     // DrawTextW into the box

@@ -112,16 +112,9 @@ void OpenShortcut(CommandId id) {
     }
 }
 
-// The commands of the table that are not handled before; false when a
-// confirmation was declined.
-bool CarryOut(CommandId id) {
-    if ((id >= cmd::FirstPage && id <= cmd::LastPage) || id == cmd::GamingChecks) {
-        return SwitchPage(id);
-    }
-    if (id >= cmd::FirstShortcut && id <= cmd::StoreLibrary) {
-        OpenShortcut(id);
-        return true;
-    }
+// Rescan, the sub-page pager and the change lists' commands, 10 to 18 but the
+// overview's checks; false when a confirmation was declined.
+bool CarryOutListCommand(CommandId id) {
     switch (id) {
     case cmd::Rescan:
         return Rescan();
@@ -164,44 +157,60 @@ bool CarryOut(CommandId id) {
     return true;
 }
 
-// Runs the command's own step; false when nothing is to be repainted.
-bool Execute(CommandId id) {
-    const bool pages = appState.viewMode == Pages;
+// RevertAll to ConfirmRevertAll, each in the views that show it.
+void CarryOutRecoveryCommand(CommandId id) {
     const bool recoveryReview = appState.viewMode == RecoveryReview;
     // The locked screen shows "Revert all" over a review whose scan found the PC
     // not eligible too; there it does what it does over the pages.
     const bool lockedReview = appState.viewMode == Review && !appState.scan.eligible;
-    if (id == cmd::RevertAll && (pages || lockedReview)) {
+    if (id == cmd::RevertAll && (appState.viewMode == Pages || lockedReview)) {
         appState.pageIndex = 0;
         StartTask(RecoveryScan);
-        return true;
-    }
-    if (id == cmd::CancelRecovery && recoveryReview) {
+    } else if (id == cmd::CancelRecovery && recoveryReview) {
         appState.viewMode = Pages;
         appState.pageIndex = 0;
+    } else if (id == cmd::ConfirmRevertAll && recoveryReview && appState.actionableCount > 0 &&
+               IsLastPage()) {
+        StartTask(RevertAll);
+    }
+}
+
+// Routes a command by its id to the step that carries it out, the one table of
+// ids; false when nothing is to be repainted.
+bool CarryOut(CommandId id) {
+    const bool pages = appState.viewMode == Pages;
+    if ((id >= cmd::FirstPage && id <= cmd::LastPage) || id == cmd::GamingChecks) {
+        return SwitchPage(id);
+    }
+    if (id >= cmd::FirstShortcut && id <= cmd::StoreLibrary) {
+        OpenShortcut(id);
         return true;
     }
-    if (id == cmd::ConfirmRevertAll && recoveryReview && appState.actionableCount > 0) {
-        if (IsLastPage()) {
-            StartTask(RevertAll);
+    if (id >= cmd::FirstGamingBenchmarkCommand && id <= cmd::LastGamingBenchmarkCommand) {
+        if (pages) {
+            HandleGamingBenchmarkCommand(id);
         }
         return true;
     }
-    if (id == cmd::PerformanceChecks && pages) {
-        appState.pageId = PageSystemOverview;
-        appState.pageIndex = 3;
+    if (id == cmd::PerformanceChecks) {
+        if (pages) {
+            appState.pageId = PageSystemOverview;
+            appState.pageIndex = 3;
+        }
         return true;
     }
-    if (id >= cmd::FirstGamingBenchmark && id <= cmd::LastGamingBenchmark && pages &&
-        HandleGamingBenchmarkCommand(id)) {
+    if (id >= cmd::RevertAll && id <= cmd::ConfirmRevertAll) {
+        CarryOutRecoveryCommand(id);
         return true;
     }
-    if (id >= cmd::FirstItemRow && id <= cmd::LastItemRow && pages) {
-        int& selected = appState.itemSelected[id - cmd::FirstItemRow];
-        selected = selected ? 0 : 1;
+    if (id >= cmd::FirstItemRow && id <= cmd::LastItemRow) {
+        if (pages) {
+            int& selected = appState.itemSelected[id - cmd::FirstItemRow];
+            selected = selected ? 0 : 1;
+        }
         return true;
     }
-    return CarryOut(id);
+    return CarryOutListCommand(id);
 }
 
 // Set while a command is carried out: its question, its dialog or the shell may
@@ -215,7 +224,7 @@ void CarryOutCommand(CommandId id) {
                            L"Measurement in progress", os::kMessageBoxOk);
         return;
     }
-    if (!Execute(id)) {
+    if (!CarryOut(id)) {
         return;
     }
     // The new frame, with fresh areas, is painted before the next input; the

@@ -18,6 +18,7 @@
 #include "scan/overview_page.h"
 #include "scan/scan.h"
 #include "ui/accessibility.h"
+#include "ui/focus.h"
 #include "ui/frame_layout.h"
 
 namespace {

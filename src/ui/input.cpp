@@ -1,7 +1,7 @@
 #include "ui/input.h"
 
 #include "core/app_state.h"
-#include "core/mul_div.h"
+#include "core/canvas.h"
 #include "os/cursor.h"
 #include "os/keyboard.h"
 #include "os/window.h"
@@ -10,14 +10,12 @@
 
 namespace {
 
-constexpr int kCanvasDpi = 96;
-
 // The canvas point under a client pixel of the window sized for the system DPI.
 os::CanvasPoint CanvasPointOf(int64_t position) {
     const int x = static_cast<int16_t>(position & 0xFFFF);
     const int y = static_cast<int16_t>((position >> 16) & 0xFFFF);
-    return os::ClientToCanvas(x, y, MulDivRound(os::kCanvasWidth, appState.systemDpi, kCanvasDpi),
-                              MulDivRound(os::kCanvasHeight, appState.systemDpi, kCanvasDpi));
+    return os::ClientToCanvas(x, y, CanvasClientWidth(appState.systemDpi),
+                              CanvasClientHeight(appState.systemDpi));
 }
 
 void MoveFocusByTab() {

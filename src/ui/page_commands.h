@@ -4,5 +4,5 @@
 
 #include "core/commands.h"
 
-// CommandIds 50 to 70; returns whether the id was handled.
+// FirstGamingBenchmarkCommand to LastGamingBenchmarkCommand; returns whether the id was handled.
 bool HandleGamingBenchmarkCommand(CommandId id);

@@ -17,7 +17,7 @@ class MainWindowTest : public SimTest {
         sim::RunPendingThreads();
         sim::PumpPostedMessages(); // the start-up scan's TaskDone
         ASSERT_EQ(appState.busyPhase, Idle);
-        machine().beeps = 0;
+        machine().dialogs.beeps = 0;
     }
     void TearDown() override {
         sim::DestroyMainWindow(); // the program's end, which gives back what start-up took
@@ -32,8 +32,8 @@ TEST_P(CloseTest, IsRefusedWithABeepOnlyWhileTheSystemIsBeingChanged) {
     appState.busyPhase = phase;
     sim::Deliver(os::WindowEventKind::Close);
     EXPECT_EQ(machine().window.destroyed, !refused);
-    EXPECT_EQ(machine().beeps, refused ? 1 : 0);
-    EXPECT_EQ(machine().quitPosted, !refused);
+    EXPECT_EQ(machine().dialogs.beeps, refused ? 1 : 0);
+    EXPECT_EQ(machine().messages.quitPosted, !refused);
 }
 
 INSTANTIATE_TEST_SUITE_P(Phases, CloseTest,
@@ -47,15 +47,15 @@ TEST_F(MainWindowTest, DestroyPostsQuitWithCodeZero) {
     const os::WindowEventResult result = sim::Deliver(os::WindowEventKind::Destroy);
     EXPECT_TRUE(result.handled);
     EXPECT_EQ(result.value, 0);
-    EXPECT_TRUE(machine().quitPosted);
-    EXPECT_EQ(machine().quitCode, 0);
+    EXPECT_TRUE(machine().messages.quitPosted);
+    EXPECT_EQ(machine().messages.quitCode, 0);
 }
 
 TEST_F(MainWindowTest, DestroyReleasesTheBitmapThePaintsKept) {
     sim::Deliver(os::WindowEventKind::Paint);
-    ASSERT_TRUE(machine().canvasKept);
+    ASSERT_TRUE(machine().canvas.canvasKept);
     sim::Deliver(os::WindowEventKind::Destroy);
-    EXPECT_FALSE(machine().canvasKept);
+    EXPECT_FALSE(machine().canvas.canvasKept);
 }
 
 TEST_F(MainWindowTest, EraseBackgroundIsSwallowed) {
@@ -77,12 +77,12 @@ TEST_F(MainWindowTest, PaintShowsTheBusyTitleOfTheRunningTask) {
     appState.busyPhase = CheckingRecords;
     sim::Deliver(os::WindowEventKind::Paint);
     bool found = false;
-    for (const sim::CanvasOp& op : machine().canvasOps) {
+    for (const sim::CanvasOp& op : machine().canvas.canvasOps) {
         found = found || (op.kind == sim::CanvasOp::Text && op.text == L"Checking recovery records...");
     }
     EXPECT_TRUE(found);
-    ASSERT_FALSE(machine().canvasOps.empty());
-    const sim::CanvasOp& background = machine().canvasOps.front();
+    ASSERT_FALSE(machine().canvas.canvasOps.empty());
+    const sim::CanvasOp& background = machine().canvas.canvasOps.front();
     EXPECT_EQ(background.kind, sim::CanvasOp::Fill);
     EXPECT_EQ(background.width, 921);
     EXPECT_EQ(background.height, 667);
@@ -101,7 +101,7 @@ class SessionAtWindowEndTest : public MainWindowTest {
             sim::ChangePriorityBehindTheProgramsBack(id, os::kBelowNormalPriorityClass);
             appState.gaming.trackedRecords[appState.gaming.trackedCount++] = RecordOf(id, kChrome);
         }
-        appState.gaming.deadlineTick = machine().tickCount + 60000;
+        appState.gaming.deadlineTick = machine().desktop.tickCount + 60000;
         machine().calls.clear();
     }
     static bool BothRestored() {
@@ -122,7 +122,7 @@ TEST_F(SessionAtWindowEndTest, DestroyRestoresTheBrowsersBeforeTheCounterQueryIs
     ASSERT_NE(lastRestore, calls.rend());
     ASSERT_NE(closed, calls.end());
     EXPECT_LT(calls.rend() - lastRestore - 1, closed - calls.begin());
-    EXPECT_TRUE(machine().quitPosted);
+    EXPECT_TRUE(machine().messages.quitPosted);
 }
 
 struct EndSessionCase {

@@ -74,7 +74,7 @@ TEST_F(StartupTest, PaintsTheShownWindowBeforeTheStepsThatFollow) {
 }
 
 TEST_F(StartupTest, CreatesTheCentredWindowWithItsTitleAndDarkTitleBar) {
-    machine().workArea = os::Rect{0, 0, 1920, 1040};
+    machine().display.workArea = os::Rect{0, 0, 1920, 1040};
     EXPECT_EQ(RunQuillmarsh(), 0);
     const sim::WindowRecord& window = machine().window;
     EXPECT_EQ(window.className, L"QuillmarshWindow");
@@ -98,8 +98,8 @@ TEST_F(StartupTest, StartsTheScanAndShowsTheScanningScreen) {
     EXPECT_EQ(appState.busyPhase, Scanning);
     EXPECT_EQ(appState.viewMode, Pages);
     EXPECT_EQ(appState.pageId, PageSystemOverview);
-    ASSERT_EQ(machine().pendingThreads.size(), 1u);
-    EXPECT_EQ(machine().pendingThreads[0].task, Scan);
+    ASSERT_EQ(machine().threads.pendingThreads.size(), 1u);
+    EXPECT_EQ(machine().threads.pendingThreads[0].task, Scan);
 
     sim::RunPendingThreads();
     sim::PumpPostedMessages();
@@ -109,13 +109,13 @@ TEST_F(StartupTest, StartsTheScanAndShowsTheScanningScreen) {
 }
 
 TEST_F(StartupTest, IgnoresATitleBarThatCannotBeDark) {
-    machine().titleBarResult = static_cast<int32_t>(0x80070057); // E_INVALIDARG
+    machine().window.titleBarResult = static_cast<int32_t>(0x80070057); // E_INVALIDARG
     EXPECT_EQ(RunQuillmarsh(), 0);
     EXPECT_EQ(machine().window.showCalls, 1);
 }
 
 TEST_F(StartupTest, ASecondCopyExitsWithZeroAndCreatesNothing) {
-    machine().mutexNames.push_back(L"Local\\Quillmarsh.Settings.1");
+    machine().thisProcess.mutexNames.push_back(L"Local\\Quillmarsh.Settings.1");
     EXPECT_EQ(RunQuillmarsh(), 0);
     EXPECT_FALSE(machine().window.created);
     EXPECT_EQ(CallIndex(machine().calls, "RegisterClassExW"), -1);
@@ -135,7 +135,7 @@ TEST_F(StartupTest, AWindowThatCannotBeCreatedExitsWithOne) {
 }
 
 TEST_F(StartupTest, ATinyWorkAreaGivesTheSixtyOneDpiWindowWithANegativeOrigin) {
-    machine().workArea = os::Rect{0, 0, 500, 400};
+    machine().display.workArea = os::Rect{0, 0, 500, 400};
     EXPECT_EQ(RunQuillmarsh(), 0);
     EXPECT_EQ(appState.systemDpi, 61);
     EXPECT_EQ(machine().window.width, 585 + 16);
@@ -150,8 +150,8 @@ TEST_F(StartupTest, ATinyWorkAreaGivesTheSixtyOneDpiWindowWithANegativeOrigin) {
 TEST_F(StartupTest, AsksAboutALeftoverRecordOverTheShownWindowBeforeTheCounterAndTheTimer) {
     sim::PutRegistryValue(kRecoverySubkey, kBrowserSessionValue, os::kRegBinary, std::vector<uint8_t>(16, 0));
     EXPECT_EQ(RunQuillmarsh(), 0);
-    ASSERT_EQ(machine().messageBoxes.size(), 1u);
-    EXPECT_EQ(machine().messageBoxes[0].caption, L"Previous Gaming Mode session");
+    ASSERT_EQ(machine().dialogs.messageBoxes.size(), 1u);
+    EXPECT_EQ(machine().dialogs.messageBoxes[0].caption, L"Previous Gaming Mode session");
     const int asked = CallIndex(machine().calls, "MessageBoxW");
     EXPECT_GT(asked, CallIndex(machine().calls, "ShowWindow(SW_SHOWNORMAL)"));
     EXPECT_LT(asked, CallIndex(machine().calls, "PdhOpenQueryW"));
@@ -162,7 +162,7 @@ TEST_F(StartupTest, AsksAboutALeftoverRecordOverTheShownWindowBeforeTheCounterAn
 
 TEST_F(StartupTest, WithoutALeftoverRecordNothingIsAsked) {
     EXPECT_EQ(RunQuillmarsh(), 0);
-    EXPECT_TRUE(machine().messageBoxes.empty());
+    EXPECT_TRUE(machine().dialogs.messageBoxes.empty());
     EXPECT_GE(CallIndex(machine().calls, "RegGetValueW BrowserSession"), 0);
     EXPECT_FALSE(appState.gaming.leftoverPending);
 }

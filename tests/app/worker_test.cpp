@@ -11,7 +11,7 @@ class WorkerTest : public SimTest {
         appState.busyPhase = Idle;
         appState.mainWindow = sim::MainWindowHandle();
         machine().window.created = true;
-        machine().handler = [](os::WindowHandle, const os::WindowEvent& event) {
+        machine().window.handler = [](os::WindowHandle, const os::WindowEvent& event) {
             if (event.kind == os::WindowEventKind::TaskDone) {
                 HandleTaskDone();
             }
@@ -44,7 +44,7 @@ TEST_F(WorkerTest, ScanResetsTheViewSelectionAndStatuses) {
         EXPECT_EQ(appState.itemSelected[i], 0);
         EXPECT_EQ(appState.itemStatus[i], Unplanned);
     }
-    EXPECT_EQ(machine().threadsStarted, 1);
+    EXPECT_EQ(machine().threads.threadsStarted, 1);
     EXPECT_EQ(machine().window.repaintRequests, 1);
 }
 
@@ -85,7 +85,7 @@ TEST_P(TaskDoneTest, ShowsTheViewOfTheTaskResult) {
     appState.focusId = 12;
 
     sim::RunPendingThreads(); // the body returns and posts TaskDone
-    ASSERT_EQ(machine().postedMessages.size(), 1u);
+    ASSERT_EQ(machine().messages.postedMessages.size(), 1u);
     sim::PumpPostedMessages();
 
     EXPECT_EQ(appState.busyPhase, Idle);
@@ -122,7 +122,7 @@ TEST_F(WorkerTest, ThreadCreationFailureShowsTheLockedScreenAtOnce) {
     EXPECT_EQ(appState.busyPhase, Idle);
     EXPECT_EQ(appState.viewMode, Pages);
     EXPECT_EQ(appState.scan.eligible, 0);
-    EXPECT_TRUE(machine().pendingThreads.empty());
+    EXPECT_TRUE(machine().threads.pendingThreads.empty());
     EXPECT_EQ(machine().window.repaintRequests, 1);
 }
 

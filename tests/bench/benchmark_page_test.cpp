@@ -423,7 +423,7 @@ TEST_F(BenchmarkPageTest, HugeFiguresAreCutAtTheirCellsAndTheLongestNameAtItsLin
 TEST_F(BenchmarkPageTest, CommandsImportRecordAndCancelOnlyARunningCapture) {
     EXPECT_TRUE(HandleBenchmarkCommand(cmd::ImportBefore));
     EXPECT_TRUE(HandleBenchmarkCommand(cmd::ImportAfter));
-    EXPECT_EQ(machine().openFileDialogs.size(), 2u);
+    EXPECT_EQ(machine().fileSystem.openFileDialogs.size(), 2u);
     EXPECT_FALSE(HandleBenchmarkCommand(cmd::CancelSample));
 
     EXPECT_TRUE(HandleBenchmarkCommand(cmd::RecordBefore));
@@ -441,8 +441,8 @@ TEST_F(BenchmarkPageTest, AnImportedBeforeShowsOnTheFrameTimePage) {
     for (int i = 0; i < 100; ++i) {
         bytes += "\"Big, \"\"Bad\"\" Game.exe\",10\n";
     }
-    machine().files[L"C:\\caps\\before.csv"] = sim::File{bytes};
-    machine().openFileChoices.push_back(L"C:\\caps\\before.csv");
+    machine().fileSystem.files[L"C:\\caps\\before.csv"] = sim::File{bytes};
+    machine().fileSystem.openFileChoices.push_back(L"C:\\caps\\before.csv");
     ASSERT_TRUE(HandleBenchmarkCommand(cmd::ImportBefore));
     Paint(1);
     EXPECT_EQ(Cells(234), std::vector<std::wstring>({L"100.00", kDash, kDash}));

@@ -35,8 +35,8 @@ class FrameImportTest : public SimTest {
 
     // The user picks path in the next dialog, which holds bytes.
     void Choose(const std::wstring& path, const std::string& bytes) {
-        machine().files[path] = sim::File{bytes};
-        machine().openFileChoices.push_back(path);
+        machine().fileSystem.files[path] = sim::File{bytes};
+        machine().fileSystem.openFileChoices.push_back(path);
     }
 
     void Import(int slot, const std::wstring& path, const std::string& bytes) {
@@ -46,7 +46,7 @@ class FrameImportTest : public SimTest {
 
     std::vector<std::wstring> BoxTexts() {
         std::vector<std::wstring> texts;
-        for (const auto& box : machine().messageBoxes) {
+        for (const auto& box : machine().dialogs.messageBoxes) {
             texts.push_back(box.caption + L": " + box.text);
         }
         return texts;
@@ -58,8 +58,8 @@ class FrameImportTest : public SimTest {
 
 TEST_F(FrameImportTest, TheDialogAsksForOnePerFrameCsvWithItsFlagsAndAnEmptyBuffer) {
     ImportFrameCapture(0);
-    ASSERT_EQ(machine().openFileDialogs.size(), 1u);
-    const sim::OpenFileDialogRecord& dialog = machine().openFileDialogs[0];
+    ASSERT_EQ(machine().fileSystem.openFileDialogs.size(), 1u);
+    const sim::OpenFileDialogRecord& dialog = machine().fileSystem.openFileDialogs[0];
     EXPECT_EQ(dialog.owner, sim::MainWindowHandle());
     EXPECT_EQ(dialog.filter, std::vector<std::wstring>({L"Per-frame CSV", L"*.csv"}));
     EXPECT_EQ(dialog.pathUnits, 4096u);
@@ -74,13 +74,13 @@ TEST_F(FrameImportTest, ACancelledDialogChangesNothingNotEvenTheRejectedFlag) {
 
     ImportFrameCapture(1); // no choice queued: cancelled
     machine().Fail(sim::Call::GetOpenFileNameW, os::kErrorInvalidFunction);
-    machine().openFileChoices.push_back(L"C:\\caps\\before.csv");
+    machine().fileSystem.openFileChoices.push_back(L"C:\\caps\\before.csv");
     ImportFrameCapture(0); // the dialog fails
 
     EXPECT_TRUE(appState.frameImportRejected);
     EXPECT_EQ(Before().averageFps, before.averageFps);
     EXPECT_EQ(After().intervalCount, 0);
-    EXPECT_TRUE(machine().messageBoxes.empty());
+    EXPECT_TRUE(machine().dialogs.messageBoxes.empty());
 }
 
 TEST_F(FrameImportTest, AnAcceptedBeforeFillsItsSlotAndClosesTheFile) {
@@ -90,8 +90,8 @@ TEST_F(FrameImportTest, AnAcceptedBeforeFillsItsSlotAndClosesTheFile) {
     EXPECT_EQ(Before().intervalCount, 100);
     EXPECT_DOUBLE_EQ(Before().averageFps, 100000.0 / 1634.0);
     EXPECT_STREQ(Before().applicationName, "game.exe");
-    EXPECT_TRUE(machine().messageBoxes.empty());
-    EXPECT_TRUE(machine().openedFiles.empty());
+    EXPECT_TRUE(machine().dialogs.messageBoxes.empty());
+    EXPECT_TRUE(machine().fileSystem.openedFiles.empty());
 }
 
 struct RefusalCase {
@@ -110,17 +110,17 @@ TEST_P(FrameRefusalTest, ShowsOneMessageKeepsBothSlotsAndSetsTheRejectedFlag) {
     const FrameCapture after = After();
 
     for (int slot : {0, 1}) {
-        machine().messageBoxes.clear();
+        machine().dialogs.messageBoxes.clear();
         Import(slot, L"C:\\caps\\bad.csv", c.bytes);
-        ASSERT_EQ(machine().messageBoxes.size(), 1u);
+        ASSERT_EQ(machine().dialogs.messageBoxes.size(), 1u);
         EXPECT_EQ(BoxTexts()[0], L"Capture not imported: " + c.text);
-        EXPECT_EQ(machine().messageBoxes[0].owner, sim::MainWindowHandle());
-        EXPECT_EQ(machine().messageBoxes[0].flags, os::kMessageBoxOk);
+        EXPECT_EQ(machine().dialogs.messageBoxes[0].owner, sim::MainWindowHandle());
+        EXPECT_EQ(machine().dialogs.messageBoxes[0].flags, os::kMessageBoxOk);
         EXPECT_TRUE(appState.frameImportRejected);
         EXPECT_EQ(Before().averageFps, before.averageFps);
         EXPECT_EQ(After().averageFps, after.averageFps);
         EXPECT_EQ(After().intervalCount, 100);
-        EXPECT_TRUE(machine().openedFiles.empty());
+        EXPECT_TRUE(machine().fileSystem.openedFiles.empty());
     }
 }
 
@@ -134,19 +134,19 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<RefusalCase>& test) { return test.param.name; });
 
 TEST_F(FrameImportTest, AFileThatCannotBeOpenedOrReadIsRefusedWithTheFormatMessage) {
-    machine().openFileChoices.push_back(L"C:\\caps\\gone.csv"); // not on the machine
+    machine().fileSystem.openFileChoices.push_back(L"C:\\caps\\gone.csv"); // not on the machine
     ImportFrameCapture(0);
     machine().Fail(sim::Call::Wfopen, os::kErrorSharingViolation);
     Import(0, L"C:\\caps\\locked.csv", GameCapture("game.exe"));
     machine().StopFailing(sim::Call::Wfopen);
     Choose(L"C:\\caps\\broken.csv", GameCapture("game.exe"));
-    machine().files[L"C:\\caps\\broken.csv"].readErrorAt = 500;
+    machine().fileSystem.files[L"C:\\caps\\broken.csv"].readErrorAt = 500;
     ImportFrameCapture(0);
 
     EXPECT_EQ(BoxTexts(), std::vector<std::wstring>(3, L"Capture not imported: " + kFormatText));
     EXPECT_TRUE(appState.frameImportRejected);
     EXPECT_EQ(Before().intervalCount, 0);
-    EXPECT_TRUE(machine().openedFiles.empty());
+    EXPECT_TRUE(machine().fileSystem.openedFiles.empty());
 }
 
 // The state table: each event, from Before and After holding captures of game.exe.
@@ -163,9 +163,9 @@ TEST_F(FrameImportTest, AnAfterFromAnotherApplicationKeepsTheOldAfterAndSaysDiff
     EXPECT_DOUBLE_EQ(After().averageFps, 80.0);
     EXPECT_STREQ(After().applicationName, "game.exe");
 
-    machine().messageBoxes.clear();
+    machine().dialogs.messageBoxes.clear();
     Import(1, L"C:\\caps\\again.csv", GameCapture("game.exe", "10"));
-    EXPECT_TRUE(machine().messageBoxes.empty());
+    EXPECT_TRUE(machine().dialogs.messageBoxes.empty());
     EXPECT_FALSE(appState.frameImportRejected);
     EXPECT_DOUBLE_EQ(After().averageFps, 100.0);
 }
@@ -178,7 +178,7 @@ TEST_F(FrameImportTest, ANewBeforeEmptiesAfterEvenFromAnotherApplication) {
     EXPECT_STREQ(Before().applicationName, "next.exe");
     EXPECT_EQ(After().intervalCount, 0);
     EXPECT_FALSE(appState.frameImportRejected);
-    EXPECT_TRUE(machine().messageBoxes.empty());
+    EXPECT_TRUE(machine().dialogs.messageBoxes.empty());
 }
 
 TEST_F(FrameImportTest, TwoCapturesWithoutAnApplicationColumnAreTheSameGame) {

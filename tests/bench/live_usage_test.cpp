@@ -65,8 +65,8 @@ TEST_F(SamplerTest, AfterAGapTheFirstFigureCoversTheWholeGap) {
 
 TEST_F(SamplerTest, IdleRunningAheadOfTotalGivesNoFigureButMovesTheBaseline) {
     Sample();
-    machine().idleTime += 2 * kSecond; // idle grew more than kernel and user together
-    machine().kernelTime += kSecond;
+    machine().usage.idleTime += 2 * kSecond; // idle grew more than kernel and user together
+    machine().usage.kernelTime += kSecond;
     EXPECT_EQ(Sample().cpu, -1);
     sim::RunProcessors(kSecond / 2, kSecond / 2);
     EXPECT_DOUBLE_EQ(Sample().cpu, 50.0);
@@ -100,10 +100,10 @@ TEST_F(SamplerTest, ProcessorsThatNeverRanGiveNoBaseline) {
 // --- RAM ----------------------------------------------------------------------------
 
 TEST_F(SamplerTest, RamIsTheShareOfPhysicalMemoryInUse) {
-    machine().totalPhysicalMemory = 16ull << 30;
-    machine().availablePhysicalMemory = 4ull << 30;
+    machine().usage.totalPhysicalMemory = 16ull << 30;
+    machine().usage.availablePhysicalMemory = 4ull << 30;
     EXPECT_DOUBLE_EQ(Sample().ram, 75.0);
-    machine().availablePhysicalMemory = 16ull << 30;
+    machine().usage.availablePhysicalMemory = 16ull << 30;
     EXPECT_DOUBLE_EQ(Sample().ram, 0.0);
 }
 
@@ -111,7 +111,7 @@ TEST_F(SamplerTest, RamIsUnavailableWhenTheStatusCannotBeRead) {
     machine().Fail(sim::Call::GlobalMemoryStatusEx, os::kErrorInvalidFunction);
     EXPECT_EQ(Sample().ram, -1);
     machine().StopFailing(sim::Call::GlobalMemoryStatusEx);
-    machine().totalPhysicalMemory = 0; // never a division by zero
+    machine().usage.totalPhysicalMemory = 0; // never a division by zero
     EXPECT_EQ(Sample().ram, -1);
 }
 
@@ -120,24 +120,24 @@ TEST_F(SamplerTest, RamIsUnavailableWhenTheStatusCannotBeRead) {
 TEST_F(SamplerTest, OpeningAddsTheEngineCounterAndCollectsOnce) {
     OpenGpuCounterQuery();
     ASSERT_NE(appState.gpuQuery, nullptr);
-    ASSERT_EQ(machine().pdhCounterPaths.size(), 1u);
-    EXPECT_EQ(machine().pdhCounterPaths[0], L"\\GPU Engine(*)\\Utilization Percentage");
+    ASSERT_EQ(machine().usage.pdhCounterPaths.size(), 1u);
+    EXPECT_EQ(machine().usage.pdhCounterPaths[0], L"\\GPU Engine(*)\\Utilization Percentage");
     const std::vector<std::string> expected = {"PdhOpenQueryW", "PdhAddEnglishCounterW",
                                                "PdhCollectQueryData"};
     EXPECT_EQ(machine().calls, expected);
 
     CloseGpuCounterQuery();
     EXPECT_EQ(appState.gpuQuery, nullptr);
-    EXPECT_EQ(machine().openPdhQueries, 0);
+    EXPECT_EQ(machine().usage.openPdhQueries, 0);
     CloseGpuCounterQuery(); // nothing left to close
     EXPECT_EQ(CallCount("PdhCloseQuery"), 1);
 }
 
 TEST_F(SamplerTest, ACounterThatCannotBeAddedClosesTheQueryAndLeavesNone) {
-    machine().gpuCounterExists = false;
+    machine().usage.gpuCounterExists = false;
     OpenGpuCounterQuery();
     EXPECT_EQ(appState.gpuQuery, nullptr);
-    EXPECT_EQ(machine().openPdhQueries, 0);
+    EXPECT_EQ(machine().usage.openPdhQueries, 0);
     EXPECT_EQ(CallCount("PdhCollectQueryData"), 0);
 }
 
@@ -146,14 +146,14 @@ TEST_F(SamplerTest, AQueryThatCannotBeOpenedIsNotUsed) {
     OpenGpuCounterQuery();
     EXPECT_EQ(appState.gpuQuery, nullptr);
     EXPECT_EQ(CallCount("PdhAddEnglishCounterW"), 0);
-    machine().gpuEngineItems = {Engine(1, 0, 40)};
+    machine().usage.gpuEngineItems = {Engine(1, 0, 40)};
     EXPECT_EQ(Sample().gpu3d, -1);
     EXPECT_EQ(CallCount("PdhCollectQueryData"), 0);
 }
 
 TEST_F(SamplerTest, WithoutTheCounterEverySampleHasNoGpuFigureAndCapturesArePartial) {
-    machine().gpuCounterExists = false;
-    machine().gpuEngineItems = {Engine(1, 0, 40)};
+    machine().usage.gpuCounterExists = false;
+    machine().usage.gpuEngineItems = {Engine(1, 0, 40)};
     OpenGpuCounterQuery();
     Sample();
     StartUsageCapture(kUsageCaptureBefore);
@@ -191,7 +191,7 @@ std::vector<sim::GpuEngineItem> SixtyFourEnginesThenANewOneThenAKnownOne() {
 class GpuGroupingTest : public SamplerTest, public ::testing::WithParamInterface<GroupingCase> {};
 
 TEST_P(GpuGroupingTest, TheBusiestEngineAddsUpItsProcesses) {
-    machine().gpuEngineItems = GetParam().items;
+    machine().usage.gpuEngineItems = GetParam().items;
     OpenGpuCounterQuery();
     EXPECT_DOUBLE_EQ(Sample().gpu3d, GetParam().gpu);
 }
@@ -228,7 +228,7 @@ class GpuArrayTest : public SamplerTest {
   protected:
     void SetUp() override {
         SamplerTest::SetUp();
-        machine().gpuEngineItems = {Engine(1, 0, 42)};
+        machine().usage.gpuEngineItems = {Engine(1, 0, 42)};
         OpenGpuCounterQuery();
         machine().calls.clear();
     }
@@ -236,12 +236,12 @@ class GpuArrayTest : public SamplerTest {
 
 TEST_F(GpuArrayTest, ASizeOfZeroOrOverEightMebibytesGivesNoFigure) {
     for (const uint32_t size : {0u, 8388609u}) {
-        machine().gpuArraySizeAnswer = size;
+        machine().usage.gpuArraySizeAnswer = size;
         machine().calls.clear();
         EXPECT_EQ(Sample().gpu3d, -1) << size;
         EXPECT_EQ(CallCount("PdhGetFormattedCounterArrayW"), 1) << "no second call for " << size;
     }
-    machine().gpuArraySizeAnswer = 8388608; // the largest size accepted
+    machine().usage.gpuArraySizeAnswer = 8388608; // the largest size accepted
     EXPECT_DOUBLE_EQ(Sample().gpu3d, 42);
 }
 
@@ -250,9 +250,9 @@ TEST_F(GpuArrayTest, AFailedCollectionOrFetchGivesNoFigure) {
     EXPECT_EQ(Sample().gpu3d, -1);
     EXPECT_EQ(CallCount("PdhGetFormattedCounterArrayW"), 0);
     machine().StopFailing(sim::Call::PdhCollectQueryData);
-    machine().gpuArrayFillResult = 0x800007D2; // instances appeared between the two calls
+    machine().usage.gpuArrayFillResult = 0x800007D2; // instances appeared between the two calls
     EXPECT_EQ(Sample().gpu3d, -1);
-    machine().gpuArrayFillResult = 0;
+    machine().usage.gpuArrayFillResult = 0;
     EXPECT_DOUBLE_EQ(Sample().gpu3d, 42);
 }
 
@@ -271,7 +271,7 @@ int CallIndex(const std::string& name) {
 }
 
 TEST_F(SamplerTest, StartUpOpensTheQueryAndSamplesOnceBeforeTheTimerAndClosesItOnDestroy) {
-    machine().gpuEngineItems = {Engine(1, 0, 12.5)};
+    machine().usage.gpuEngineItems = {Engine(1, 0, 12.5)};
     ASSERT_EQ(RunQuillmarsh(), 0);
     const std::vector<std::string> order = {
         "ShowWindow(SW_SHOWNORMAL)",    "PdhOpenQueryW",  "PdhAddEnglishCounterW",
@@ -287,18 +287,18 @@ TEST_F(SamplerTest, StartUpOpensTheQueryAndSamplesOnceBeforeTheTimerAndClosesItO
     EXPECT_EQ(appState.liveUsage.cpu, -1); // the first sample only sets the baseline
     EXPECT_NE(appState.cpuBaselineTotal, 0u);
     EXPECT_DOUBLE_EQ(appState.liveUsage.gpu3d, 12.5);
-    EXPECT_EQ(machine().openPdhQueries, 1);
+    EXPECT_EQ(machine().usage.openPdhQueries, 1);
 
     sim::Deliver(os::WindowEventKind::Destroy);
-    EXPECT_EQ(machine().openPdhQueries, 0);
+    EXPECT_EQ(machine().usage.openPdhQueries, 0);
     EXPECT_LT(CallIndex("PdhCloseQuery"), CallIndex("PostQuitMessage"));
 }
 
 TEST_F(SamplerTest, StartUpWithoutTheCounterStillSamplesAndStartsTheTimer) {
-    machine().gpuCounterExists = false;
+    machine().usage.gpuCounterExists = false;
     ASSERT_EQ(RunQuillmarsh(), 0);
     EXPECT_EQ(appState.gpuQuery, nullptr);
-    EXPECT_EQ(machine().openPdhQueries, 0);
+    EXPECT_EQ(machine().usage.openPdhQueries, 0);
     EXPECT_EQ(appState.liveUsage.gpu3d, -1);
     EXPECT_GT(CallIndex("SetTimer"), CallIndex("GetSystemTimes"));
     sim::Deliver(os::WindowEventKind::Destroy);

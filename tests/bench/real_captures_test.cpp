@@ -48,18 +48,18 @@ TEST_P(RealCaptureTest, ImportsOrIsRefusedWithTheRightMessage) {
     const RealCase& c = GetParam();
     const std::string bytes = ReadCapture(c.file);
     ASSERT_FALSE(bytes.empty()) << CapturePath(c.file);
-    machine().files[L"C:\\captures\\capture.csv"] = sim::File{bytes};
-    machine().openFileChoices.push_back(L"C:\\captures\\capture.csv");
+    machine().fileSystem.files[L"C:\\captures\\capture.csv"] = sim::File{bytes};
+    machine().fileSystem.openFileChoices.push_back(L"C:\\captures\\capture.csv");
     ImportFrameCapture(0);
 
     const FrameCapture& before = appState.frameCaptures[0];
     if (c.refusal != nullptr) {
-        ASSERT_EQ(machine().messageBoxes.size(), 1u);
-        EXPECT_EQ(machine().messageBoxes[0].text, c.refusal);
+        ASSERT_EQ(machine().dialogs.messageBoxes.size(), 1u);
+        EXPECT_EQ(machine().dialogs.messageBoxes[0].text, c.refusal);
         EXPECT_EQ(before.intervalCount, 0);
         return;
     }
-    EXPECT_TRUE(machine().messageBoxes.empty());
+    EXPECT_TRUE(machine().dialogs.messageBoxes.empty());
     EXPECT_EQ(before.intervalCount, c.intervals);
     EXPECT_EQ(Fixed(before.averageFps), c.averageFps);
     EXPECT_EQ(Fixed(before.onePercentLowFps), c.onePercentLowFps);
@@ -123,12 +123,12 @@ TEST_P(RealSwapChainTest, OneGameCutOutOfAMixedFileIsAccepted) {
     const SwapChainCase& c = GetParam();
     const std::string bytes = OneSwapChain(ReadCapture(c.file), c.swapChain);
     ASSERT_EQ(bytes.substr(0, 3), "\xEF\xBB\xBF");
-    machine().files[L"C:\\captures\\one.csv"] = sim::File{bytes};
-    machine().openFileChoices.push_back(L"C:\\captures\\one.csv");
+    machine().fileSystem.files[L"C:\\captures\\one.csv"] = sim::File{bytes};
+    machine().fileSystem.openFileChoices.push_back(L"C:\\captures\\one.csv");
     ImportFrameCapture(0);
 
     const FrameCapture& before = appState.frameCaptures[0];
-    EXPECT_TRUE(machine().messageBoxes.empty());
+    EXPECT_TRUE(machine().dialogs.messageBoxes.empty());
     EXPECT_EQ(before.intervalCount, c.intervals);
     EXPECT_EQ(Fixed(before.averageFps), c.averageFps);
     EXPECT_EQ(Fixed(before.onePercentLowFps), c.onePercentLowFps);

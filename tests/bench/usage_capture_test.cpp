@@ -19,8 +19,8 @@ class CaptureTest : public SimTest {
         SimTest::SetUp();
         appState.busyPhase = Idle;
         appState.pageId = PageBeforeAfter;
-        machine().totalPhysicalMemory = 16ull << 30;
-        machine().availablePhysicalMemory = 4ull << 30;
+        machine().usage.totalPhysicalMemory = 16ull << 30;
+        machine().usage.availablePhysicalMemory = 4ull << 30;
         sim::RunProcessors(kSecond, kSecond);
         SampleLiveUsage(); // the start-up sample: the baseline
     }

@@ -10,18 +10,18 @@ struct SettingCase {
     int item;
     sim::Call getCall;
     sim::Call setCall;
-    int32_t sim::Machine::*setting;
+    int32_t sim::AnimationSettings::*setting;
 };
 
 class AnimationSettingTest : public AnimationsTest, public ::testing::WithParamInterface<SettingCase> {};
 
 TEST_P(AnimationSettingTest, ReportsOnOffAndNotReportedApart) {
     const SettingCase& c = GetParam();
-    machine().*c.setting = 1;
+    machine().animations.*c.setting = 1;
     EXPECT_EQ(GetAnimationState(c.item), AnimationOn);
-    machine().*c.setting = 7; // any value other than 0 is on
+    machine().animations.*c.setting = 7; // any value other than 0 is on
     EXPECT_EQ(GetAnimationState(c.item), AnimationOn);
-    machine().*c.setting = 0;
+    machine().animations.*c.setting = 0;
     EXPECT_EQ(GetAnimationState(c.item), AnimationOff);
     machine().Fail(c.getCall, os::kErrorInvalidParameter);
     EXPECT_EQ(GetAnimationState(c.item), AnimationUnreported);
@@ -30,22 +30,22 @@ TEST_P(AnimationSettingTest, ReportsOnOffAndNotReportedApart) {
 TEST_P(AnimationSettingTest, SetsTheSettingAndReportsWhatWindowsAnswered) {
     const SettingCase& c = GetParam();
     EXPECT_TRUE(SetAnimationState(c.item, false));
-    EXPECT_EQ(machine().*c.setting, 0);
+    EXPECT_EQ(machine().animations.*c.setting, 0);
     EXPECT_TRUE(SetAnimationState(c.item, true));
-    EXPECT_EQ(machine().*c.setting, 1);
+    EXPECT_EQ(machine().animations.*c.setting, 1);
     machine().Fail(c.setCall, os::kErrorInvalidParameter);
     EXPECT_FALSE(SetAnimationState(c.item, false));
-    EXPECT_EQ(machine().*c.setting, 1);
+    EXPECT_EQ(machine().animations.*c.setting, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Items, AnimationSettingTest,
     ::testing::Values(SettingCase{1, sim::Call::SystemParametersInfoW_GetClientAreaAnimation,
                                   sim::Call::SystemParametersInfoW_SetClientAreaAnimation,
-                                  &sim::Machine::clientAreaAnimation},
+                                  &sim::AnimationSettings::clientAreaAnimation},
                       SettingCase{2, sim::Call::SystemParametersInfoW_GetAnimation,
                                   sim::Call::SystemParametersInfoW_SetAnimation,
-                                  &sim::Machine::minimizeAnimation}));
+                                  &sim::AnimationSettings::minimizeAnimation}));
 
 TEST_F(AnimationsTest, OtherItemsHaveNoAnimationState) {
     EXPECT_EQ(GetAnimationState(0), AnimationUnreported);

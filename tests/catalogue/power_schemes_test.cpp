@@ -43,7 +43,7 @@ TEST(RestoreSchemeGuid, HighPerformanceSelectsItselfAndEverythingElsePowerSaver)
 }
 
 TEST_F(PowerSchemesTest, ActiveSchemeStringIsTheActiveSchemeFormatted) {
-    machine().activeScheme = os::kHighPerformanceSchemeGuid;
+    machine().power.activeScheme = os::kHighPerformanceSchemeGuid;
     wchar_t text[kSchemeStringUnits] = L"stale";
     EXPECT_TRUE(GetActiveSchemeString(text));
     EXPECT_EQ(std::wstring(text), kHighPerformanceScheme);
@@ -70,7 +70,7 @@ class SchemeExistsTest : public PowerSchemesTest, public ::testing::WithParamInt
 
 TEST_P(SchemeExistsTest, NeedsASuccessfulSizeQueryWithASize) {
     const ExistsCase& c = GetParam();
-    machine().friendlyNameSizeAnswer = c.answer;
+    machine().power.friendlyNameSizeAnswer = c.answer;
     sim::FindPowerScheme(os::kBalancedSchemeGuid)->friendlyNameSize = c.size;
     if (c.failure != 0) {
         machine().Fail(sim::Call::PowerReadFriendlyName, c.failure);

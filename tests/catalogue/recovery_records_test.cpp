@@ -50,7 +50,7 @@ class ReadRecoveryValueTest : public RecoveryRecordsTest, public ::testing::With
 
 TEST_P(ReadRecoveryValueTest, AcceptsOnlyWhatTheItemWrites) {
     const ReadCase& c = GetParam();
-    machine().environment[L"QMPLAN"] = kHighPerformanceScheme; // a valid plan record once expanded
+    machine().registry.environment[L"QMPLAN"] = kHighPerformanceScheme; // a valid plan record once expanded
     const std::wstring name = RecoveryValueName(c.item);
     if (c.stored == Stored::Text) {
         sim::PutRegistryString(kKey, name, c.text);
@@ -125,7 +125,7 @@ TEST_F(RecoveryRecordsTest, TheFirstWriteCreatesTheKeyWithAStringAndItsTerminato
     EXPECT_EQ(value->type, os::kRegSz);
     EXPECT_EQ(value->data.size(), (std::wstring(kPowerSaverScheme).size() + 1) * sizeof(wchar_t));
     EXPECT_EQ(sim::RegistryString(kKey, L"Plan"), kPowerSaverScheme);
-    EXPECT_EQ(machine().openRegistryKeys, 0);
+    EXPECT_EQ(machine().registry.openRegistryKeys, 0);
     wchar_t out[kRecoveryValueUnits];
     EXPECT_EQ(ReadRecoveryValue(0, out), RecordValid);
 }
@@ -135,7 +135,7 @@ TEST_F(RecoveryRecordsTest, WritingNothingDeletesAndAMissingValueReportsFailure)
     EXPECT_TRUE(DeleteRecoveryValue(2));
     EXPECT_EQ(sim::FindRegistryValue(kKey, L"Windows"), nullptr);
     EXPECT_FALSE(DeleteRecoveryValue(2));
-    EXPECT_EQ(machine().openRegistryKeys, 0);
+    EXPECT_EQ(machine().registry.openRegistryKeys, 0);
 }
 
 TEST_F(RecoveryRecordsTest, AKeyThatCannotBeOpenedWritesNothing) {
@@ -150,20 +150,20 @@ TEST_F(RecoveryRecordsTest, AKeyThatCannotBeOpenedWritesNothing) {
 TEST_F(RecoveryRecordsTest, AVolatileKeyTakesNoRecord) {
     for (const std::wstring& volatileKey : {kKey, std::wstring(L"Software\\Quillmarsh")}) {
         SCOPED_TRACE(std::string(volatileKey.begin(), volatileKey.end()));
-        machine().registry.clear();
-        machine().volatileKeys.clear();
+        machine().registry.keys.clear();
+        machine().registry.volatileKeys.clear();
         machine().calls.clear();
         sim::PutVolatileRegistryKey(volatileKey);
         EXPECT_EQ(WriteRecoveryRecord(1, L"on"), RecordKeyVolatile);
         EXPECT_FALSE(WriteRecoveryValue(1, L"on"));
         EXPECT_EQ(sim::FindRegistryValue(kKey, L"Controls"), nullptr);
         EXPECT_EQ(CallCount("RegSetValueExW Controls"), 0);
-        EXPECT_EQ(machine().openRegistryKeys, 0);
+        EXPECT_EQ(machine().registry.openRegistryKeys, 0);
     }
 }
 
 bool HasSubkeyBelow(const std::wstring& key) {
-    for (const auto& entry : sim::machine().registry) {
+    for (const auto& entry : sim::machine().registry.keys) {
         if (entry.first.size() > key.size() && entry.first.compare(0, key.size() + 1, key + L"\\") == 0) {
             return true;
         }
@@ -212,7 +212,7 @@ TEST_F(RecoveryRecordsTest, AKeyWhoseLastingCannotBeCheckedTakesNoRecord) {
         [] { sim::machine().Fail(sim::Call::RegCreateKeyExW, os::kErrorAccessDenied); }, 2);
     EXPECT_EQ(WriteRecoveryRecord(1, L"on"), RecordNotWritten);
     EXPECT_EQ(sim::FindRegistryValue(kKey, L"Controls"), nullptr);
-    EXPECT_EQ(machine().openRegistryKeys, 0);
+    EXPECT_EQ(machine().registry.openRegistryKeys, 0);
     machine().StopFailing(sim::Call::RegCreateKeyExW);
 
     // Whether a key is a link cannot be told: no record either.
@@ -229,8 +229,8 @@ TEST_F(RecoveryRecordsTest, ALinkToAnotherKeyTakesNoRecordAndLosesNothing) {
     const std::wstring other = L"Software\\Another Program\\Settings";
     for (const std::wstring& link : {kKey, std::wstring(kProgramSubkey)}) {
         SCOPED_TRACE(std::string(link.begin(), link.end()));
-        machine().registry.clear();
-        machine().registryLinks.clear();
+        machine().registry.keys.clear();
+        machine().registry.registryLinks.clear();
         machine().calls.clear();
         const std::wstring probeThere = other + (link == kKey ? L"" : L"\\Recovery") + L"\\DurabilityCheck";
         sim::PutRegistryString(other, L"Controls", L"on");
@@ -249,7 +249,7 @@ TEST_F(RecoveryRecordsTest, ALinkToAnotherKeyTakesNoRecordAndLosesNothing) {
             EXPECT_EQ(call.find("RegDeleteKeyW"), std::string::npos) << call;
             EXPECT_EQ(call.find("RegDeleteValueW"), std::string::npos) << call;
         }
-        EXPECT_EQ(machine().openRegistryKeys, 0);
+        EXPECT_EQ(machine().registry.openRegistryKeys, 0);
     }
 }
 
@@ -266,7 +266,7 @@ TEST_F(RecoveryRecordsTest, ALinkThatIsNotOnTheWayIsNoObstacle) {
 TEST_F(RecoveryRecordsTest, AFailedSetStillClosesTheKey) {
     machine().Fail(sim::Call::RegSetValueExW, os::kErrorAccessDenied);
     EXPECT_FALSE(WriteRecoveryValue(1, L"on"));
-    EXPECT_EQ(machine().openRegistryKeys, 0);
+    EXPECT_EQ(machine().registry.openRegistryKeys, 0);
 }
 
 TEST_F(RecoveryRecordsTest, MatchingTheEntryNeedsAValidRecordWithTheSameText) {

@@ -101,9 +101,9 @@ TEST_P(ApplyFailureTableTest, GivesTheRowsStatusAndLeavesItsRecord) {
 // A restore page PC: Balanced active with a saved High performance plan, and
 // both animations off with their records.
 void SavedChanges(sim::Machine& m) {
-    m.activeScheme = os::kBalancedSchemeGuid;
-    m.clientAreaAnimation = 0;
-    m.minimizeAnimation = 0;
+    m.power.activeScheme = os::kBalancedSchemeGuid;
+    m.animations.clientAreaAnimation = 0;
+    m.animations.minimizeAnimation = 0;
     sim::PutRegistryString(kRecoverySubkey, L"Plan", kHighPerformanceScheme);
     sim::PutRegistryString(kRecoverySubkey, L"Controls", L"on");
     sim::PutRegistryString(kRecoverySubkey, L"Windows", L"on");
@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
                    PageGamingSetup,
                    {0},
                    Nothing,
-                   [](sim::Machine& m) { m.activeScheme = os::kPowerSaverSchemeGuid; },
+                   [](sim::Machine& m) { m.power.activeScheme = os::kPowerSaverSchemeGuid; },
                    0,
                    Skipped,
                    std::nullopt},
@@ -200,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
                    PageGamingSetup,
                    {0},
                    Nothing,
-                   [](sim::Machine& m) { m.schemeSwitchIgnored = true; },
+                   [](sim::Machine& m) { m.power.schemeSwitchIgnored = true; },
                    0,
                    Unconfirmed,
                    std::nullopt},
@@ -212,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
                        // The read-back after the switch finds another scheme.
                        m.BeforeCall(sim::Call::PowerSetActiveScheme, [] {
                            sim::machine().BeforeCall(sim::Call::PowerGetActiveScheme, [] {
-                               sim::machine().activeScheme = os::kPowerSaverSchemeGuid;
+                               sim::machine().power.activeScheme = os::kPowerSaverSchemeGuid;
                            });
                        });
                    },
@@ -234,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(
                    PageGamingSetup,
                    {2},
                    Nothing,
-                   [](sim::Machine& m) { m.animationChangeIgnored = true; },
+                   [](sim::Machine& m) { m.animations.animationChangeIgnored = true; },
                    2,
                    Unconfirmed,
                    std::nullopt},
@@ -256,7 +256,7 @@ INSTANTIATE_TEST_SUITE_P(
                    PageRestoreSettings,
                    {0},
                    SavedChanges,
-                   [](sim::Machine& m) { m.schemeSwitchIgnored = true; },
+                   [](sim::Machine& m) { m.power.schemeSwitchIgnored = true; },
                    0,
                    Unconfirmed,
                    kHighPerformanceScheme},
@@ -403,8 +403,9 @@ INSTANTIATE_TEST_SUITE_P(
                    {0},
                    Nothing,
                    [](sim::Machine& m) {
-                       AtPowerShellRun(m, kFirstRunAfterPlanning,
-                                       [] { sim::machine().activeScheme = os::kHighPerformanceSchemeGuid; });
+                       AtPowerShellRun(m, kFirstRunAfterPlanning, [] {
+                           sim::machine().power.activeScheme = os::kHighPerformanceSchemeGuid;
+                       });
                    },
                    0,
                    Unconfirmed,
@@ -465,9 +466,9 @@ TEST_F(ChangeEngineTest, EveryRecordIsWrittenBeforeItsChange) {
     EXPECT_EQ(Record(1), L"on");
     EXPECT_EQ(Record(2), L"on");
     EXPECT_EQ(Record(3), kNewsFullName);
-    EXPECT_TRUE(os::SameGuid(machine().activeScheme, os::kBalancedSchemeGuid));
-    EXPECT_EQ(machine().clientAreaAnimation, 0);
-    EXPECT_EQ(machine().minimizeAnimation, 0);
+    EXPECT_TRUE(os::SameGuid(machine().power.activeScheme, os::kBalancedSchemeGuid));
+    EXPECT_EQ(machine().animations.clientAreaAnimation, 0);
+    EXPECT_EQ(machine().animations.minimizeAnimation, 0);
     EXPECT_EQ(Package(L"Microsoft.BingNews"), nullptr);
 }
 
@@ -510,8 +511,8 @@ class RecordKeyRefusalTest : public ChangeEngineTest {
         PressConfirm();
         EXPECT_EQ(appState.itemStatus[0], Skipped);
         EXPECT_EQ(appState.itemStatus[1], Skipped);
-        EXPECT_TRUE(os::SameGuid(machine().activeScheme, os::kHighPerformanceSchemeGuid));
-        EXPECT_EQ(machine().clientAreaAnimation, 1);
+        EXPECT_TRUE(os::SameGuid(machine().power.activeScheme, os::kHighPerformanceSchemeGuid));
+        EXPECT_EQ(machine().animations.clientAreaAnimation, 1);
     }
 };
 
@@ -575,9 +576,9 @@ TEST_P(UnusableSettingRecordTest, IsKeptAndItsSettingLeftAlone) {
     EXPECT_EQ(std::count(machine().calls.begin(), machine().calls.end(),
                          "RegSetValueExW " + std::string(name.begin(), name.end())),
               0);
-    EXPECT_TRUE(os::SameGuid(machine().activeScheme, os::kHighPerformanceSchemeGuid));
-    EXPECT_EQ(machine().clientAreaAnimation, 1);
-    EXPECT_EQ(machine().minimizeAnimation, 1);
+    EXPECT_TRUE(os::SameGuid(machine().power.activeScheme, os::kHighPerformanceSchemeGuid));
+    EXPECT_EQ(machine().animations.clientAreaAnimation, 1);
+    EXPECT_EQ(machine().animations.minimizeAnimation, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -619,7 +620,7 @@ TEST_F(ChangeEngineTest, ASwitchThatReportsSuccessButReadsBackTheOldSchemeLeaves
     UseX3dDesktopOnHighPerformance();
     LookAt(PageGamingSetup, {0});
     PressApply();
-    machine().schemeSwitchIgnored = true;
+    machine().power.schemeSwitchIgnored = true;
     PressConfirm();
     EXPECT_EQ(appState.itemStatus[0], Unconfirmed);
     EXPECT_TRUE(CalledBefore(machine().calls, "RegSetValueExW Plan", "PowerSetActiveScheme"));
@@ -636,9 +637,9 @@ TEST_F(ChangeEngineTest, OfThreeSettingsTheSecondFailingLeavesTheOthersAppliedAn
     EXPECT_EQ(appState.itemStatus[0], Confirmed);
     EXPECT_EQ(appState.itemStatus[1], Unconfirmed);
     EXPECT_EQ(appState.itemStatus[2], Confirmed);
-    EXPECT_TRUE(os::SameGuid(machine().activeScheme, os::kBalancedSchemeGuid));
-    EXPECT_EQ(machine().clientAreaAnimation, 1);
-    EXPECT_EQ(machine().minimizeAnimation, 0);
+    EXPECT_TRUE(os::SameGuid(machine().power.activeScheme, os::kBalancedSchemeGuid));
+    EXPECT_EQ(machine().animations.clientAreaAnimation, 1);
+    EXPECT_EQ(machine().animations.minimizeAnimation, 0);
     EXPECT_EQ(Record(0), kHighPerformanceScheme);
     EXPECT_FALSE(HasRecord(1));
     EXPECT_EQ(Record(2), L"on");
@@ -647,9 +648,10 @@ TEST_F(ChangeEngineTest, OfThreeSettingsTheSecondFailingLeavesTheOthersAppliedAn
 TEST_F(ChangeEngineTest, AnAnimationAlreadyOffAtApplyIsAlreadySetAndSkippedWhenOnAgainAfterwards) {
     LookAt(PageGamingSetup, {1, 2});
     PressApply();
-    machine().clientAreaAnimation = 0; // turned off by other means after the review
-    AtPowerShellRun(machine(), kFirstRunAfterPlanning,
-                    [] { sim::machine().clientAreaAnimation = 1; }); // and on again before the final scan
+    machine().animations.clientAreaAnimation = 0; // turned off by other means after the review
+    AtPowerShellRun(machine(), kFirstRunAfterPlanning, [] {
+        sim::machine().animations.clientAreaAnimation = 1;
+    }); // and on again before the final scan
     PressConfirm();
     EXPECT_EQ(appState.itemStatus[1], Skipped);
     EXPECT_EQ(appState.itemStatus[2], Confirmed);
@@ -659,7 +661,7 @@ TEST_F(ChangeEngineTest, AnAnimationAlreadyOffAtApplyIsAlreadySetAndSkippedWhenO
 TEST_F(ChangeEngineTest, NothingReadyAtApplyStopsAfterPlanning) {
     LookAt(PageGamingSetup, {1});
     PressApply();
-    machine().clientAreaAnimation = 0;
+    machine().animations.clientAreaAnimation = 0;
     PressConfirm();
     EXPECT_EQ(appState.itemStatus[1], AlreadySet);
     EXPECT_EQ(PowerShellRuns(), kApplyPlanningRun + 1); // no final scan
@@ -675,8 +677,8 @@ TEST_F(ChangeEngineTest, TheGateSkipsAnItemTheScanNoLongerOffers) {
     EXPECT_EQ(ApplyItem(3, RestoreDirection), Skipped);
     appState.scan.eligible = 0;
     EXPECT_EQ(ApplyItem(2, SetupDirection), Skipped);
-    EXPECT_EQ(machine().clientAreaAnimation, 1);
-    EXPECT_EQ(machine().minimizeAnimation, 1);
+    EXPECT_EQ(machine().animations.clientAreaAnimation, 1);
+    EXPECT_EQ(machine().animations.minimizeAnimation, 1);
 }
 
 // The full name the removal uses passes the check just before the script.

@@ -25,7 +25,7 @@ class ChangeEngineTest : public SystemTest {
         appState.busyPhase = Idle;
         appState.mainWindow = sim::MainWindowHandle();
         machine().window.created = true;
-        machine().handler = [](os::WindowHandle, const os::WindowEvent& event) {
+        machine().window.handler = [](os::WindowHandle, const os::WindowEvent& event) {
             if (event.kind == os::WindowEventKind::TaskDone) {
                 HandleTaskDone();
             }
@@ -36,7 +36,7 @@ class ChangeEngineTest : public SystemTest {
     // An AMD X3D desktop on High performance: the switch to Balanced is offered.
     void UseX3dDesktopOnHighPerformance() {
         machine().inventory.processors = {sim::Processor{L"AuthenticAMD", L"AMD Ryzen 7 7800X3D 8-Core", 8}};
-        machine().activeScheme = os::kHighPerformanceSchemeGuid;
+        machine().power.activeScheme = os::kHighPerformanceSchemeGuid;
     }
 
     // The scan the user is looking at, on page, with items ticked.

@@ -606,7 +606,7 @@ TEST_F(ChangeListTest, FiveTickedItemsMakeTwoReviewPagesConfirmedOnlyFromTheLast
     ExpectButton(L"Review all pages first", change_list::kConfirmButton, cmd::None, palette::DisabledFill);
     EXPECT_EQ(FindText(L"Confirm changes"), nullptr);
     Dispatch(cmd::ConfirmChanges);
-    EXPECT_EQ(machine().threadsStarted, 0) << "not from the first page";
+    EXPECT_EQ(machine().threads.threadsStarted, 0) << "not from the first page";
 
     PaintFrame();
     Dispatch(cmd::NextPage);
@@ -628,7 +628,7 @@ TEST_F(ChangeListTest, AReadyAppMovesTheConfirmButtonRightAndWaitsForTheAcknowle
                  palette::DisabledFill);
     EXPECT_EQ(FindText(L"Done and rescan"), nullptr);
     Dispatch(cmd::ConfirmChanges);
-    EXPECT_EQ(machine().threadsStarted, 0);
+    EXPECT_EQ(machine().threads.threadsStarted, 0);
 
     PaintFrame();
     const HitArea* acknowledge = AreaOf(cmd::AcknowledgeDataLoss);

@@ -161,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PlanningTest, TheReviewSnapshotIsTheScanTheUserSaw) {
     UseX3dDesktopOnHighPerformance();
     LookAt(PageGamingSetup, {0, 3});
-    machine().activeScheme = os::kPowerSaverSchemeGuid; // changed before "Apply   →"
+    machine().power.activeScheme = os::kPowerSaverSchemeGuid; // changed before "Apply   →"
     Package(L"Microsoft.BingNews")->fullName = kNewsUpdated;
     PressApply();
     const ReviewSnapshot& snapshot = appState.reviewSnapshot;
@@ -178,7 +178,7 @@ TEST_F(PlanningTest, TheReviewSnapshotIsTheScanTheUserSaw) {
 
 TEST_F(PlanningTest, CountsTheReadyItemsAndTheReadyApps) {
     UseX3dDesktopOnHighPerformance();
-    machine().minimizeAnimation = 0; // already off
+    machine().animations.minimizeAnimation = 0; // already off
     LookAt(PageGamingSetup, {0, 1, 2, 4});
     PressApply();
     EXPECT_EQ(appState.itemStatus[0], Ready);
@@ -211,7 +211,7 @@ class PlanChangedTest : public ChangeEngineTest, public ::testing::WithParamInte
 TEST_P(PlanChangedTest, BeforeTheReview) {
     UseX3dDesktopOnHighPerformance();
     LookAt(PageGamingSetup, {0});
-    machine().activeScheme = GetParam().changedTo;
+    machine().power.activeScheme = GetParam().changedTo;
     PressApply();
     EXPECT_EQ(appState.itemStatus[0], GetParam().atReview);
 }
@@ -221,12 +221,12 @@ TEST_P(PlanChangedTest, AfterTheReviewApplyWritesNothing) {
     LookAt(PageGamingSetup, {0});
     PressApply();
     ASSERT_EQ(appState.itemStatus[0], Ready);
-    machine().activeScheme = GetParam().changedTo;
+    machine().power.activeScheme = GetParam().changedTo;
     PressConfirm();
     EXPECT_EQ(appState.viewMode, ChangeReport);
     EXPECT_EQ(appState.itemStatus[0], GetParam().atReview);
     EXPECT_FALSE(HasRecord(0));
-    EXPECT_TRUE(os::SameGuid(machine().activeScheme, GetParam().changedTo));
+    EXPECT_TRUE(os::SameGuid(machine().power.activeScheme, GetParam().changedTo));
     for (const std::string& call : machine().calls) {
         EXPECT_EQ(call.find("PowerSetActiveScheme"), std::string::npos);
         EXPECT_EQ(call.find("RegSetValueExW"), std::string::npos);
@@ -252,7 +252,7 @@ TEST_F(PlanningTest, AnItemSkippedAtTheReviewStaysSkippedWhenItBecamePossible) {
     EXPECT_EQ(appState.scan.changeOffered[1], 1); // possible now
     EXPECT_EQ(appState.itemStatus[1], Skipped);
     EXPECT_EQ(appState.itemStatus[2], Confirmed);
-    EXPECT_EQ(machine().clientAreaAnimation, 1); // never changed
+    EXPECT_EQ(machine().animations.clientAreaAnimation, 1); // never changed
     EXPECT_FALSE(HasRecord(1));
 }
 
@@ -288,7 +288,7 @@ class RestorePlanningTest : public ChangeEngineTest {
     void SetUp() override {
         ChangeEngineTest::SetUp();
         UseX3dDesktopOnHighPerformance();
-        machine().activeScheme = os::kBalancedSchemeGuid;
+        machine().power.activeScheme = os::kBalancedSchemeGuid;
         sim::PutRegistryString(kRecoverySubkey, L"Plan", kHighPerformanceScheme);
     }
 };
@@ -342,7 +342,7 @@ TEST_F(PlanningTest, AReadyAppAndSettingNeedTheAcknowledgementAndTheLastPage) {
 }
 
 TEST_F(PlanningTest, BackKeepsOnlyTheReadyItemsAndDoneRescans) {
-    machine().minimizeAnimation = 0;
+    machine().animations.minimizeAnimation = 0;
     LookAt(PageGamingSetup, {1, 2});
     PressApply();
     Dispatch(cmd::BackToPages);
@@ -357,7 +357,7 @@ TEST_F(PlanningTest, BackKeepsOnlyTheReadyItemsAndDoneRescans) {
     ASSERT_EQ(appState.readyCount, 0);
     Dispatch(cmd::Rescan); // "Done and rescan"
     EXPECT_EQ(appState.busyPhase, Scanning);
-    EXPECT_TRUE(machine().messageBoxes.empty());
+    EXPECT_TRUE(machine().dialogs.messageBoxes.empty());
     RunTask();
     EXPECT_EQ(appState.pageId, PageSystemOverview);
     EXPECT_EQ(appState.itemSelected[2], 0);

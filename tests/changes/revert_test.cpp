@@ -32,12 +32,12 @@ void PutRecord(int item, const std::wstring& text) {
 // The High performance plan was left for Balanced, as Apply records it.
 void HighPerformanceLeft() {
     PutRecord(kPlanItem, kHighPerformanceScheme);
-    sim::machine().activeScheme = os::kBalancedSchemeGuid;
+    sim::machine().power.activeScheme = os::kBalancedSchemeGuid;
 }
 
 void UseCustomScheme() {
-    sim::machine().powerSchemes.push_back(sim::PowerScheme{kCustomScheme, 26, 100});
-    sim::machine().activeScheme = kCustomScheme;
+    sim::machine().power.powerSchemes.push_back(sim::PowerScheme{kCustomScheme, 26, 100});
+    sim::machine().power.activeScheme = kCustomScheme;
 }
 
 // The app was removed for this account; with localCopy its package stays on the PC.
@@ -70,7 +70,7 @@ using Step = void (*)();
 void Nothing() {}
 
 bool ActiveIs(const os::Guid& scheme) {
-    return os::SameGuid(sim::machine().activeScheme, scheme);
+    return os::SameGuid(sim::machine().power.activeScheme, scheme);
 }
 
 struct TransitionRow {
@@ -94,10 +94,10 @@ bool OnCustom() {
     return ActiveIs(kCustomScheme);
 }
 bool ControlsOff() {
-    return sim::machine().clientAreaAnimation == 0;
+    return sim::machine().animations.clientAreaAnimation == 0;
 }
 bool ControlsOn() {
-    return sim::machine().clientAreaAnimation == 1;
+    return sim::machine().animations.clientAreaAnimation == 1;
 }
 bool NewsBack() {
     return NewsInstalled();
@@ -160,7 +160,7 @@ void RewritePlanRecordAfterTheRecheck() {
 }
 void SwitchToHighPerformanceAfterTheRecheck() {
     sim::machine().BeforeCall(sim::Call::PowerReadFriendlyName,
-                              [] { sim::machine().activeScheme = os::kHighPerformanceSchemeGuid; });
+                              [] { sim::machine().power.activeScheme = os::kHighPerformanceSchemeGuid; });
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -168,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // scan
         TransitionRow{"ScanRecordAbsent", kPlanItem,
-                      [] { sim::machine().activeScheme = os::kBalancedSchemeGuid; }, Nothing, NoRecord,
+                      [] { sim::machine().power.activeScheme = os::kBalancedSchemeGuid; }, Nothing, NoRecord,
                       NoRecord, std::nullopt, OnBalanced},
         TransitionRow{"ScanRecordUnusable", kPlanItem, [] { PutRecord(kPlanItem, kBalancedScheme); }, Nothing,
                       Untouched, Untouched, kBalancedScheme, OnBalanced},
@@ -183,27 +183,27 @@ INSTANTIATE_TEST_SUITE_P(
                       [] { PutRecord(kPlanItem, kPowerSaverScheme); }, Restorable, Untouched,
                       kPowerSaverScheme, OnBalanced},
         TransitionRow{"Pass1RestorableNowOriginal", kPlanItem, HighPerformanceLeft,
-                      [] { sim::machine().activeScheme = os::kHighPerformanceSchemeGuid; }, Restorable,
+                      [] { sim::machine().power.activeScheme = os::kHighPerformanceSchemeGuid; }, Restorable,
                       AlreadyOriginal, std::nullopt, OnHighPerformance},
         TransitionRow{"Pass1RestorableNowCustom", kPlanItem, HighPerformanceLeft, UseCustomScheme, Restorable,
                       Untouched, kHighPerformanceScheme, OnCustom},
         TransitionRow{"Pass1AlreadyOriginalStillOriginal", kPlanItem,
                       [] {
                           PutRecord(kPlanItem, kHighPerformanceScheme);
-                          sim::machine().activeScheme = os::kHighPerformanceSchemeGuid;
+                          sim::machine().power.activeScheme = os::kHighPerformanceSchemeGuid;
                       },
                       Nothing, AlreadyOriginal, AlreadyOriginal, std::nullopt, OnHighPerformance},
         TransitionRow{"Pass1AlreadyOriginalChangedAgain", kPlanItem,
                       [] {
                           PutRecord(kPlanItem, kHighPerformanceScheme);
-                          sim::machine().activeScheme = os::kHighPerformanceSchemeGuid;
+                          sim::machine().power.activeScheme = os::kHighPerformanceSchemeGuid;
                       },
-                      [] { sim::machine().activeScheme = os::kBalancedSchemeGuid; }, AlreadyOriginal,
+                      [] { sim::machine().power.activeScheme = os::kBalancedSchemeGuid; }, AlreadyOriginal,
                       Untouched, kHighPerformanceScheme, OnBalanced},
         TransitionRow{"Pass1AlreadyOriginalRecordRewritten", kPlanItem,
                       [] {
                           PutRecord(kPlanItem, kHighPerformanceScheme);
-                          sim::machine().activeScheme = os::kHighPerformanceSchemeGuid;
+                          sim::machine().power.activeScheme = os::kHighPerformanceSchemeGuid;
                       },
                       [] { PutRecord(kPlanItem, kPowerSaverScheme); }, AlreadyOriginal, Untouched,
                       kPowerSaverScheme, OnHighPerformance},
@@ -218,14 +218,14 @@ INSTANTIATE_TEST_SUITE_P(
         TransitionRow{"Pass3PowerSaverRestored", kPlanItem,
                       [] {
                           PutRecord(kPlanItem, kPowerSaverScheme);
-                          sim::machine().activeScheme = os::kBalancedSchemeGuid;
+                          sim::machine().power.activeScheme = os::kBalancedSchemeGuid;
                       },
                       Nothing, Restorable, Restored, std::nullopt,
                       [] { return ActiveIs(os::kPowerSaverSchemeGuid); }},
         TransitionRow{"Pass3AnimationRestored", kControlsItem,
                       [] {
                           PutRecord(kControlsItem, L"on");
-                          sim::machine().clientAreaAnimation = 0;
+                          sim::machine().animations.clientAreaAnimation = 0;
                       },
                       Nothing, Restorable, Restored, std::nullopt, ControlsOn},
         TransitionRow{"Pass3AppRegisteredAgain", kNewsItem, [] { NewsRemoved(true); }, Nothing, Restorable,
@@ -236,7 +236,7 @@ INSTANTIATE_TEST_SUITE_P(
         TransitionRow{"Pass3AnimationCallFails", kControlsItem,
                       [] {
                           PutRecord(kControlsItem, L"on");
-                          sim::machine().clientAreaAnimation = 0;
+                          sim::machine().animations.clientAreaAnimation = 0;
                           sim::machine().Fail(sim::Call::SystemParametersInfoW_SetClientAreaAnimation,
                                               os::kErrorAccessDenied);
                       },
@@ -256,7 +256,7 @@ INSTANTIATE_TEST_SUITE_P(
         TransitionRow{"Pass4FailedCallButOriginalSeen", kPlanItem, HighPerformanceLeft,
                       [] {
                           sim::machine().BeforeCall(sim::Call::PowerSetActiveScheme, [] {
-                              sim::machine().activeScheme = os::kHighPerformanceSchemeGuid;
+                              sim::machine().power.activeScheme = os::kHighPerformanceSchemeGuid;
                           });
                           sim::machine().Fail(sim::Call::PowerSetActiveScheme, os::kErrorAccessDenied);
                       },
@@ -266,18 +266,18 @@ INSTANTIATE_TEST_SUITE_P(
                           // pass 1 reads it on; it is off again when pass 4 reads it
                           sim::machine().BeforeCall(
                               sim::Call::SystemParametersInfoW_GetAnimation,
-                              [] { sim::machine().minimizeAnimation = 0; }, 2);
+                              [] { sim::machine().animations.minimizeAnimation = 0; }, 2);
                       },
                       AlreadyOriginal, Untouched, L"on",
-                      [] { return sim::machine().minimizeAnimation == 0; }},
+                      [] { return sim::machine().animations.minimizeAnimation == 0; }},
         TransitionRow{"Pass4PlanSwitchIgnored", kPlanItem, HighPerformanceLeft,
-                      [] { sim::machine().schemeSwitchIgnored = true; }, Restorable, RetryLater,
+                      [] { sim::machine().power.schemeSwitchIgnored = true; }, Restorable, RetryLater,
                       kHighPerformanceScheme, OnBalanced},
         TransitionRow{"Pass4AnimationChangeIgnored", kControlsItem,
                       [] {
                           PutRecord(kControlsItem, L"on");
-                          sim::machine().clientAreaAnimation = 0;
-                          sim::machine().animationChangeIgnored = true;
+                          sim::machine().animations.clientAreaAnimation = 0;
+                          sim::machine().animations.animationChangeIgnored = true;
                       },
                       Nothing, Restorable, RetryLater, L"on", ControlsOff},
         TransitionRow{"Pass4AppGoneAgain", kNewsItem, [] { NewsRemoved(true); },
@@ -359,7 +359,7 @@ TEST_F(RevertTest, AnUnknownActivePlanOrAnimationIsUntouched) {
 
 TEST_F(RevertTest, APlanWhoseSchemeIsNoLongerInstalledIsUntouched) {
     HighPerformanceLeft();
-    machine().powerSchemes.erase(machine().powerSchemes.begin() + 1); // High performance
+    machine().power.powerSchemes.erase(machine().power.powerSchemes.begin() + 1); // High performance
     PressRevertAll();
     EXPECT_EQ(StateOf(kPlanItem), Untouched);
 }
@@ -376,7 +376,7 @@ TEST_F(RevertTest, ARescanBeforeTheReviewForgetsTheEntriesOfTheLastOne) {
     HighPerformanceLeft();
     PressRevertAll();
     ASSERT_EQ(StateOf(kPlanItem), Restorable);
-    sim::machine().registry.clear();
+    sim::machine().registry.keys.clear();
     PressRevertAll();
     EXPECT_EQ(StateOf(kPlanItem), NoRecord);
     EXPECT_EQ(appState.recoveryEntries[kPlanItem].savedValue[0], L'\0');
@@ -389,8 +389,8 @@ TEST_F(RevertTest, RestoresEveryRecordedItemAndLeavesNoRecord) {
     HighPerformanceLeft();
     PutRecord(kControlsItem, L"on");
     PutRecord(kWindowsItem, L"on");
-    machine().clientAreaAnimation = 0;
-    machine().minimizeAnimation = 0;
+    machine().animations.clientAreaAnimation = 0;
+    machine().animations.minimizeAnimation = 0;
     NewsRemoved(true);
     PressRevertAll();
     ASSERT_EQ(appState.actionableCount, 4);
@@ -401,20 +401,20 @@ TEST_F(RevertTest, RestoresEveryRecordedItemAndLeavesNoRecord) {
         EXPECT_FALSE(HasRecord(item)) << item;
     }
     EXPECT_TRUE(OnHighPerformance());
-    EXPECT_EQ(machine().clientAreaAnimation, 1);
-    EXPECT_EQ(machine().minimizeAnimation, 1);
+    EXPECT_EQ(machine().animations.clientAreaAnimation, 1);
+    EXPECT_EQ(machine().animations.minimizeAnimation, 1);
     EXPECT_TRUE(NewsInstalled());
 }
 
 TEST_F(RevertTest, AnUntouchedEntryKeepsItsRecordAndIsNeverActedOn) {
     PutRecord(kControlsItem, L"off"); // unusable
-    machine().clientAreaAnimation = 0;
+    machine().animations.clientAreaAnimation = 0;
     HighPerformanceLeft();
     PressRevertAll();
     PressConfirmRevertAll();
     EXPECT_EQ(StateOf(kControlsItem), Untouched);
     EXPECT_EQ(Record(kControlsItem), L"off");
-    EXPECT_EQ(machine().clientAreaAnimation, 0);
+    EXPECT_EQ(machine().animations.clientAreaAnimation, 0);
 }
 
 TEST_F(RevertTest, NeitherTaskTouchesTheChangeListOrTheSelection) {
@@ -443,7 +443,7 @@ TEST_F(RevertTest, DoneAndRescanInTheReportStartsAScan) {
     ASSERT_EQ(appState.viewMode, RecoveryReport);
     Dispatch(cmd::Rescan);
     EXPECT_EQ(appState.busyPhase, Scanning);
-    EXPECT_TRUE(machine().messageBoxes.empty());
+    EXPECT_TRUE(machine().dialogs.messageBoxes.empty());
     RunTask();
     EXPECT_EQ(appState.viewMode, Pages);
     EXPECT_EQ(appState.pageId, PageSystemOverview);
@@ -454,7 +454,7 @@ TEST_F(RevertTest, DoneAndRescanInTheReportStartsAScan) {
 TEST_F(RevertTest, AnApplyCutShortIsPutBackAndItsUnusedRecordsCleared) {
     HighPerformanceLeft();
     PutRecord(kControlsItem, L"on");
-    machine().clientAreaAnimation = 0;
+    machine().animations.clientAreaAnimation = 0;
     PutRecord(kWindowsItem, L"on"); // written, the process ended before the change
     PutRecord(kNewsItem, kNewsFullName);
     PressRevertAll();
@@ -467,8 +467,8 @@ TEST_F(RevertTest, AnApplyCutShortIsPutBackAndItsUnusedRecordsCleared) {
     EXPECT_EQ(StateOf(kWindowsItem), AlreadyOriginal);
     EXPECT_EQ(StateOf(kNewsItem), AlreadyOriginal);
     EXPECT_TRUE(OnHighPerformance());
-    EXPECT_EQ(machine().clientAreaAnimation, 1);
-    EXPECT_EQ(machine().minimizeAnimation, 1);
+    EXPECT_EQ(machine().animations.clientAreaAnimation, 1);
+    EXPECT_EQ(machine().animations.minimizeAnimation, 1);
     EXPECT_TRUE(NewsInstalled());
     EXPECT_EQ(machine().inventory.packages.size(), packages) << "nothing the user had is removed";
     EXPECT_TRUE(machine().inventory.removedPackages.empty());
@@ -489,7 +489,7 @@ class RevertGamingTest : public RevertTest {
         appState.gaming.durationMinutes = 30;
     }
     void StartSession() {
-        machine().messageBoxAnswers.push_back(os::kAnswerYes);
+        machine().dialogs.messageBoxAnswers.push_back(os::kAnswerYes);
         StartGamingSession();
         ASSERT_TRUE(SessionRuns());
         ASSERT_EQ(appState.gaming.trackedCount, 2);
@@ -523,7 +523,7 @@ TEST_F(RevertGamingTest, ASessionThatTimedOutBeforeTheConfirmEndedBeforeConfirma
     StartSession();
     PressRevertAll();
     ASSERT_EQ(StateOf(kGamingEntry), Restorable);
-    machine().tickCount += 31 * 60000ull;
+    machine().desktop.tickCount += 31 * 60000ull;
     HandleTimerTick(); // idle again: the timer ends the session
     ASSERT_FALSE(SessionRuns());
     ASSERT_EQ(ClassOf(100), os::kNormalPriorityClass);
@@ -577,7 +577,7 @@ TEST_F(RevertGamingTest, AFailedSessionRecordIsListedButNotActionable) {
 
 TEST_F(RevertGamingTest, TheTimerLeavesAnExpiredSessionToTheRecoveryTasks) {
     StartSession();
-    machine().tickCount += 31 * 60000ull;
+    machine().desktop.tickCount += 31 * 60000ull;
     for (BusyPhase phase : {CheckingRecords, Restoring}) {
         appState.busyPhase = phase;
         HandleTimerTick();
@@ -597,7 +597,7 @@ TEST_F(RevertGamingTest, LogOffDuringRevertAllLeavesTheSessionToTheWorker) {
     appState.pageIndex = 0;
     Dispatch(cmd::ConfirmRevertAll);
     ASSERT_EQ(appState.busyPhase, Restoring);
-    machine().handler = [](os::WindowHandle window, const os::WindowEvent& event) {
+    machine().window.handler = [](os::WindowHandle window, const os::WindowEvent& event) {
         return HandleMainWindowEvent(window, event);
     };
     sim::Deliver(os::WindowEventKind::EndSession, 1);

@@ -170,12 +170,12 @@ TEST_F(CanvasTest, AnInfoRowIsALabelColumnAndAValueColumn) {
 }
 
 TEST_F(CanvasTest, TheFiveFontsAreCreatedWithTheirHeightsAndWeights) {
-    ASSERT_EQ(machine().fonts.size(), 5u);
+    ASSERT_EQ(machine().canvas.fonts.size(), 5u);
     const int heights[] = {14, 15, 16, 21, 27};
     const int weights[] = {600, 400, 600, 600, 600};
     for (int i = 0; i < 5; ++i) {
-        EXPECT_EQ(machine().fonts[i].height, heights[i]);
-        EXPECT_EQ(machine().fonts[i].weight, weights[i]);
+        EXPECT_EQ(machine().canvas.fonts[i].height, heights[i]);
+        EXPECT_EQ(machine().canvas.fonts[i].weight, weights[i]);
     }
 }
 

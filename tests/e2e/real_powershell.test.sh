@@ -56,60 +56,55 @@ for source_profile in "$E2E_ROOT"/tools/standins/profiles/*.profile "$E2E_ROOT"/
     echo "$name: strict mode names no missing property or unset variable"
 done
 
-# --- the Store app scripts in each situation of the stand-in's script table ------------
+# --- the Store app scripts in each situation of the case table --------------------------
+# tests/support/store_app_script_cases.txt, which the simulated machine is held to
+# as well. The stand-in's "*line-end", "*after" and "*hold-removal" lines stand for
+# output no PowerShell host writes, and for a pause; they are the Windows suite's alone.
 news=Microsoft.BingNews_4.55.62231.0_x64__8wekyb3d8bbwe
 news_updated=Microsoft.BingNews_4.56.1.0_x64__8wekyb3d8bbwe
 news_other_family=Microsoft.BingNews_4.55.62231.0_x64__0otherpublisher
 check_text=$(printf "$register_script" Microsoft.BingNews 8wekyb3d8bbwe Microsoft.BingNews 0 Microsoft.BingNews)
 register_text=$(printf "$register_script" Microsoft.BingNews 8wekyb3d8bbwe Microsoft.BingNews 1 Microsoft.BingNews)
 remove_text=$(printf "$remove_script" Microsoft.BingNews "$news" Microsoft.BingNews)
-# A situation: its name, the script, and the [packages] lines, "|" between lines.
-# The stand-in's "*line-end" and "*after" lines stand for output no PowerShell host
-# writes, and "*hold-removal" for a pause; those situations are the stand-in's alone.
-situations=(
-    "present check $news installed"
-    "warning-before-present check $news installed|*warning The package is being serviced."
-    "missing check $news removed copy"
-    "two-main-packages check $news installed|$news_updated installed"
-    "another-family check $news_other_family installed"
-    "status-not-ok check $news installed status=Disabled"
-    "package-query-throws check $news installed|*fail"
-    "registers-from-a-local-copy register $news removed copy"
-    "no-local-copy-left register $news removed"
-    "already-present register $news installed"
-    "removed remove $news installed copy"
-    "warning-then-removed remove $news installed copy|*warning The package is being serviced."
-    "already-absent remove $news removed copy"
-    "warning-before-already-absent remove $news removed copy|*warning The package is being serviced."
-    "two-main-packages remove $news installed|$news_updated installed"
-    "updated-since-the-review remove $news_updated installed"
-    "non-removable remove $news installed nonremovable"
-    "framework remove $news installed framework"
-    "still-present-after-removal remove $news installed sticky"
-    "removal-throws remove $news installed locked"
-)
-for situation in "${situations[@]}"; do
-    read -r name script lines <<<"$situation"
+
+# The states (installed or removed) of a profile's package lines, in order.
+states_of() {
+    packages_of "$1" | awk '!/^\*/ { printf "%s%s", (n++ ? " " : ""), $2 }'
+}
+
+cases=0
+while IFS='|' read -r name script exit_code output states lines; do
+    case $name in '' | '#'*) continue ;; esac
+    cases=$((cases + 1))
     case $script in
     check) text=$check_text ;;
     register) text=$register_text ;;
     remove) text=$remove_text ;;
+    *) fail "$name: no script $script" ;;
     esac
+    lines=${lines//NEWS_OTHER_FAMILY/$news_other_family}
+    lines=${lines//NEWS_UPDATED/$news_updated}
+    lines=${lines//NEWS/$news}
+    printf '%b' "$output" >"$work/$script-$name.expected"
     for side in standin real strict; do
         printf '# %s\n[packages]\n%s\n' "$name" "${lines//|/$'\n'}" >"$work/$script-$name.$side.profile"
     done
     run_standin "$work/$script-$name.standin.profile" "$text" "$work/$script-$name.standin.out"
     run_real "$work/$script-$name.real.profile" "$text" "$work/$script-$name.real.out"
-    [ "$STANDIN_STATUS" = "$REAL_STATUS" ] ||
-        fail "$script $name: exit code $REAL_STATUS in PowerShell, $STANDIN_STATUS from the stand-in ($(cat "$work/$script-$name.real.out.err"))"
-    cmp -s "$work/$script-$name.standin.out" "$work/$script-$name.real.out" ||
-        fail "$script $name: PowerShell printed '$(sed 's/\r/\\r/g' "$work/$script-$name.real.out")'," \
-            "the stand-in '$(sed 's/\r/\\r/g' "$work/$script-$name.standin.out")'"
-    [ "$(packages_of "$work/$script-$name.standin.profile")" = "$(packages_of "$work/$script-$name.real.profile")" ] ||
-        fail "$script $name: the packages afterwards differ: $(packages_of "$work/$script-$name.real.profile")"
+    for side in standin real; do
+        if [ $side = standin ]; then status=$STANDIN_STATUS; else status=$REAL_STATUS; fi
+        [ "$status" = "$exit_code" ] ||
+            fail "$script $name: exit code $status from $side, the table says $exit_code ($(cat "$work/$script-$name.$side.out.err"))"
+        cmp -s "$work/$script-$name.$side.out" "$work/$script-$name.expected" ||
+            fail "$script $name: $side printed '$(sed 's/\r/\\r/g' "$work/$script-$name.$side.out")'," \
+                "the table says '$(sed 's/\r/\\r/g' "$work/$script-$name.expected")'"
+        [ "$(states_of "$work/$script-$name.$side.profile")" = "$states" ] ||
+            fail "$script $name: the packages afterwards in $side are '$(states_of "$work/$script-$name.$side.profile")', the table says '$states'"
+    done
     run_real "$work/$script-$name.strict.profile" "$STRICT_PREFIX$text" "$work/$script-$name.strict.out"
-    [ "$REAL_STATUS" = "$STANDIN_STATUS" ] && cmp -s "$work/$script-$name.real.out" "$work/$script-$name.strict.out" ||
+    [ "$REAL_STATUS" = "$exit_code" ] && cmp -s "$work/$script-$name.real.out" "$work/$script-$name.strict.out" ||
         fail "$script $name: strict mode changed the outcome: $(cat "$work/$script-$name.strict.out.err")"
-    echo "$script $name: exit $REAL_STATUS, '$(sed 's/\r/\\r/g' "$work/$script-$name.real.out" | tr '\n' '|')' in both"
-done
+    echo "$script $name: exit $REAL_STATUS, '$(sed 's/\r/\\r/g' "$work/$script-$name.real.out" | tr '\n' '|')' in both, as the table says"
+done <"$E2E_ROOT/tests/support/store_app_script_cases.txt"
+[ "$cases" -ge 20 ] || fail "only $cases Store app script cases were read"
 echo "real PowerShell and the stand-in agree"

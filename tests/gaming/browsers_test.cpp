@@ -66,7 +66,7 @@ TEST_F(EnumerateBrowsersTest, ListsTheBrowsersOfThisUserAndSessionWithCountsAndW
     EXPECT_EQ(list.workingSetMiB[kEdge], 150u);
     EXPECT_EQ(list.workingSetMiB[kBrave], 0u);
     EXPECT_EQ(CallCount("OpenProcess "), 4); // a process of another name is never opened
-    for (const sim::ProcessHandleRecord& handle : machine().processHandles) {
+    for (const sim::ProcessHandleRecord& handle : machine().processTable.processHandles) {
         EXPECT_EQ(handle.access, os::kProcessQueryLimitedInformation);
     }
 }
@@ -209,7 +209,8 @@ TEST_F(IdentifyBrowserProcessTest, TrustsTheImagePathNotTheSnapshotName) {
         os::OpenProcessWithAccess(602, os::kProcessQueryLimitedInformation, &error));
     EXPECT_EQ(IdentifyBrowserProcess(first.Get(), kChrome), 0u);
     EXPECT_EQ(IdentifyBrowserProcess(second.Get(), kBrave), CreatedAt(602));
-    EXPECT_EQ(machine().tokens.size(), 2u); // the disguised one stops at its image, before any token
+    EXPECT_EQ(machine().processTable.tokens.size(),
+              2u); // the disguised one stops at its image, before any token
 }
 
 // --- one priority change -------------------------------------------------------------------
@@ -246,7 +247,7 @@ TEST_P(ChangeRecordPriorityTest, GivesTheOutcomeOfItsSituation) {
     run.situation.situation(record);
     // The class each process had before: the one with the record's id and any other.
     std::vector<uint32_t> before;
-    for (const sim::Process& process : machine().processes) {
+    for (const sim::Process& process : machine().processTable.processes) {
         before.push_back(process.priorityClass);
     }
 
@@ -260,10 +261,11 @@ TEST_P(ChangeRecordPriorityTest, GivesTheOutcomeOfItsSituation) {
     }
     if (CallCount("SetPriorityClass") == 0) {
         for (size_t i = 0; i < before.size(); ++i) {
-            EXPECT_EQ(machine().processes[i].priorityClass, before[i]) << "process " << i << " was changed";
+            EXPECT_EQ(machine().processTable.processes[i].priorityClass, before[i])
+                << "process " << i << " was changed";
         }
     }
-    for (const sim::ProcessHandleRecord& handle : machine().processHandles) {
+    for (const sim::ProcessHandleRecord& handle : machine().processTable.processHandles) {
         EXPECT_EQ(handle.access, os::kProcessQueryLimitedInformation | os::kProcessSetInformation);
     }
 }
@@ -280,7 +282,7 @@ const PriorityCase kPriorityCases[] = {
      [](BrowserProcessRecord&) {
          sim::EndProcess(kId);
          sim::Process other = sim::BrowserProcess(kId, L"game.exe", CreatedAt(kId) + 1);
-         other.priorityClass = sim::machine().processes[0].priorityClass;
+         other.priorityClass = sim::machine().processTable.processes[0].priorityClass;
          sim::AddProcess(other);
      },
      PriorityOutcome::Unresolved, PriorityOutcome::Unresolved},

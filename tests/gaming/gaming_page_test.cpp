@@ -264,7 +264,7 @@ class FaceTest : public GamingPageTest, public ::testing::WithParamInterface<Fac
 
 TEST_P(FaceTest, TheSessionStateChoosesTheFaceTheHeadlineAndTheMainButton) {
     const FaceCase c = GetParam();
-    machine().tickCount = 1000000;
+    machine().desktop.tickCount = 1000000;
     RunSession(c.running ? 1000000 + 30 * kMinute : 0, c.tracked);
     appState.gaming.leftoverPending = c.leftoverPending;
     appState.gaming.persistFailed = c.persistFailed;
@@ -301,7 +301,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FaceCase>& test) { return std::string(test.param.name); });
 
 TEST_F(GamingPageTest, ThePanelItsTextsAndButtonsAtTheirPlaces) {
-    RunSession(machine().tickCount + 60 * kMinute, 2);
+    RunSession(machine().desktop.tickCount + 60 * kMinute, 2);
     Paint();
     const std::vector<sim::CanvasOp> panel = FillsAt(gaming_layout::kSessionPanel);
     ASSERT_EQ(panel.size(), 1u);
@@ -332,7 +332,7 @@ TEST_F(GamingPageTest, ThePanelItsTextsAndButtonsAtTheirPlaces) {
 }
 
 TEST_F(GamingPageTest, TheLinkButtonSaysUnlinkWhileAWindowIsLinked) {
-    RunSession(machine().tickCount + kMinute, 1);
+    RunSession(machine().desktop.tickCount + kMinute, 1);
     appState.gaming.linkedWindow = sim::MainWindowHandle();
     Paint();
     EXPECT_EQ(TextIn(gaming_layout::kLinkButton), L"Unlink window");
@@ -346,7 +346,7 @@ struct CountdownCase {
 class CountdownTest : public GamingPageTest, public ::testing::WithParamInterface<CountdownCase> {};
 
 TEST_P(CountdownTest, TheBodyShowsTheCountdownWhileItRunsAndThenTheStatus) {
-    RunSession(machine().tickCount + kMinute, 1);
+    RunSession(machine().desktop.tickCount + kMinute, 1);
     appState.gaming.linkCountdown = GetParam().countdown;
     FormatText(appState.gaming.statusText, L"Linked to the selected window. Closing it ends this session.");
     Paint();
@@ -374,7 +374,7 @@ class HeadlineMinutesTest : public GamingPageTest,
 TEST_P(HeadlineMinutesTest, WholeMinutesRoundedUpAndZeroFromTheDeadlineOn) {
     const HeadlineMinutesCase c = GetParam();
     const uint64_t deadline = 500 * kMinute;
-    machine().tickCount = static_cast<uint64_t>(static_cast<int64_t>(deadline) - c.beforeDeadline);
+    machine().desktop.tickCount = static_cast<uint64_t>(static_cast<int64_t>(deadline) - c.beforeDeadline);
     RunSession(deadline, 2);
     Paint();
     EXPECT_EQ(Headline(), c.headline);
@@ -403,7 +403,7 @@ TEST(RemainingMinutes, NearTheEndsOfTheTickRange) {
 
 TEST_F(GamingPageTest, RowCommandsFlipTheirKindsSelectionInEveryState) {
     for (bool running : {false, true}) {
-        RunSession(running ? machine().tickCount + kMinute : 0, running ? 1 : 0);
+        RunSession(running ? machine().desktop.tickCount + kMinute : 0, running ? 1 : 0);
         for (int kind = 0; kind < kBrowserKindCount; ++kind) {
             EXPECT_TRUE(HandleGamingCommand(cmd::FirstBrowserRow + kind));
             EXPECT_EQ(appState.gaming.selectedKinds[kind], 1);
@@ -428,7 +428,7 @@ TEST_F(GamingPageTest, UnusedIdsAreNotHandled) {
 }
 
 TEST_F(GamingPageTest, LinkStartsTheEightSecondsAgainAndUnlinkKeepsTheDeadline) {
-    const uint64_t deadline = machine().tickCount + 30 * kMinute;
+    const uint64_t deadline = machine().desktop.tickCount + 30 * kMinute;
     RunSession(deadline, 1);
     EXPECT_TRUE(HandleGamingCommand(cmd::LinkWindow));
     EXPECT_EQ(appState.gaming.linkCountdown, 8);
@@ -483,7 +483,7 @@ class HeaderTest : public GamingPageTest, public ::testing::WithParamInterface<H
 
 TEST_P(HeaderTest, TheHeaderShowsTheSessionOrTheRecoveryHintOnEveryPage) {
     const HeaderCase c = GetParam();
-    RunSession(c.running ? machine().tickCount + kMinute : 0, c.tracked);
+    RunSession(c.running ? machine().desktop.tickCount + kMinute : 0, c.tracked);
     appState.gaming.leftoverPending = c.leftoverPending;
     appState.gaming.persistFailed = c.persistFailed;
     appState.usageCaptureTarget = c.capture ? 0 : -1;
@@ -521,7 +521,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<HeaderCase>& test) { return std::string(test.param.name); });
 
 TEST_F(GamingPageTest, TheSessionButtonOpensTheRunningSessionFromAnotherPage) {
-    RunSession(machine().tickCount + 30 * kMinute, 2);
+    RunSession(machine().desktop.tickCount + 30 * kMinute, 2);
     appState.pageId = PageBeforeAfter;
     Paint();
     Dispatch(PageGamingSession);
@@ -574,10 +574,10 @@ TEST_F(GamingPageTest, ReviewSessionThenEndSessionTurnThePageToThePanelAndBack) 
     Browser(32, L"chrome.exe");
     Dispatch(cmd::RefreshProcesses);
     Dispatch(cmd::FirstBrowserRow);
-    machine().messageBoxAnswers.push_back(os::kAnswerYes);
+    machine().dialogs.messageBoxAnswers.push_back(os::kAnswerYes);
     Dispatch(cmd::StartSession);
-    ASSERT_EQ(machine().messageBoxes.size(), 1u);
-    EXPECT_EQ(machine().messageBoxes[0].caption, L"Review gaming session");
+    ASSERT_EQ(machine().dialogs.messageBoxes.size(), 1u);
+    EXPECT_EQ(machine().dialogs.messageBoxes[0].caption, L"Review gaming session");
     EXPECT_EQ(ClassOf(31), os::kBelowNormalPriorityClass);
     Paint();
     EXPECT_EQ(Headline(), L"60 min remaining    /    2 tracked processes");
@@ -600,10 +600,10 @@ TEST_F(GamingPageTest, ReviewPreviousSessionAsksAgainAndCancelKeepsThePanel) {
     sim::PutRegistryValue(L"Software\\Quillmarsh\\Recovery", L"BrowserSession", 3 /* REG_BINARY */,
                           std::vector<uint8_t>(16, 0));
     appState.gaming.leftoverPending = true;
-    machine().messageBoxAnswers.push_back(os::kAnswerCancel);
+    machine().dialogs.messageBoxAnswers.push_back(os::kAnswerCancel);
     Dispatch(cmd::EndSession);
-    ASSERT_EQ(machine().messageBoxes.size(), 1u);
-    EXPECT_EQ(machine().messageBoxes[0].caption, L"Previous Gaming Mode session");
+    ASSERT_EQ(machine().dialogs.messageBoxes.size(), 1u);
+    EXPECT_EQ(machine().dialogs.messageBoxes[0].caption, L"Previous Gaming Mode session");
     Paint();
     EXPECT_EQ(Headline(), L"Recovery pending");
     EXPECT_EQ(MainButton(), L"Review previous session");

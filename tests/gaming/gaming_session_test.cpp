@@ -86,14 +86,14 @@ class SessionTest : public GamingTest {
         appState.gaming.selectedKinds[kChrome] = 1;
     }
     void StartAnswering(int answer) {
-        machine().messageBoxAnswers.push_back(answer);
+        machine().dialogs.messageBoxAnswers.push_back(answer);
         StartGamingSession();
     }
     void StartRunning() {
         StartAnswering(os::kAnswerYes);
         ASSERT_EQ(StateNow(), State::Running);
     }
-    int MessageBoxCount() const { return static_cast<int>(sim::machine().messageBoxes.size()); }
+    int MessageBoxCount() const { return static_cast<int>(sim::machine().dialogs.messageBoxes.size()); }
 };
 
 // --- starting -------------------------------------------------------------------------
@@ -127,7 +127,7 @@ TEST_F(SessionTest, TheConfirmationNamesTheDurationAndEachSelectedBrowserWithPro
     appState.gaming.durationMinutes = 120;
     StartAnswering(os::kAnswerNo);
     ASSERT_EQ(MessageBoxCount(), 1);
-    const sim::Machine::MessageBoxRecord& box = machine().messageBoxes[0];
+    const sim::MessageBoxRecord& box = machine().dialogs.messageBoxes[0];
     EXPECT_EQ(box.caption, L"Review gaming session");
     EXPECT_EQ(box.flags, os::kMessageBoxYesNo | os::kMessageBoxSecondDefault);
     EXPECT_EQ(box.owner, sim::MainWindowHandle());
@@ -142,16 +142,16 @@ TEST_F(SessionTest, TheConfirmationNamesTheDurationAndEachSelectedBrowserWithPro
 
 TEST_F(SessionTest, TheDeadlineCountsFromTheLoweringNotFromTheConfirmation) {
     appState.gaming.durationMinutes = 30;
-    machine().whileNextMessageBoxOpen = [] { sim::machine().tickCount += 7 * kMinute; };
-    machine().BeforeCall(sim::Call::SetPriorityClass, [] { sim::machine().tickCount += 1500; });
-    const uint64_t asked = machine().tickCount;
+    machine().dialogs.whileNextMessageBoxOpen = [] { sim::machine().desktop.tickCount += 7 * kMinute; };
+    machine().BeforeCall(sim::Call::SetPriorityClass, [] { sim::machine().desktop.tickCount += 1500; });
+    const uint64_t asked = machine().desktop.tickCount;
     StartRunning();
     EXPECT_EQ(appState.gaming.deadlineTick, asked + 7 * kMinute + 1500 + 30 * kMinute);
 }
 
 TEST_F(SessionTest, OneVerifiedAndOneUnresolvedRunsForTheFullDuration) {
     Running(104).deniedAccess = os::kProcessSetInformation; // listed and re-identified, never changed
-    const uint64_t started = machine().tickCount;
+    const uint64_t started = machine().desktop.tickCount;
     StartRunning();
     EXPECT_EQ(appState.gaming.deadlineTick, started + 60 * kMinute);
     EXPECT_EQ(Tracked(), (std::vector<BrowserProcessRecord>{RecordOf(100, kChrome), RecordOf(104, kChrome)}));
@@ -159,10 +159,10 @@ TEST_F(SessionTest, OneVerifiedAndOneUnresolvedRunsForTheFullDuration) {
     EXPECT_EQ(Status(),
               L"1 verified    /    1 skipped or unverified. Use Link window to end when a game closes.");
 
-    machine().tickCount = started + 60 * kMinute - 1;
+    machine().desktop.tickCount = started + 60 * kMinute - 1;
     GamingSessionTick();
     EXPECT_EQ(StateNow(), State::Running);
-    machine().tickCount += 1;
+    machine().desktop.tickCount += 1;
     GamingSessionTick();
     EXPECT_EQ(ClassOf(100), os::kNormalPriorityClass);
     EXPECT_EQ(StateNow(), State::RecoveryPending); // 104 still cannot be settled
@@ -223,7 +223,7 @@ TEST_P(StartOutcomeTest, EndsInItsState) {
     EXPECT_EQ(StateNow(), c.state);
     EXPECT_EQ(Status(), c.status == nullptr ? before : std::wstring(c.status));
     EXPECT_EQ(StoredBytes(), LayoutOf(Tracked()));
-    machine().messageBoxAnswers.clear();
+    machine().dialogs.messageBoxAnswers.clear();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -240,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(
         StartCase{"BoxFailed", [] {}, 0, State::Idle, nullptr},
         StartCase{"EveryProcessRestartedWhileAsked",
                   [] {
-                      sim::machine().whileNextMessageBoxOpen = [] {
+                      sim::machine().dialogs.whileNextMessageBoxOpen = [] {
                           sim::ReuseProcessId(100, CreatedAt(100) + 1);
                           sim::EndProcess(104);
                           Browser(112, L"chrome.exe"); // new: never a candidate
@@ -249,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
                   os::kAnswerYes, State::Idle, L"All selected processes changed or exited. Nothing applied."},
         StartCase{"ChangedByTheUserWhileAsked",
                   [] {
-                      sim::machine().whileNextMessageBoxOpen = [] {
+                      sim::machine().dialogs.whileNextMessageBoxOpen = [] {
                           sim::ChangePriorityBehindTheProgramsBack(100, os::kHighPriorityClass);
                           sim::ChangePriorityBehindTheProgramsBack(104, os::kBelowNormalPriorityClass);
                       };
@@ -425,7 +425,7 @@ class LeftoverPromptTest : public SessionTest {
         StoreSession({RecordOf(100, kChrome), RecordOf(104, kChrome)});
     }
     void Review(int answer) {
-        machine().messageBoxAnswers.push_back(answer);
+        machine().dialogs.messageBoxAnswers.push_back(answer);
         ReviewLeftoverSession();
     }
 };
@@ -433,7 +433,7 @@ class LeftoverPromptTest : public SessionTest {
 TEST_F(LeftoverPromptTest, AsksWithThreeAnswersAndCancelAsTheDefault) {
     ReviewLeftoverSession(); // the default answer
     ASSERT_EQ(MessageBoxCount(), 1);
-    const sim::Machine::MessageBoxRecord& box = machine().messageBoxes[0];
+    const sim::MessageBoxRecord& box = machine().dialogs.messageBoxes[0];
     EXPECT_EQ(box.caption, L"Previous Gaming Mode session");
     EXPECT_EQ(box.flags, os::kMessageBoxYesNoCancel | os::kMessageBoxThirdDefault);
     EXPECT_EQ(box.owner, sim::MainWindowHandle());
@@ -479,7 +479,7 @@ TEST_F(LeftoverPromptTest, CancelOrAClosedBoxKeepsEverything) {
 
 TEST_F(LeftoverPromptTest, ReviewPreviousSessionAsksAgainAndThenRefreshesTheList) {
     Review(os::kAnswerCancel);
-    machine().messageBoxAnswers.push_back(os::kAnswerYes);
+    machine().dialogs.messageBoxAnswers.push_back(os::kAnswerYes);
     EndReviewOrRetry();
     EXPECT_EQ(MessageBoxCount(), 2);
     EXPECT_EQ(StateNow(), State::Idle);
@@ -566,7 +566,7 @@ TEST_F(SessionTest, LinksTheForegroundGameWindowAfterEightTicksAndEndsWhenItClos
         GamingSessionTick();
     }
     EXPECT_EQ(appState.gaming.linkCountdown, 1);
-    machine().foregroundWindow = sim::TokenOf(gameWindow);
+    machine().desktop.foregroundWindow = sim::TokenOf(gameWindow);
     GamingSessionTick();
     EXPECT_EQ(appState.gaming.linkCountdown, 0);
     EXPECT_EQ(appState.gaming.linkedWindow, gameWindow);
@@ -585,12 +585,12 @@ TEST_F(SessionTest, LinksTheForegroundGameWindowAfterEightTicksAndEndsWhenItClos
 TEST_F(SessionTest, ALinkedWindowThatNowBelongsToAnotherProcessEndsTheSession) {
     StartRunning();
     const os::WindowHandle gameWindow = sim::OpenOtherWindow(900);
-    machine().foregroundWindow = sim::TokenOf(gameWindow);
+    machine().desktop.foregroundWindow = sim::TokenOf(gameWindow);
     LinkOrUnlinkWindow();
     appState.gaming.linkCountdown = 1;
     GamingSessionTick();
     ASSERT_EQ(appState.gaming.linkedWindow, gameWindow);
-    machine().otherWindows[sim::TokenOf(gameWindow)].processId = 901; // the handle was reused
+    machine().desktop.otherWindows[sim::TokenOf(gameWindow)].processId = 901; // the handle was reused
     GamingSessionTick();
     EXPECT_EQ(StateNow(), State::Idle);
 }
@@ -604,7 +604,7 @@ class SessionEndingOnItsOwnTest : public SessionTest, public ::testing::WithPara
 TEST_P(SessionEndingOnItsOwnTest, ReturnsToARefreshedBrowserList) {
     StartRunning();
     const os::WindowHandle gameWindow = sim::OpenOtherWindow(900);
-    machine().foregroundWindow = sim::TokenOf(gameWindow);
+    machine().desktop.foregroundWindow = sim::TokenOf(gameWindow);
     LinkOrUnlinkWindow();
     appState.gaming.linkCountdown = 1;
     GamingSessionTick();
@@ -612,7 +612,7 @@ TEST_P(SessionEndingOnItsOwnTest, ReturnsToARefreshedBrowserList) {
     sim::EndProcess(104);
     Browser(112, L"chrome.exe");
     if (GetParam() == OwnEnd::Deadline) {
-        machine().tickCount = appState.gaming.deadlineTick;
+        machine().desktop.tickCount = appState.gaming.deadlineTick;
     } else {
         sim::CloseOtherWindow(gameWindow);
     }
@@ -647,7 +647,7 @@ TEST_F(SessionTest, PressingLinkAgainWhileCountingStartsTheEightSecondsAgain) {
 TEST_F(SessionTest, UnlinkingKeepsTheSessionAndItsDeadline) {
     StartRunning();
     const uint64_t deadline = appState.gaming.deadlineTick;
-    machine().foregroundWindow = sim::TokenOf(sim::OpenOtherWindow(900));
+    machine().desktop.foregroundWindow = sim::TokenOf(sim::OpenOtherWindow(900));
     LinkOrUnlinkWindow();
     appState.gaming.linkCountdown = 1;
     GamingSessionTick();
@@ -681,21 +681,24 @@ TEST_P(NoLinkTest, LinksNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Foreground, NoLinkTest,
     ::testing::Values(
-        NoLinkCase{"None", [] { sim::machine().foregroundWindow = 0; }},
+        NoLinkCase{"None", [] { sim::machine().desktop.foregroundWindow = 0; }},
         NoLinkCase{"ThisProgramsWindow",
-                   [] { sim::machine().foregroundWindow = sim::TokenOf(sim::MainWindowHandle()); }},
-        NoLinkCase{"TheShell", [] { sim::machine().foregroundWindow = sim::machine().shellWindow; }},
-        NoLinkCase{"TheDesktop", [] { sim::machine().foregroundWindow = sim::machine().desktopWindow; }},
+                   [] { sim::machine().desktop.foregroundWindow = sim::TokenOf(sim::MainWindowHandle()); }},
+        NoLinkCase{"TheShell",
+                   [] { sim::machine().desktop.foregroundWindow = sim::machine().desktop.shellWindow; }},
+        NoLinkCase{"TheDesktop",
+                   [] { sim::machine().desktop.foregroundWindow = sim::machine().desktop.desktopWindow; }},
         NoLinkCase{"AnotherWindowOfThisProgram",
                    [] {
-                       sim::machine().foregroundWindow =
-                           sim::TokenOf(sim::OpenOtherWindow(sim::machine().currentProcessId));
+                       sim::machine().desktop.foregroundWindow =
+                           sim::TokenOf(sim::OpenOtherWindow(sim::machine().processTable.currentProcessId));
                    }},
-        NoLinkCase{"AWindowWithoutThread",
-                   [] { sim::machine().foregroundWindow = sim::TokenOf(sim::OpenOtherWindow(900, 0)); }},
+        NoLinkCase{
+            "AWindowWithoutThread",
+            [] { sim::machine().desktop.foregroundWindow = sim::TokenOf(sim::OpenOtherWindow(900, 0)); }},
         NoLinkCase{"OwnerUnreadable",
                    [] {
-                       sim::machine().foregroundWindow = sim::TokenOf(sim::OpenOtherWindow(900));
+                       sim::machine().desktop.foregroundWindow = sim::TokenOf(sim::OpenOtherWindow(900));
                        sim::machine().Fail(sim::Call::GetWindowThreadProcessId,
                                            os::kErrorInvalidWindowHandle);
                    }}),
@@ -703,10 +706,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SessionTest, TheDeadlineEndsTheSessionBeforeTheCountdownLinks) {
     StartRunning();
-    machine().foregroundWindow = sim::TokenOf(sim::OpenOtherWindow(900));
+    machine().desktop.foregroundWindow = sim::TokenOf(sim::OpenOtherWindow(900));
     LinkOrUnlinkWindow();
     appState.gaming.linkCountdown = 1;
-    machine().tickCount = appState.gaming.deadlineTick;
+    machine().desktop.tickCount = appState.gaming.deadlineTick;
     GamingSessionTick();
     EXPECT_EQ(StateNow(), State::Idle);
     EXPECT_EQ(appState.gaming.linkedWindow, nullptr);
@@ -715,7 +718,7 @@ TEST_F(SessionTest, TheDeadlineEndsTheSessionBeforeTheCountdownLinks) {
 
 TEST_F(SessionTest, TheTimerEndsAnExpiredSessionExceptWhileARecoveryTaskRuns) {
     StartRunning();
-    machine().tickCount = appState.gaming.deadlineTick;
+    machine().desktop.tickCount = appState.gaming.deadlineTick;
     for (const BusyPhase phase : {CheckingRecords, Restoring}) {
         appState.busyPhase = phase;
         HandleTimerTick();
@@ -754,7 +757,7 @@ TEST_P(PersistTest, SaysWhetherTheRegistryNowMatches) {
         EXPECT_EQ(StoredBytes(), LayoutOf(Tracked()));
         EXPECT_EQ(StoredSession() == nullptr, c.tracked == 0);
     }
-    EXPECT_EQ(machine().openRegistryKeys, 0);
+    EXPECT_EQ(machine().registry.openRegistryKeys, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -763,7 +766,7 @@ INSTANTIATE_TEST_SUITE_P(
         PersistCase{"Written", 2, [] {}, true}, PersistCase{"All256Written", 256, [] {}, true},
         PersistCase{"Deleted", 0, [] {}, true},
         PersistCase{"NothingToDelete", 0,
-                    [] { sim::machine().registry[kRecoverySubkey].erase(kBrowserSessionValue); }, true},
+                    [] { sim::machine().registry.keys[kRecoverySubkey].erase(kBrowserSessionValue); }, true},
         PersistCase{"KeyCannotBeOpened", 2,
                     [] { sim::machine().Fail(sim::Call::RegCreateKeyExW, os::kErrorAccessDenied); }, false},
         PersistCase{"WriteFails", 2,

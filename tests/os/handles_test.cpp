@@ -51,9 +51,9 @@ TEST_F(ScopedHandleTest, AKeyIsClosedWhenItsGuardGoesOutOfScope) {
         os::ScopedRegistryKey key;
         ASSERT_EQ(os::CreateUserRegistryKey(kSubKey, key.Out()), 0u);
         EXPECT_TRUE(key);
-        EXPECT_EQ(machine().openRegistryKeys, 1);
+        EXPECT_EQ(machine().registry.openRegistryKeys, 1);
     }
-    EXPECT_EQ(machine().openRegistryKeys, 0);
+    EXPECT_EQ(machine().registry.openRegistryKeys, 0);
     EXPECT_EQ(machine().calls.back(), "RegCloseKey");
 }
 
@@ -66,7 +66,7 @@ TEST_F(ScopedHandleTest, AMovedKeyIsClosedOnceByItsNewOwner) {
         EXPECT_FALSE(first); // NOLINT(bugprone-use-after-move): the moved-from guard holds nothing
         EXPECT_EQ(second.Get(), handle);
     }
-    EXPECT_EQ(machine().openRegistryKeys, 0);
+    EXPECT_EQ(machine().registry.openRegistryKeys, 0);
     first.Reset();
     EXPECT_EQ(std::count(machine().calls.begin(), machine().calls.end(), "RegCloseKey"), 1);
 }
@@ -75,7 +75,7 @@ TEST_F(ScopedHandleTest, ReusingAGuardForAnotherKeyClosesTheFirst) {
     os::ScopedRegistryKey key;
     ASSERT_EQ(os::CreateUserRegistryKey(kSubKey, key.Out()), 0u);
     ASSERT_EQ(os::CreateUserRegistryKey(kSubKey, key.Out()), 0u);
-    EXPECT_EQ(machine().openRegistryKeys, 1);
+    EXPECT_EQ(machine().registry.openRegistryKeys, 1);
 }
 
 TEST_F(ScopedHandleTest, AReleasedQueryIsLeftToItsNewOwner) {
@@ -85,18 +85,18 @@ TEST_F(ScopedHandleTest, AReleasedQueryIsLeftToItsNewOwner) {
         ASSERT_EQ(os::OpenPdhQuery(query.Out()), 0u);
         kept = query.Release();
     }
-    EXPECT_EQ(machine().openPdhQueries, 1);
+    EXPECT_EQ(machine().usage.openPdhQueries, 1);
     EXPECT_EQ(os::ClosePdhQuery(kept), 0u);
 }
 
 TEST_F(ScopedHandleTest, AFileIsClosedWhenItsGuardGoesOutOfScope) {
-    machine().files[L"C:\\caps\\a.csv"] = sim::File{"x", SIZE_MAX};
+    machine().fileSystem.files[L"C:\\caps\\a.csv"] = sim::File{"x", SIZE_MAX};
     {
         const os::ScopedFile file(os::OpenFileForReading(L"C:\\caps\\a.csv"));
         ASSERT_TRUE(file);
-        EXPECT_EQ(machine().openedFiles.size(), 1u);
+        EXPECT_EQ(machine().fileSystem.openedFiles.size(), 1u);
     }
-    EXPECT_TRUE(machine().openedFiles.empty());
+    EXPECT_TRUE(machine().fileSystem.openedFiles.empty());
     EXPECT_EQ(machine().calls.back(), "fclose");
 }
 

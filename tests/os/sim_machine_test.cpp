@@ -54,7 +54,7 @@ TEST_F(SimMachineTest, EachOpenHandleFailsTheTestNamingIt) {
     EXPECT_NONFATAL_FAILURE(ExpectMachineLeftClean(), "registry key HKCU\\Software\\Quillmarsh\\Recovery");
     os::CloseRegistryKey(key);
 
-    machine().files[L"C:\\caps\\a.csv"] = sim::File{"x", SIZE_MAX};
+    machine().fileSystem.files[L"C:\\caps\\a.csv"] = sim::File{"x", SIZE_MAX};
     const os::FileHandle file = os::OpenFileForReading(L"C:\\caps\\a.csv");
     EXPECT_NONFATAL_FAILURE(ExpectMachineLeftClean(), "file C:\\caps\\a.csv");
     os::CloseFile(file);
@@ -70,7 +70,7 @@ TEST_F(SimMachineTest, AClosedKeyIsNoLongerUsableAndClosingItAgainChangesNothing
     ASSERT_EQ(os::CreateUserRegistryKey(L"Software\\Quillmarsh", &key), 0u);
     os::CloseRegistryKey(key);
     os::CloseRegistryKey(key);
-    EXPECT_EQ(machine().openRegistryKeys, 0);
+    EXPECT_EQ(machine().registry.openRegistryKeys, 0);
     EXPECT_EQ(os::SetRegistryValue(key, L"Plan", os::kRegSz, L"", 2), 6u); // ERROR_INVALID_HANDLE
 }
 
@@ -127,7 +127,7 @@ TEST_F(SimMachineTest, AHookRunsBeforeTheCallFails) {
 
 TEST_F(SimMachineTest, ACallThatCannotFailRefusesAnInjectedFailure) {
     machine().Fail(sim::Call::GetTickCount64, os::kErrorInvalidFunction);
-    EXPECT_EQ(os::TickCount(), machine().tickCount);
+    EXPECT_EQ(os::TickCount(), machine().desktop.tickCount);
     EXPECT_EQ(machine().calls.back(), "GetTickCount64");
     EXPECT_NONFATAL_FAILURE(ExpectMachineLeftClean(),
                             "GetTickCount64 was told to fail with 1 but has no way to fail");
@@ -145,13 +145,20 @@ TEST_F(SimMachineTest, AModalBoxOrDialogDisablesItsOwnerWhileOpen) {
         wchar_t path[16] = L"";
         os::ShowOpenFileDialog(window, L"CSV\0*.csv\0", path, 16, 0);
     };
+    // The record each one's action is kept in.
+    using WhileOpen = std::function<void()>& (*)();
+    const WhileOpen boxAction = []() -> std::function<void()>& {
+        return sim::machine().dialogs.whileNextMessageBoxOpen;
+    };
+    const WhileOpen dialogAction = []() -> std::function<void()>& {
+        return sim::machine().fileSystem.whileNextOpenFileDialogOpen;
+    };
     for (const auto& [open, whileOpen] :
-         {std::pair{openBox, &sim::Machine::whileNextMessageBoxOpen},
-          std::pair{openDialog, &sim::Machine::whileNextOpenFileDialogOpen}}) {
+         {std::pair{openBox, boxAction}, std::pair{openDialog, dialogAction}}) {
         for (const bool enabledBefore : {true, false}) {
             machine().window.enabled = enabledBefore;
             bool enabledWhileOpen = true;
-            machine().*whileOpen = [&] { enabledWhileOpen = os::IsWindowEnabled(window); };
+            whileOpen() = [&] { enabledWhileOpen = os::IsWindowEnabled(window); };
             open();
             EXPECT_FALSE(enabledWhileOpen);
             EXPECT_EQ(os::IsWindowEnabled(window), enabledBefore);

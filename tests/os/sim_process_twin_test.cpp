@@ -29,13 +29,14 @@ sim::Process RunningProcess(uint32_t id, const wchar_t* imagePath, uint64_t crea
 class SimulatedMachine : public process_twin::Machine {
   public:
     SimulatedMachine() {
-        sim::AddProcess(RunningProcess(sim::machine().currentProcessId, kOwnImagePath, kOwnCreationTime));
+        sim::AddProcess(
+            RunningProcess(sim::machine().processTable.currentProcessId, kOwnImagePath, kOwnCreationTime));
     }
     bool StartChild() override {
         return sim::AddProcess(RunningProcess(kChildId, kChildImagePath, kChildCreationTime)) == kChildId;
     }
     void EndChild() override { sim::EndProcess(kChildId); }
-    uint32_t OwnId() const override { return sim::machine().currentProcessId; }
+    uint32_t OwnId() const override { return sim::machine().processTable.currentProcessId; }
     uint32_t ChildId() const override { return kChildId; }
     std::wstring ImagePathOf(Subject subject) const override {
         return subject == Subject::OwnProcess ? kOwnImagePath : kChildImagePath;

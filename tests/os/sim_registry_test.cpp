@@ -23,7 +23,7 @@ class SimRegistryTest : public SimTest {
 // RegGetValueW expands a REG_EXPAND_SZ value from the environment and from then
 // on treats it as REG_SZ; a name that is not set stays as written.
 TEST_F(SimRegistryTest, TheStringRestrictionAcceptsAnExpandableStringReadExpandedAsAString) {
-    machine().environment[L"qmstate"] = L"on";
+    machine().registry.environment[L"qmstate"] = L"on";
     PutText(L"Controls", os::kRegExpandSz, L"%QMSTATE%");
     PutText(L"Windows", os::kRegExpandSz, L"%QMUNSET%-%QMSTATE%");
     uint32_t needed = 0;
@@ -41,7 +41,7 @@ TEST_F(SimRegistryTest, TheStringRestrictionAcceptsAnExpandableStringReadExpande
 
 // Not expanded, it is REG_EXPAND_SZ, which the string restriction refuses.
 TEST_F(SimRegistryTest, NotExpandedAnExpandableStringIsNotAString) {
-    machine().environment[L"QMSTATE"] = L"on";
+    machine().registry.environment[L"QMSTATE"] = L"on";
     PutText(L"Controls", os::kRegExpandSz, L"%QMSTATE%");
     PutText(L"Windows", os::kRegSz, L"%QMSTATE%");
     wchar_t text[240];

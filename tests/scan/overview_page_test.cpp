@@ -663,22 +663,22 @@ TEST_F(OverviewTest, TaskManagerOpensFromTheSystemDirectory) {
     appState.mainWindow = sim::MainWindowHandle();
     Paint(3);
     Dispatch(cmd::TaskManager);
-    ASSERT_EQ(machine().shellTargets.size(), 1u);
-    EXPECT_EQ(machine().shellTargets[0], L"C:\\Windows\\system32\\Taskmgr.exe");
+    ASSERT_EQ(machine().shell.shellTargets.size(), 1u);
+    EXPECT_EQ(machine().shell.shellTargets[0], L"C:\\Windows\\system32\\Taskmgr.exe");
 }
 
 TEST_F(OverviewTest, TaskManagerFailuresShowNothing) {
-    machine().shellResult = 2; // ERROR_FILE_NOT_FOUND
+    machine().shell.shellResult = 2; // ERROR_FILE_NOT_FOUND
     OpenTaskManager();
-    EXPECT_EQ(machine().shellTargets.size(), 1u);
+    EXPECT_EQ(machine().shell.shellTargets.size(), 1u);
     machine().Fail(sim::Call::GetSystemDirectoryW, os::kErrorInvalidFunction);
     OpenTaskManager();
-    EXPECT_EQ(machine().shellTargets.size(), 1u); // no directory, no attempt
+    EXPECT_EQ(machine().shell.shellTargets.size(), 1u); // no directory, no attempt
     machine().StopFailing(sim::Call::GetSystemDirectoryW);
     machine().powerShell.systemDirectory = L"C:\\" + std::wstring(300, L'x');
     OpenTaskManager();
-    EXPECT_EQ(machine().shellTargets.size(), 1u); // a directory that does not fit
-    EXPECT_TRUE(machine().messageBoxes.empty());
+    EXPECT_EQ(machine().shell.shellTargets.size(), 1u); // a directory that does not fit
+    EXPECT_TRUE(machine().dialogs.messageBoxes.empty());
 }
 
 } // namespace

@@ -458,8 +458,8 @@ TEST_P(BalancedOfferTest, IsMadeToDesktopsOnPowerSaverAndX3dDesktopsOnHighPerfor
     if (c.laptop) {
         UseLaptop();
     }
-    machine().powerSchemes.push_back(sim::PowerScheme{kCustomScheme, 20, 100});
-    machine().activeScheme = c.active;
+    machine().power.powerSchemes.push_back(sim::PowerScheme{kCustomScheme, 20, 100});
+    machine().power.activeScheme = c.active;
     if (!c.balancedInstalled) {
         sim::RemovePowerScheme(os::kBalancedSchemeGuid);
     }
@@ -496,14 +496,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ScanTest, AWorkstationWithoutBatteryCountsAsADesktop) {
     facts().pcSystemType = 3;
-    machine().activeScheme = os::kPowerSaverSchemeGuid;
+    machine().power.activeScheme = os::kPowerSaverSchemeGuid;
     RunScan();
     EXPECT_EQ(scan().changeOffered[0], 1);
 }
 
 TEST_F(ScanTest, ADesktopWithABatteryIsNotOfferedBalanced) {
     facts().hasBattery = true;
-    machine().activeScheme = os::kPowerSaverSchemeGuid;
+    machine().power.activeScheme = os::kPowerSaverSchemeGuid;
     RunScan();
     EXPECT_EQ(LookupInventory(L"desktop"), kUnavailable);
     EXPECT_EQ(scan().changeOffered[0], 0);
@@ -540,7 +540,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ScanTest, AnUnknownActiveSchemeLeavesItEmptyAndOffersNoSwitch) {
     machine().Fail(sim::Call::PowerGetActiveScheme, os::kErrorCallNotImplemented);
-    machine().activeScheme = os::kPowerSaverSchemeGuid;
+    machine().power.activeScheme = os::kPowerSaverSchemeGuid;
     RunScan();
     EXPECT_EQ(scan().eligible, 1);
     EXPECT_EQ(std::wstring(scan().activeScheme), L"");
@@ -563,7 +563,7 @@ TEST_P(PlanRestoreTest, IsOfferedForASavedPlanWhileBalancedIsActive) {
     if (!c.record.empty()) {
         PutRecord(L"Plan", c.record);
     }
-    machine().activeScheme = c.active;
+    machine().power.activeScheme = c.active;
     RunScan();
     EXPECT_EQ(scan().restoreOffered[0], c.offered);
     EXPECT_EQ(std::wstring(scan().rememberedPlan), c.offered ? c.record : L"");
@@ -608,7 +608,8 @@ TEST_P(AnimationOfferTest, OffersTheChangeWhenOnAndTheRestoreWhenOffWithARecord)
     if (c.record != nullptr) {
         PutRecord(controls ? L"Controls" : L"Windows", c.record);
     }
-    int32_t& setting = controls ? machine().clientAreaAnimation : machine().minimizeAnimation;
+    int32_t& setting =
+        controls ? machine().animations.clientAreaAnimation : machine().animations.minimizeAnimation;
     if (c.state < 0) {
         machine().Fail(controls ? sim::Call::SystemParametersInfoW_GetClientAreaAnimation
                                 : sim::Call::SystemParametersInfoW_GetAnimation,
@@ -637,7 +638,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ScanTest, ARecordThatCannotBeReadOffersNoRestoreButTheStateIsStillRead) {
     PutRecord(L"Controls", L"on");
-    machine().clientAreaAnimation = 0;
+    machine().animations.clientAreaAnimation = 0;
     machine().Fail(sim::Call::RegGetValueW, os::kErrorAccessDenied);
     RunScan();
     EXPECT_EQ(scan().animationState[1], 0);
@@ -659,9 +660,9 @@ TEST_P(MalformedRecordTest, OffersNoRestoreTheRecordFunctionsWouldRefuse) {
     const uint8_t* bytes = reinterpret_cast<const uint8_t*>(c.stored.c_str());
     sim::PutRegistryValue(kRecoverySubkey, RecoveryValueName(c.item), os::kRegSz,
                           std::vector<uint8_t>(bytes, bytes + (c.stored.size() + 1) * sizeof(wchar_t)));
-    machine().activeScheme = os::kBalancedSchemeGuid;
-    machine().clientAreaAnimation = 0;
-    machine().minimizeAnimation = 0;
+    machine().power.activeScheme = os::kBalancedSchemeGuid;
+    machine().animations.clientAreaAnimation = 0;
+    machine().animations.minimizeAnimation = 0;
     RunScan();
     EXPECT_EQ(scan().restoreOffered[c.item], 0);
     EXPECT_EQ(std::wstring(scan().rememberedPlan), L"");
@@ -680,7 +681,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ScanTest, AValidRecordIsOfferedAndReadAlikeByTheRecordFunctions) {
     PutRecord(L"Windows", L"on");
-    machine().minimizeAnimation = 0;
+    machine().animations.minimizeAnimation = 0;
     RunScan();
     EXPECT_EQ(scan().restoreOffered[2], 1);
     wchar_t text[kRecoveryValueUnits];
@@ -708,8 +709,8 @@ class RefreshAdviceTest : public ScanTest, public ::testing::WithParamInterface<
 
 TEST_P(RefreshAdviceTest, NamesAHigherProgressiveRateAtTheSameResolution) {
     const RefreshCase& c = GetParam();
-    machine().currentDisplayMode = Mode(c.currentRate);
-    machine().displayModes = c.modes;
+    machine().display.currentDisplayMode = Mode(c.currentRate);
+    machine().display.displayModes = c.modes;
     RunScan();
     // 0 and 1 stand for the hardware's default, which names no rate.
     EXPECT_EQ(std::wstring(scan().displaySummary),

@@ -19,8 +19,9 @@ inline void ExpectMachineLeftClean() {
     for (const std::string& handle : sim::OpenHandles()) {
         ADD_FAILURE() << "Handle left open: " << handle;
     }
-    if (sim::machine().framesCut > 0 || appState.frame.drawing.overflowed || appState.frame.listFull) {
-        ADD_FAILURE() << "A frame did not fit its lists: " << sim::machine().framesCut << " painted so";
+    if (sim::machine().canvas.framesCut > 0 || appState.frame.drawing.overflowed || appState.frame.listFull) {
+        ADD_FAILURE() << "A frame did not fit its lists: " << sim::machine().canvas.framesCut
+                      << " painted so";
     }
 }
 

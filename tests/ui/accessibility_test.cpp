@@ -41,7 +41,7 @@ class AccessibilityTest : public UiTest {
         appState.scan.animationState[1] = AnimationOn;
         appState.scan.animationState[2] = AnimationOn;
         PaintFrame();
-        machine().accessibleEvents.clear();
+        machine().screenReader.accessibleEvents.clear();
     }
 
     static const AccessibleElement* ElementAt(const HitArea& area) {
@@ -72,13 +72,13 @@ class AccessibilityTest : public UiTest {
     // The task's body runs; its TaskDone reaches the window.
     void FinishTask() {
         sim::RunPendingThreads();
-        machine().postedMessages.clear();
+        machine().messages.postedMessages.clear();
         HandleTaskDone();
     }
 
     std::vector<std::wstring> Announced() {
         std::vector<std::wstring> names;
-        for (const auto& event : machine().accessibleEvents) {
+        for (const auto& event : machine().screenReader.accessibleEvents) {
             if (event.event == os::AccessibleEvent::Announce) {
                 names.push_back(event.name);
             }
@@ -214,7 +214,7 @@ TEST_P(EveryPageTest, EveryAreaIsAnElementWithItsCommandRoleAndANameAndTheFocusI
     ASSERT_GE(appState.frame.accessibleTitle, 0);
     EXPECT_EQ(appState.frame.accessibleElements[appState.frame.accessibleTitle].role,
               AccessibleRole::StaticText);
-    EXPECT_EQ(machine().accessibleElements, appState.frame.accessibleElements);
+    EXPECT_EQ(machine().screenReader.accessibleElements, appState.frame.accessibleElements);
 }
 
 // What the eye reads, a screen reader reads: every text the frame draws is in an
@@ -437,11 +437,11 @@ TEST_F(AccessibilityTest, WithoutACommandTheFocusIsLeftAlone) {
 TEST_F(AccessibilityTest, TabRaisesTheFocusEventOnTheFocusedElement) {
     PressKey(os::kKeyTab);
     PaintFrame();
-    ASSERT_EQ(machine().accessibleEvents.size(), 1u);
-    EXPECT_EQ(machine().accessibleEvents[0].event, os::AccessibleEvent::Focus);
-    EXPECT_EQ(machine().accessibleEvents[0].name, L"Rescan");
+    ASSERT_EQ(machine().screenReader.accessibleEvents.size(), 1u);
+    EXPECT_EQ(machine().screenReader.accessibleEvents[0].event, os::AccessibleEvent::Focus);
+    EXPECT_EQ(machine().screenReader.accessibleEvents[0].name, L"Rescan");
     PaintFrame(); // nothing changed
-    EXPECT_EQ(machine().accessibleEvents.size(), 1u);
+    EXPECT_EQ(machine().screenReader.accessibleEvents.size(), 1u);
 }
 
 TEST_F(AccessibilityTest, APageChangeAndAFinishedScanAnnounceTheScreensTitle) {
@@ -451,7 +451,7 @@ TEST_F(AccessibilityTest, APageChangeAndAFinishedScanAnnounceTheScreensTitle) {
     EXPECT_EQ(Announced(), (std::vector<std::wstring>{L"Before and after",
                                                       L"Record a baseline before changing settings"}));
 
-    machine().accessibleEvents.clear();
+    machine().screenReader.accessibleEvents.clear();
     StartTask(Scan);
     PaintFrame();
     FinishTask();
@@ -479,9 +479,9 @@ TEST_F(AccessibilityTest, TheApplysReportAnnouncesItsTitleAndCounts) {
     appState.itemSelected[0] = 1;
     appState.itemStatus[0] = Confirmed;
     PaintFrame();
-    ASSERT_EQ(machine().accessibleEvents.size(), 2u);
-    EXPECT_EQ(machine().accessibleEvents[0].name, L"Change report");
-    EXPECT_EQ(machine().accessibleEvents[1].name,
+    ASSERT_EQ(machine().screenReader.accessibleEvents.size(), 2u);
+    EXPECT_EQ(machine().screenReader.accessibleEvents[0].name, L"Change report");
+    EXPECT_EQ(machine().screenReader.accessibleEvents[1].name,
               L"1 verified     0 already set     0 skipped     0 to check");
 }
 
@@ -491,7 +491,7 @@ TEST_F(AccessibilityTest, LiveUsageValuesChangeWithoutAnnouncements) {
         appState.liveUsage.cpu = cpu;
         PaintFrame();
     }
-    EXPECT_TRUE(machine().accessibleEvents.empty());
+    EXPECT_TRUE(machine().screenReader.accessibleEvents.empty());
     wchar_t expected[32];
     std::swprintf(expected, 32, L"CPU %.1f%%", 97.0);
     const AccessibleElement* card = Named(expected);
@@ -502,30 +502,31 @@ TEST_F(AccessibilityTest, LiveUsageValuesChangeWithoutAnnouncements) {
 TEST_F(AccessibilityTest, ACapturesStatusIsAnnouncedAsItStartsAndEndsNotAtEveryTick) {
     ShowPage(PageBeforeAfter, 0);
     PaintFrame();
-    machine().accessibleEvents.clear();
+    machine().screenReader.accessibleEvents.clear();
     appState.usageCaptureTarget = 0;
     for (int countdown = 10; countdown >= 1; --countdown) {
         appState.captureCountdown = countdown;
         PaintFrame();
     }
-    ASSERT_EQ(machine().accessibleEvents.size(), 1u);
-    EXPECT_EQ(machine().accessibleEvents[0].name, L"Switch to the game    /    Starting in 10 s");
+    ASSERT_EQ(machine().screenReader.accessibleEvents.size(), 1u);
+    EXPECT_EQ(machine().screenReader.accessibleEvents[0].name,
+              L"Switch to the game    /    Starting in 10 s");
     appState.usageCaptureTarget = -1;
     appState.storedCaptures[0] = UsageCapture{300, 300, 300, 30, 30, 30, 30};
     PaintFrame();
-    ASSERT_EQ(machine().accessibleEvents.size(), 2u);
-    EXPECT_EQ(machine().accessibleEvents[1].name,
+    ASSERT_EQ(machine().screenReader.accessibleEvents.size(), 2u);
+    EXPECT_EQ(machine().screenReader.accessibleEvents[1].name,
               L"Baseline ready    /    Make a change and repeat the same scene");
 }
 
 TEST_F(AccessibilityTest, AChangedGamingStatusLineIsAnnounced) {
     ShowPage(PageGamingSession, 0);
     PaintFrame();
-    machine().accessibleEvents.clear();
+    machine().screenReader.accessibleEvents.clear();
     std::wcscpy(appState.gaming.statusText, L"No browser processes are running.");
     PaintFrame();
-    ASSERT_EQ(machine().accessibleEvents.size(), 1u);
-    EXPECT_EQ(machine().accessibleEvents[0].name, L"No browser processes are running.");
+    ASSERT_EQ(machine().screenReader.accessibleEvents.size(), 1u);
+    EXPECT_EQ(machine().screenReader.accessibleEvents[0].name, L"No browser processes are running.");
 }
 
 // --- the default action ----------------------------------------------------------------

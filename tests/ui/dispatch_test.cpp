@@ -7,9 +7,9 @@ namespace {
 
 class DispatchTest : public UiTest {
   protected:
-    const std::vector<sim::Machine::MessageBoxRecord>& Boxes() { return machine().messageBoxes; }
+    const std::vector<sim::MessageBoxRecord>& Boxes() { return machine().dialogs.messageBoxes; }
     int Repaints() { return machine().window.updates; }
-    bool TaskStarted() { return machine().threadsStarted > 0; }
+    bool TaskStarted() { return machine().threads.threadsStarted > 0; }
 };
 
 // The new frame is built at once, so the next input is tested against it.
@@ -51,7 +51,7 @@ TEST_F(DispatchTest, EveryCommandWhileATaskRunsIsIgnoredWithoutAMessage) {
     }
     EXPECT_EQ(SelectedCount(), 1);
     EXPECT_TRUE(Boxes().empty());
-    EXPECT_TRUE(machine().shellTargets.empty());
+    EXPECT_TRUE(machine().shell.shellTargets.empty());
     EXPECT_FALSE(TaskStarted());
     EXPECT_EQ(RepaintRequests(), 0);
 }
@@ -119,7 +119,7 @@ TEST_P(RestoreSwitchTest, AsksAndNoKeepsPageAndSelectionWithoutRepainting) {
     appState.pageId = from;
     appState.pageIndex = 1;
     SelectItems({0, 1});
-    machine().messageBoxAnswers.push_back(os::kAnswerNo);
+    machine().dialogs.messageBoxAnswers.push_back(os::kAnswerNo);
     Dispatch(to);
 
     ASSERT_EQ(Boxes().size(), 1u);
@@ -136,7 +136,7 @@ TEST_P(RestoreSwitchTest, YesClearsTheSelectionAndSwitches) {
     const auto [from, to] = GetParam();
     appState.pageId = from;
     SelectItems({0, 1});
-    machine().messageBoxAnswers.push_back(os::kAnswerYes);
+    machine().dialogs.messageBoxAnswers.push_back(os::kAnswerYes);
     Dispatch(to);
     EXPECT_EQ(appState.pageId, to);
     EXPECT_EQ(SelectedCount(), 0);
@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(Directions, RestoreSwitchTest,
 TEST_F(DispatchTest, AFailedConfirmationBoxCountsAsNo) {
     appState.pageId = PageGamingSetup;
     SelectItems({0});
-    machine().messageBoxAnswers.push_back(0);
+    machine().dialogs.messageBoxAnswers.push_back(0);
     Dispatch(PageRestoreSettings);
     EXPECT_EQ(appState.pageId, PageGamingSetup);
     EXPECT_EQ(SelectedCount(), 1);
@@ -182,12 +182,12 @@ TEST_F(DispatchTest, RescanWithASelectionAsksFirstAndNoKeepsEverything) {
     EXPECT_EQ(SelectedCount(), 1);
     EXPECT_EQ(RepaintRequests(), 0);
 
-    machine().messageBoxAnswers.push_back(os::kAnswerYes);
+    machine().dialogs.messageBoxAnswers.push_back(os::kAnswerYes);
     Dispatch(cmd::Rescan);
     EXPECT_EQ(appState.busyPhase, Scanning);
     EXPECT_EQ(SelectedCount(), 0);
-    ASSERT_EQ(machine().pendingThreads.size(), 1u);
-    EXPECT_EQ(machine().pendingThreads[0].task, Scan);
+    ASSERT_EQ(machine().threads.pendingThreads.size(), 1u);
+    EXPECT_EQ(machine().threads.pendingThreads[0].task, Scan);
 }
 
 TEST_F(DispatchTest, RescanWithoutASelectionOrFromTheReportNeverAsks) {
@@ -292,7 +292,7 @@ TEST_F(DispatchTest, ApplyStartsTheReviewFromPagesWithASelection) {
     EXPECT_EQ(appState.busyPhase, CheckingSelection);
     EXPECT_EQ(appState.pageIndex, 0);
     EXPECT_FALSE(appState.dataLossAcknowledged);
-    EXPECT_EQ(machine().pendingThreads.at(0).task, PrepareReview);
+    EXPECT_EQ(machine().threads.pendingThreads.at(0).task, PrepareReview);
 }
 
 TEST_F(DispatchTest, ApplyOutsideThePagesDoesNothing) {
@@ -312,7 +312,7 @@ TEST_F(DispatchTest, ShortcutsOpenTheirTargetsWithTheShell) {
     for (CommandId id = 40; id <= 46; ++id) {
         Dispatch(id);
     }
-    EXPECT_EQ(machine().shellTargets,
+    EXPECT_EQ(machine().shell.shellTargets,
               std::vector<std::wstring>({L"ms-settings:gaming-gamemode", L"ms-settings:gaming-gamedvr",
                                          L"ms-settings:startupapps", L"ms-settings:display-advanced",
                                          L"ms-settings:display-advancedgraphics", L"ms-settings:storagesense",
@@ -323,16 +323,16 @@ TEST_F(DispatchTest, ShortcutsOpenTheirTargetsWithTheShell) {
 
 TEST_F(DispatchTest, AShortcutTheShellCannotOpenIsReported) {
     for (intptr_t result : {intptr_t{2}, intptr_t{32}}) {
-        machine().messageBoxes.clear();
-        machine().shellResult = result;
+        machine().dialogs.messageBoxes.clear();
+        machine().shell.shellResult = result;
         Dispatch(45);
         ASSERT_EQ(Boxes().size(), 1u) << result;
         EXPECT_EQ(Boxes()[0].text, L"Windows could not open this shortcut.");
         EXPECT_EQ(Boxes()[0].caption, L"Quillmarsh");
         EXPECT_EQ(Boxes()[0].flags, os::kMessageBoxOk);
     }
-    machine().messageBoxes.clear();
-    machine().shellResult = 33;
+    machine().dialogs.messageBoxes.clear();
+    machine().shell.shellResult = 33;
     Dispatch(45);
     EXPECT_TRUE(Boxes().empty());
 }
@@ -348,7 +348,7 @@ TEST_F(DispatchTest, RevertAllStartsTheRecoveryScanOnlyFromThePages) {
     Dispatch(cmd::RevertAll);
     EXPECT_EQ(appState.busyPhase, CheckingRecords);
     EXPECT_EQ(appState.pageIndex, 0);
-    EXPECT_EQ(machine().pendingThreads.at(0).task, RecoveryScan);
+    EXPECT_EQ(machine().threads.pendingThreads.at(0).task, RecoveryScan);
 }
 
 TEST_F(DispatchTest, CancelLeavesTheRecoveryReview) {
@@ -382,7 +382,7 @@ TEST_F(DispatchTest, ConfirmRevertAllNeedsActionableEntriesAndTheLastPage) {
     appState.pageIndex = 2;
     Dispatch(cmd::ConfirmRevertAll);
     EXPECT_EQ(appState.busyPhase, Restoring);
-    EXPECT_EQ(machine().pendingThreads.at(0).task, RevertAll);
+    EXPECT_EQ(machine().threads.pendingThreads.at(0).task, RevertAll);
 }
 
 TEST_F(DispatchTest, PerformanceChecksOpensTheFourthOverviewSubPageInPagesOnly) {

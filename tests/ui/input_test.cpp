@@ -49,7 +49,7 @@ TEST_F(InputTest, MouseMoveSetsTheHoverRepaintsOnlyOnAChangeAndSetsTheCursorEver
     HandleMouseMove(At(kEmptyX, kEmptyY));
     EXPECT_EQ(appState.hoverId, -1);
     EXPECT_EQ(RepaintRequests(), 2);
-    EXPECT_EQ(machine().cursors, std::vector<std::string>({"IDC_HAND", "IDC_HAND", "IDC_ARROW"}));
+    EXPECT_EQ(machine().input.cursors, std::vector<std::string>({"IDC_HAND", "IDC_HAND", "IDC_ARROW"}));
 }
 
 TEST_F(InputTest, PressMoveOffAndReleaseDoesNothing) {
@@ -81,7 +81,7 @@ TEST_F(InputTest, MovingBackBeforeTheReleaseCarriesTheCommandOut) {
 class TabTest : public UiTest {
   protected:
     void Tab(bool shift = false) {
-        machine().shiftDown = shift;
+        machine().input.shiftDown = shift;
         HandleKeyDown(os::kKeyTab, 0);
     }
 };
@@ -197,7 +197,7 @@ TEST_F(InputThroughTheWindow, AClickOnTryAgainStartsTheScanAgain) {
     sim::Deliver(os::WindowEventKind::LeftButtonDown, 0, tryAgain);
     sim::Deliver(os::WindowEventKind::LeftButtonUp, 0, tryAgain);
     EXPECT_EQ(appState.busyPhase, Scanning);
-    EXPECT_EQ(sim::machine().threadsStarted, 2);
+    EXPECT_EQ(sim::machine().threads.threadsStarted, 2);
     sim::Deliver(os::WindowEventKind::Paint);
     EXPECT_EQ(appState.frame.hitAreaCount, 0); // the busy screen
     sim::DestroyMainWindow();

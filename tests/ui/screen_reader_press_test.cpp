@@ -43,14 +43,14 @@ class ScreenReaderPressTest : public UiTest {
 
     // The screen reader presses id while the next question is open.
     void PressWhileNextQuestionOpen(CommandId id) {
-        machine().whileNextMessageBoxOpen = [id] { Press(id); };
+        machine().dialogs.whileNextMessageBoxOpen = [id] { Press(id); };
     }
 
-    int Questions() { return static_cast<int>(machine().messageBoxes.size()); }
+    int Questions() { return static_cast<int>(machine().dialogs.messageBoxes.size()); }
 
     void FinishTask() {
         sim::RunPendingThreads();
-        machine().postedMessages.clear();
+        machine().messages.postedMessages.clear();
         HandleTaskDone();
     }
 };
@@ -64,7 +64,7 @@ TEST_F(ScreenReaderPressTest, ReviewSessionPressedAgainBehindItsQuestionStartsOn
     Dispatch(cmd::RefreshProcesses);
     Dispatch(cmd::FirstBrowserRow);
     PaintFrame();
-    machine().messageBoxAnswers = {os::kAnswerYes, os::kAnswerYes};
+    machine().dialogs.messageBoxAnswers = {os::kAnswerYes, os::kAnswerYes};
     PressWhileNextQuestionOpen(cmd::StartSession);
     Press(cmd::StartSession);
 
@@ -88,13 +88,13 @@ TEST_F(ScreenReaderPressTest, ApplyPressedBehindTheRescanQuestionStartsNoSecondT
     Show(PageGamingSetup, 0);
     SelectItems({0});
     PaintFrame();
-    machine().messageBoxAnswers = {os::kAnswerYes};
+    machine().dialogs.messageBoxAnswers = {os::kAnswerYes};
     PressWhileNextQuestionOpen(cmd::ReviewSelection);
     Press(cmd::Rescan);
 
     ASSERT_EQ(Questions(), 1);
-    EXPECT_EQ(machine().messageBoxes[0].text, L"Rescanning clears your selection. Continue?");
-    EXPECT_EQ(machine().threadsStarted, 1);
+    EXPECT_EQ(machine().dialogs.messageBoxes[0].text, L"Rescanning clears your selection. Continue?");
+    EXPECT_EQ(machine().threads.threadsStarted, 1);
     EXPECT_EQ(appState.busyPhase, Scanning);
     FinishTask();
 }
@@ -108,35 +108,35 @@ TEST_F(ScreenReaderPressTest, RescanPressedOverAndOverBehindItsQuestionAsksOnce)
     std::function<void()> pressBehind = [&] {
         while (presses < 1500) {
             ++presses;
-            machine().whileNextMessageBoxOpen = pressBehind;
+            machine().dialogs.whileNextMessageBoxOpen = pressBehind;
             Press(cmd::Rescan);
-            machine().whileNextMessageBoxOpen = nullptr;
+            machine().dialogs.whileNextMessageBoxOpen = nullptr;
         }
     };
-    machine().whileNextMessageBoxOpen = pressBehind;
+    machine().dialogs.whileNextMessageBoxOpen = pressBehind;
     Press(cmd::Rescan); // answered No, its default
 
     EXPECT_EQ(presses, 1500);
     EXPECT_EQ(Questions(), 1);
-    EXPECT_EQ(machine().threadsStarted, 0);
+    EXPECT_EQ(machine().threads.threadsStarted, 0);
     EXPECT_EQ(appState.itemSelected[0], 1);
 
     // With the question gone a press runs its command again, once.
-    machine().messageBoxAnswers = {os::kAnswerYes};
+    machine().dialogs.messageBoxAnswers = {os::kAnswerYes};
     Press(cmd::Rescan);
     EXPECT_EQ(Questions(), 2);
-    EXPECT_EQ(machine().threadsStarted, 1);
+    EXPECT_EQ(machine().threads.threadsStarted, 1);
     EXPECT_EQ(appState.busyPhase, Scanning);
     FinishTask();
 }
 
 TEST_F(ScreenReaderPressTest, APressBehindTheOpenFileDialogDoesNothing) {
     Show(PageBeforeAfter, 1);
-    machine().whileNextOpenFileDialogOpen = [] { Press(cmd::Rescan); };
+    machine().fileSystem.whileNextOpenFileDialogOpen = [] { Press(cmd::Rescan); };
     Press(cmd::ImportBefore); // cancelled
 
-    EXPECT_EQ(machine().openFileDialogs.size(), 1u);
-    EXPECT_EQ(machine().threadsStarted, 0);
+    EXPECT_EQ(machine().fileSystem.openFileDialogs.size(), 1u);
+    EXPECT_EQ(machine().threads.threadsStarted, 0);
     EXPECT_EQ(appState.busyPhase, Idle);
 }
 
@@ -147,8 +147,8 @@ TEST_F(ScreenReaderPressTest, APressDeliveredWhileAShortcutOpensDoesNothing) {
     machine().BeforeCall(sim::Call::ShellExecuteW, [] { Press(cmd::RevertAll); });
     Press(cmd::StoreLibrary);
 
-    EXPECT_EQ(machine().shellTargets, std::vector<std::wstring>{L"ms-windows-store://mylibrary"});
-    EXPECT_EQ(machine().threadsStarted, 0);
+    EXPECT_EQ(machine().shell.shellTargets, std::vector<std::wstring>{L"ms-windows-store://mylibrary"});
+    EXPECT_EQ(machine().threads.threadsStarted, 0);
     EXPECT_EQ(appState.busyPhase, Idle);
 }
 

@@ -90,9 +90,9 @@ bool InsideAny(const sim::CanvasOp& op, const std::vector<os::CanvasBox>& boxes)
 void Load(int cpu, int gpu3d, int ram) {
     sim::RunProcessors(kSecond * static_cast<uint64_t>(cpu) / 100,
                        kSecond * static_cast<uint64_t>(100 - cpu) / 100);
-    sim::machine().gpuEngineItems = {sim::GpuEngineItem{
+    sim::machine().usage.gpuEngineItems = {sim::GpuEngineItem{
         L"pid_4000_luid_0x00000000_0x0000D1A2_phys_0_eng_0_engtype_3D", 0, static_cast<double>(gpu3d)}};
-    sim::machine().availablePhysicalMemory = (16ull << 30) * static_cast<uint64_t>(100 - ram) / 100;
+    sim::machine().usage.availablePhysicalMemory = (16ull << 30) * static_cast<uint64_t>(100 - ram) / 100;
 }
 
 void OnPage(PageId page, int index) {
@@ -103,7 +103,7 @@ void OnPage(PageId page, int index) {
 // A session of this many milliseconds left, with its link countdown.
 void SessionRunning(uint64_t leftMs, int32_t linkCountdown) {
     OnPage(PageGamingSession, 0);
-    appState.gaming.deadlineTick = sim::machine().tickCount + leftMs;
+    appState.gaming.deadlineTick = sim::machine().desktop.tickCount + leftMs;
     appState.gaming.linkCountdown = linkCountdown;
 }
 
@@ -133,7 +133,7 @@ class LiveUsageTest : public UiTest {
         UiTest::SetUp();
         machine().window.created = true;
         appState.mainWindow = sim::MainWindowHandle();
-        machine().totalPhysicalMemory = 16ull << 30;
+        machine().usage.totalPhysicalMemory = 16ull << 30;
         OpenGpuCounterQuery();
         Load(20, 10, 40);
         SampleLiveUsage(); // the start-up sample: the processor baseline
@@ -167,8 +167,8 @@ TEST_P(TickRepaintTest, EveryOperationThatChangesLiesInsideTheAreasTheTickInvali
     EXPECT_EQ(areas.empty(), !GetParam().frameChanges);
     PaintFrame();
     if (!areas.empty()) {
-        EXPECT_FALSE(machine().lastPaintClip.whole);
-        EXPECT_EQ(machine().lastPaintClip.boxes.size(), areas.size()); // the paint was clipped to them
+        EXPECT_FALSE(machine().canvas.lastPaintClip.whole);
+        EXPECT_EQ(machine().canvas.lastPaintClip.boxes.size(), areas.size()); // the paint was clipped to them
     }
     const std::vector<sim::CanvasOp> differing = DifferingOps(before, canvas_recording::Ops());
     EXPECT_EQ(differing.empty(), !GetParam().frameChanges);
@@ -182,7 +182,7 @@ TEST_P(TickRepaintTest, EveryOperationThatChangesLiesInsideTheAreasTheTickInvali
 TEST_F(UiTest, ALiveTickRepaintsTheSuggestionOnlyWhenItChanges) {
     machine().window.created = true;
     appState.mainWindow = sim::MainWindowHandle();
-    machine().totalPhysicalMemory = 16ull << 30;
+    machine().usage.totalPhysicalMemory = 16ull << 30;
     Load(20, 10, 40);
     SampleLiveUsage(); // the processor baseline
     Load(20, 10, 40);
@@ -239,7 +239,7 @@ std::string Describe(const std::vector<os::CanvasBox>& boxes) {
 
 // The next sample reads this many bytes of the 16 GB in use.
 void MemoryInUse(uint64_t bytes) {
-    sim::machine().availablePhysicalMemory = (16ull << 30) - bytes;
+    sim::machine().usage.availablePhysicalMemory = (16ull << 30) - bytes;
 }
 
 class LiveCardFaceTest : public LiveUsageTest {
@@ -278,27 +278,27 @@ TEST_F(LiveCardFaceTest, ATickRepaintsThePartsOfTheCardsWhoseFaceChanged) {
         {"the GPU counter gone",
          [] {
              Load(31, 10, 41);
-             sim::machine().gpuEngineItems.clear();
+             sim::machine().usage.gpuEngineItems.clear();
          },
          CardParts({{1, 'v'}, {1, 'b'}})},
         {"the GPU still unavailable",
          [] {
              Load(31, 10, 41);
-             sim::machine().gpuEngineItems.clear();
+             sim::machine().usage.gpuEngineItems.clear();
          },
          {}},
         // 2.45000001 and 2.50000001 per cent both read "2.5%"; one segment stands for 2.5 to 7.5.
         {"the memory just under 2.5 per cent",
          [] {
              Load(31, 10, 41);
-             sim::machine().gpuEngineItems.clear();
+             sim::machine().usage.gpuEngineItems.clear();
              MemoryInUse(420906796);
          },
          CardParts({{2, 'v'}, {2, 'b'}})},
         {"the memory just over 2.5 per cent: the same text, one segment more",
          [] {
              Load(31, 10, 41);
-             sim::machine().gpuEngineItems.clear();
+             sim::machine().usage.gpuEngineItems.clear();
              MemoryInUse(429496730);
          },
          CardParts({{2, 'b'}})},
@@ -370,7 +370,7 @@ INSTANTIATE_TEST_SUITE_P(
         TickCase{"TheGpuCounterGoesAway", [] {},
                  [] {
                      Load(20, 10, 40);
-                     sim::machine().gpuEngineItems.clear();
+                     sim::machine().usage.gpuEngineItems.clear();
                  }},
         TickCase{"ACaptureRunsOnTheLiveOverview", [] { StartUsageCapture(kUsageCaptureBefore); },
                  [] { Load(60, 20, 50); }},
@@ -384,25 +384,25 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  [] {}, false},
         TickCase{"TheSessionMinutesGoDown", [] { SessionRunning(2 * kMinuteMs + 500, 0); },
-                 [] { sim::machine().tickCount += 1000; }},
+                 [] { sim::machine().desktop.tickCount += 1000; }},
         TickCase{"TheLinkCountdownGoesDown", [] { SessionRunning(30 * kMinuteMs, 5); },
-                 [] { sim::machine().tickCount += 1000; }},
+                 [] { sim::machine().desktop.tickCount += 1000; }},
         TickCase{"TheLinkCountdownLinksTheGameWindow", [] { SessionRunning(30 * kMinuteMs, 1); },
                  [] {
                      const uint32_t game = sim::AddProcess(sim::BrowserProcess(900, L"game.exe", 1));
-                     sim::machine().foregroundWindow = sim::TokenOf(sim::OpenOtherWindow(game));
+                     sim::machine().desktop.foregroundWindow = sim::TokenOf(sim::OpenOtherWindow(game));
                  }},
         TickCase{"TheLinkCountdownFindsNoWindow", [] { SessionRunning(30 * kMinuteMs, 1); },
-                 [] { sim::machine().foregroundWindow = 0; }},
+                 [] { sim::machine().desktop.foregroundWindow = 0; }},
         // The header and the page change their face.
         TickCase{"TheSessionEndsOnItsPage", [] { SessionRunning(500, 0); },
-                 [] { sim::machine().tickCount += 1000; }},
+                 [] { sim::machine().desktop.tickCount += 1000; }},
         TickCase{"TheSessionEndsOnTheLiveOverview",
                  [] {
                      SessionRunning(500, 0);
                      OnPage(PageSystemOverview, 0);
                  },
-                 [] { sim::machine().tickCount += 1000; }},
+                 [] { sim::machine().desktop.tickCount += 1000; }},
         TickCase{"TheCaptureCompletesOnItsPage", [] { CaptureRunning(0, 29); }, [] { Load(60, 20, 50); }},
         TickCase{"TheCaptureCompletesOnTheLiveOverview",
                  [] {

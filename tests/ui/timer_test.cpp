@@ -27,7 +27,7 @@ TEST_P(TimerRepaintTest, RepaintsOnlyWhatChangesByItself) {
     appState.viewMode = c.view;
     appState.pageId = c.page;
     appState.pageIndex = c.pageIndex;
-    appState.gaming.deadlineTick = c.session ? machine().tickCount + 60000 : 0; // a minute left
+    appState.gaming.deadlineTick = c.session ? machine().desktop.tickCount + 60000 : 0; // a minute left
     appState.usageCaptureTarget = c.capture ? 0 : -1;
     machine().window.minimised = c.minimised;
     HandleTimerTick();

@@ -46,7 +46,7 @@ std::vector<std::function<void(HDC)>> drawnAfterTheFrame;
 Rendering Render(int width, int height, const std::function<void()>& draw) {
     Rendering rendering{width, height, {}};
     HDC screen = GetDC(nullptr);
-    os::win32::OffscreenCanvas canvas;
+    os::win32::GdiCanvas canvas;
     const bool made = canvas.Make(screen, width, height);
     ReleaseDC(nullptr, screen);
     if (made) {
@@ -54,7 +54,7 @@ Rendering Render(int width, int height, const std::function<void()>& draw) {
         draw();
         gdi_pixels::ReplayFrame(canvas);
         for (const auto& drawDirectly : drawnAfterTheFrame) {
-            drawDirectly(canvas.Memory());
+            drawDirectly(canvas.DeviceContext());
         }
         drawnAfterTheFrame.clear();
         rendering.pixels = gdi_pixels::Read(width, height, [&](HDC target) {
@@ -159,7 +159,7 @@ TEST_P(GdiAreaCopyTest, ACopyOfPartOfTheAreaShowsTheWholeFramesPixelsThereAlone)
     ASSERT_FALSE(whole.pixels.empty());
 
     HDC screen = GetDC(nullptr);
-    os::win32::OffscreenCanvas canvas;
+    os::win32::GdiCanvas canvas;
     const bool made = canvas.Make(screen, width, height, area.right - area.left, area.bottom - area.top);
     ReleaseDC(nullptr, screen);
     ASSERT_TRUE(made);
@@ -203,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(GdiCanvas, ASmallBitmapServesEveryPaintItHoldsAndALargeOneOnlyItsOwnSize) {
     HDC screen = GetDC(nullptr);
     const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    os::win32::OffscreenCanvas canvas;
+    os::win32::GdiCanvas canvas;
     struct Case {
         int bitmapWidth, bitmapHeight; // made
         int areaWidth, areaHeight;     // asked

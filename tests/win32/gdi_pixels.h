@@ -17,7 +17,7 @@ namespace gdi_pixels {
 
 // Replays the frame the painters built (appState.frame) into canvas, clipped to
 // clip (bitmap pixels; null: nowhere), the client pixel at origin the bitmap's first.
-inline void ReplayFrame(os::win32::OffscreenCanvas& canvas, HRGN clip = nullptr, POINT origin = POINT{0, 0}) {
+inline void ReplayFrame(os::win32::GdiCanvas& canvas, HRGN clip = nullptr, POINT origin = POINT{0, 0}) {
     HFONT fonts[kFontCount];
     for (int i = 0; i < kFontCount; ++i) {
         fonts[i] = os::win32::Native(appState.fonts[i]);

@@ -31,7 +31,7 @@
 namespace {
 
 // The frame of the state built and replayed into the canvas, clipped to clip (null: whole).
-void DrawInto(os::win32::OffscreenCanvas& canvas, HRGN clip) {
+void DrawInto(os::win32::GdiCanvas& canvas, HRGN clip) {
     BuildFrame();
     gdi_pixels::ReplayFrame(canvas, clip);
 }
@@ -45,7 +45,7 @@ std::vector<os::CanvasBox> DifferingFrom(const os::DrawList& shown) {
 }
 
 // What the canvas holds, read through one copy.
-std::vector<uint32_t> PixelsOf(const os::win32::OffscreenCanvas& canvas) {
+std::vector<uint32_t> PixelsOf(const os::win32::GdiCanvas& canvas) {
     return gdi_pixels::Read(canvas.Width(), canvas.Height(), [&](HDC target) {
         canvas.CopyTo(target, RECT{0, 0, canvas.Width(), canvas.Height()});
     });
@@ -137,8 +137,8 @@ class PartialPaintTest : public ::testing::TestWithParam<std::tuple<int, TickCas
     }
 
     std::unique_ptr<os::DrawList> shownList = std::make_unique<os::DrawList>();
-    os::win32::OffscreenCanvas kept;
-    os::win32::OffscreenCanvas fresh;
+    os::win32::GdiCanvas kept;
+    os::win32::GdiCanvas fresh;
     std::vector<uint32_t> shownBefore;
 };
 

@@ -19,7 +19,7 @@ inline std::wstring TemporaryPath(const wchar_t* name) {
 // The whole file, or nothing when it cannot be opened.
 inline std::string ReadFileText(const std::wstring& path) {
     std::string text;
-    const os::win32::ScopedHandle file(
+    const os::win32::ScopedKernelHandle file(
         CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
     if (!file.Valid()) {
         return text;

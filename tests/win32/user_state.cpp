@@ -273,8 +273,8 @@ bool SaveUserStateCopy(const UserState& state) {
     const std::wstring path = CopyPath();
     const std::wstring fresh = path + L".new";
     {
-        const os::win32::ScopedHandle file(CreateFileW(fresh.c_str(), GENERIC_WRITE, 0, nullptr,
-                                                       CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        const os::win32::ScopedKernelHandle file(CreateFileW(fresh.c_str(), GENERIC_WRITE, 0, nullptr,
+                                                             CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
         DWORD written = 0;
         if (!file.Valid() ||
             !WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
@@ -287,7 +287,7 @@ bool SaveUserStateCopy(const UserState& state) {
 
 bool LoadUserStateCopy(UserState* state) {
     *state = UserState{};
-    const os::win32::ScopedHandle file(
+    const os::win32::ScopedKernelHandle file(
         CreateFileW(CopyPath().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
     if (!file.Valid()) {
         return false;

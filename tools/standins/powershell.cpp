@@ -10,11 +10,11 @@
 #include <windows.h>
 
 #include <cstdlib>
-#include <cwctype>
 #include <string>
 #include <vector>
 
-#include "changes/app_scripts_text.h"
+#include "os/app_scripts_text.h"
+#include "os/filled_template.h"
 #include "profile.h"
 #include "scan/inventory_script.h"
 
@@ -119,47 +119,6 @@ void WriteAnswer(const Profile& profile, const std::string& word) {
 bool Removable(const Package& package) {
     return !package.nonRemovable && !package.framework && !package.developmentMode &&
            standin::EqualsIgnoringAsciiCase(package.status, "Ok");
-}
-
-// Matches a filled format template: "%ls" takes any text (shortest first), "%d"
-// a decimal integer. The captures come out in placeholder order.
-bool MatchTemplate(const std::wstring& pattern, size_t p, const std::wstring& text, size_t t,
-                   std::vector<std::wstring>* captures) {
-    while (p < pattern.size()) {
-        if (pattern.compare(p, 3, L"%ls") == 0) {
-            for (size_t end = t; end <= text.size(); ++end) {
-                captures->push_back(text.substr(t, end - t));
-                if (MatchTemplate(pattern, p + 3, text, end, captures)) {
-                    return true;
-                }
-                captures->pop_back();
-            }
-            return false;
-        }
-        if (pattern.compare(p, 2, L"%d") == 0) {
-            size_t end = t;
-            if (end < text.size() && text[end] == L'-') {
-                ++end;
-            }
-            const size_t digits = end;
-            while (end < text.size() && iswdigit(text[end])) {
-                ++end;
-            }
-            if (end == digits) {
-                return false;
-            }
-            captures->push_back(text.substr(t, end - t));
-            p += 2;
-            t = end;
-            continue;
-        }
-        if (t >= text.size() || text[t] != pattern[p]) {
-            return false;
-        }
-        ++p;
-        ++t;
-    }
-    return t == text.size();
 }
 
 // Pieces 21 and 22 of the inventory: "bar", then "seen"/"pkg" per main package and "apps".
@@ -390,13 +349,12 @@ int wmain() {
         AnswerInventory();
     }
     std::vector<std::wstring> captures;
-    if (MatchTemplate(AppRegisterScript, 0, text, 0, &captures) && captures[0] == captures[2] &&
+    if (os::MatchFilledTemplate(AppRegisterScript, text, &captures) && captures[0] == captures[2] &&
         captures[0] == captures[4]) {
         AnswerRegister(standin::ToUtf8(captures[0]), standin::ToUtf8(captures[1]),
                        _wtoi(captures[3].c_str()));
     }
-    captures.clear();
-    if (MatchTemplate(AppRemoveScript, 0, text, 0, &captures) && captures[0] == captures[2]) {
+    if (os::MatchFilledTemplate(AppRemoveScript, text, &captures) && captures[0] == captures[2]) {
         AnswerRemove(standin::ToUtf8(captures[0]), standin::ToUtf8(captures[1]));
     }
     if (text.find(L"Win32_OperatingSystem") != std::wstring::npos) {

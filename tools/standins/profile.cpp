@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "os/ascii_case.h"
+
 namespace standin {
 
 namespace {
@@ -38,10 +40,6 @@ bool ReadWholeFile(const std::wstring& path, std::string* contents) {
     }
     CloseHandle(file);
     return ok;
-}
-
-char AsciiLower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 } // namespace
@@ -207,7 +205,7 @@ bool EqualsIgnoringAsciiCase(const std::string& a, const std::string& b) {
         return false;
     }
     for (size_t i = 0; i < a.size(); ++i) {
-        if (AsciiLower(a[i]) != AsciiLower(b[i])) {
+        if (os::FoldAscii(a[i]) != os::FoldAscii(b[i])) {
             return false;
         }
     }

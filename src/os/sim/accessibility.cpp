@@ -6,13 +6,14 @@ namespace os {
 
 void PublishAccessibleTree(const AccessibleElement* elements, const int32_t* count) {
     sim::Machine& m = sim::machine();
-    m.accessibleElements = elements;
-    m.accessibleCount = count;
+    m.screenReader.accessibleElements = elements;
+    m.screenReader.accessibleCount = count;
 }
 
 void RaiseAccessibleEvent(WindowHandle, AccessibleEvent event, int elementIndex) {
     sim::Machine& m = sim::machine();
-    m.accessibleEvents.push_back({event, elementIndex, m.accessibleElements[elementIndex].name});
+    m.screenReader.accessibleEvents.push_back(
+        {event, elementIndex, m.screenReader.accessibleElements[elementIndex].name});
 }
 
 } // namespace os

@@ -19,7 +19,7 @@ bool Write(sim::Call call, int32_t* setting, int32_t value) {
     if (sim::EnterCall(call) != 0) {
         return false;
     }
-    if (!sim::machine().animationChangeIgnored) {
+    if (!sim::machine().animations.animationChangeIgnored) {
         *setting = value;
     }
     return true;
@@ -28,21 +28,22 @@ bool Write(sim::Call call, int32_t* setting, int32_t value) {
 } // namespace
 
 bool GetClientAreaAnimation(int32_t* value) {
-    return Read(sim::Call::SystemParametersInfoW_GetClientAreaAnimation, &sim::machine().clientAreaAnimation,
-                value);
+    return Read(sim::Call::SystemParametersInfoW_GetClientAreaAnimation,
+                &sim::machine().animations.clientAreaAnimation, value);
 }
 
 bool SetClientAreaAnimation(int32_t value) {
-    return Write(sim::Call::SystemParametersInfoW_SetClientAreaAnimation, &sim::machine().clientAreaAnimation,
-                 value);
+    return Write(sim::Call::SystemParametersInfoW_SetClientAreaAnimation,
+                 &sim::machine().animations.clientAreaAnimation, value);
 }
 
 bool GetMinimizeAnimation(int32_t* minAnimate) {
-    return Read(sim::Call::SystemParametersInfoW_GetAnimation, &sim::machine().minimizeAnimation, minAnimate);
+    return Read(sim::Call::SystemParametersInfoW_GetAnimation, &sim::machine().animations.minimizeAnimation,
+                minAnimate);
 }
 
 bool SetMinimizeAnimation(int32_t minAnimate) {
-    return Write(sim::Call::SystemParametersInfoW_SetAnimation, &sim::machine().minimizeAnimation,
+    return Write(sim::Call::SystemParametersInfoW_SetAnimation, &sim::machine().animations.minimizeAnimation,
                  minAnimate);
 }
 

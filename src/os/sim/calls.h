@@ -13,8 +13,7 @@
 
 namespace sim {
 
-// The calls of the simulated machine, each logged in Machine::calls by its
-// name (CallName). A misspelt call does not compile.
+// The calls of the simulated machine. A misspelt call does not compile.
 enum class Call {
     // registry
     RegGetValueW,
@@ -92,14 +91,129 @@ enum class Call {
     GetDesktopWindow,
     GetWindowThreadProcessId,
     GetTickCount64,
+    Count, // not a call: how many there are
 };
 
-// "RegGetValueW", "SystemParametersInfoW(SPI_GETCLIENTAREAANIMATION)", "_wfopen", ...
-const char* CallName(Call call);
+// One row of the call table: the call, its name in Machine::calls, and whether
+// Windows can fail it. Telling a call that cannot fail (GetTickCount64,
+// CloseHandle, a void call, or one answered by the machine's own fields such as
+// shellResult and messageBoxAnswers) to fail is a mistake of the test, reported
+// at its end.
+struct CallRow {
+    Call call;
+    const char* name; // "RegGetValueW", "SystemParametersInfoW(SPI_GETCLIENTAREAANIMATION)", "_wfopen", ...
+    bool windowsCanFail;
+};
 
-// False for the calls whose port has no way to fail (GetTickCount64, CloseHandle,
-// ...): telling one of them to fail is a mistake of the test, reported at its end.
-bool CanFail(Call call);
+constexpr bool kWindowsFails = true;
+constexpr bool kNeverFails = false;
+
+// In the order of the enum, one row per call.
+inline constexpr CallRow kCallTable[] = {
+    // registry
+    {Call::RegGetValueW, "RegGetValueW", kWindowsFails},
+    {Call::RegCreateKeyExW, "RegCreateKeyExW", kWindowsFails},
+    {Call::RegSetValueExW, "RegSetValueExW", kWindowsFails},
+    {Call::RegDeleteValueW, "RegDeleteValueW", kWindowsFails},
+    {Call::RegDeleteKeyW, "RegDeleteKeyW", kWindowsFails},
+    {Call::RegOpenKeyExW_OpenLink, "RegOpenKeyExW_OpenLink", kWindowsFails},
+    {Call::RegCloseKey, "RegCloseKey", kNeverFails},
+    // power schemes, animations, display modes, PowerShell
+    {Call::PowerGetActiveScheme, "PowerGetActiveScheme", kWindowsFails},
+    {Call::PowerReadFriendlyName, "PowerReadFriendlyName", kWindowsFails},
+    {Call::PowerSetActiveScheme, "PowerSetActiveScheme", kWindowsFails},
+    {Call::PowerReadACValueIndex, "PowerReadACValueIndex", kWindowsFails},
+    {Call::SystemParametersInfoW_GetClientAreaAnimation, "SystemParametersInfoW(SPI_GETCLIENTAREAANIMATION)",
+     kWindowsFails},
+    {Call::SystemParametersInfoW_SetClientAreaAnimation, "SystemParametersInfoW(SPI_SETCLIENTAREAANIMATION)",
+     kWindowsFails},
+    {Call::SystemParametersInfoW_GetAnimation, "SystemParametersInfoW(SPI_GETANIMATION)", kWindowsFails},
+    {Call::SystemParametersInfoW_SetAnimation, "SystemParametersInfoW(SPI_SETANIMATION)", kWindowsFails},
+    {Call::EnumDisplaySettingsW_CurrentSettings, "EnumDisplaySettingsW(ENUM_CURRENT_SETTINGS)",
+     kWindowsFails},
+    {Call::EnumDisplaySettingsW, "EnumDisplaySettingsW", kWindowsFails},
+    {Call::CreateProcessW_PowerShell, "CreateProcessW(powershell.exe)", kWindowsFails},
+    // live usage
+    {Call::GetSystemTimes, "GetSystemTimes", kWindowsFails},
+    {Call::GlobalMemoryStatusEx, "GlobalMemoryStatusEx", kWindowsFails},
+    {Call::GetSystemDirectoryW, "GetSystemDirectoryW", kWindowsFails},
+    {Call::PdhOpenQueryW, "PdhOpenQueryW", kWindowsFails},
+    {Call::PdhAddEnglishCounterW, "PdhAddEnglishCounterW", kWindowsFails},
+    {Call::PdhCollectQueryData, "PdhCollectQueryData", kWindowsFails},
+    {Call::PdhGetFormattedCounterArrayW, "PdhGetFormattedCounterArrayW", kWindowsFails},
+    {Call::PdhCloseQuery, "PdhCloseQuery", kWindowsFails},
+    // the open-file dialog and files
+    {Call::GetOpenFileNameW, "GetOpenFileNameW", kWindowsFails},
+    {Call::Wfopen, "_wfopen", kWindowsFails},
+    {Call::Fclose, "fclose", kNeverFails},
+    // this process, its window, its worker threads and its paints
+    {Call::SetProcessDPIAware, "SetProcessDPIAware", kNeverFails},
+    {Call::CreateMutexW, "CreateMutexW", kWindowsFails},
+    {Call::GetCurrentProcessId, "GetCurrentProcessId", kNeverFails},
+    {Call::GetDpiForSystem, "GetDpiForSystem", kNeverFails},
+    {Call::SystemParametersInfoW_GetWorkArea, "SystemParametersInfoW(SPI_GETWORKAREA)", kWindowsFails},
+    {Call::RegisterClassExW, "RegisterClassExW", kWindowsFails},
+    {Call::CreateWindowExW, "CreateWindowExW", kWindowsFails},
+    {Call::DwmSetWindowAttribute, "DwmSetWindowAttribute", kNeverFails},
+    {Call::ShowWindow, "ShowWindow(SW_SHOWNORMAL)", kNeverFails},
+    {Call::SetTimer, "SetTimer", kWindowsFails},
+    {Call::GetMessageW, "GetMessageW", kNeverFails},
+    {Call::PostQuitMessage, "PostQuitMessage", kNeverFails},
+    {Call::DestroyWindow, "DestroyWindow", kNeverFails},
+    {Call::CreateThread, "CreateThread", kWindowsFails},
+    {Call::BeginPaint, "BeginPaint", kWindowsFails},
+    {Call::CreateFontW, "CreateFontW", kNeverFails},
+    {Call::MessageBoxW, "MessageBoxW", kNeverFails},
+    {Call::MessageBeep, "MessageBeep(MB_ICONWARNING)", kNeverFails},
+    {Call::ShellExecuteW, "ShellExecuteW", kNeverFails},
+    // other processes, their windows and the clock (Gaming Mode)
+    {Call::ProcessIdToSessionId, "ProcessIdToSessionId", kWindowsFails},
+    {Call::CreateToolhelp32Snapshot, "CreateToolhelp32Snapshot", kWindowsFails},
+    {Call::Process32FirstW, "Process32FirstW", kWindowsFails},
+    {Call::Process32NextW, "Process32NextW", kWindowsFails},
+    {Call::CloseHandle_Snapshot, "CloseHandle(snapshot)", kNeverFails},
+    {Call::OpenProcess, "OpenProcess", kWindowsFails},
+    {Call::CloseHandle_Process, "CloseHandle(process)", kNeverFails},
+    {Call::QueryFullProcessImageNameW, "QueryFullProcessImageNameW", kWindowsFails},
+    {Call::OpenProcessToken, "OpenProcessToken", kWindowsFails},
+    {Call::OpenProcessToken_Own, "OpenProcessToken(GetCurrentProcess())", kWindowsFails},
+    {Call::GetTokenInformation, "GetTokenInformation", kWindowsFails},
+    {Call::EqualSid, "EqualSid", kWindowsFails},
+    {Call::CloseHandle_Token, "CloseHandle(token)", kNeverFails},
+    {Call::GetProcessTimes, "GetProcessTimes", kWindowsFails},
+    {Call::GetPriorityClass, "GetPriorityClass", kWindowsFails},
+    {Call::SetPriorityClass, "SetPriorityClass", kWindowsFails},
+    {Call::K32GetProcessMemoryInfo, "K32GetProcessMemoryInfo", kWindowsFails},
+    {Call::GetForegroundWindow, "GetForegroundWindow", kWindowsFails},
+    {Call::GetShellWindow, "GetShellWindow", kWindowsFails},
+    {Call::GetDesktopWindow, "GetDesktopWindow", kNeverFails},
+    {Call::GetWindowThreadProcessId, "GetWindowThreadProcessId", kWindowsFails},
+    {Call::GetTickCount64, "GetTickCount64", kNeverFails},
+};
+
+constexpr bool CallTableInStep() {
+    constexpr int rows = static_cast<int>(sizeof kCallTable / sizeof kCallTable[0]);
+    if (rows != static_cast<int>(Call::Count)) {
+        return false;
+    }
+    for (int i = 0; i < rows; ++i) {
+        if (static_cast<int>(kCallTable[i].call) != i) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(CallTableInStep(), "kCallTable has one row per Call, in the enum's order");
+
+constexpr const CallRow& RowOf(Call call) {
+    return kCallTable[static_cast<int>(call)];
+}
+constexpr const char* CallName(Call call) {
+    return RowOf(call).name;
+}
+constexpr bool CanFail(Call call) {
+    return RowOf(call).windowsCanFail;
+}
 
 struct InjectedFailure {
     uint32_t code;

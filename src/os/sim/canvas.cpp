@@ -79,34 +79,34 @@ bool PaintDrawList(WindowHandle, const DrawList& list, const FontHandle*) {
         return false;
     }
     sim::Machine& m = sim::machine();
-    ++m.paints;
-    m.framesCut += list.overflowed ? 1 : 0;
-    m.canvasKept = true;
+    ++m.canvas.paints;
+    m.canvas.framesCut += list.overflowed ? 1 : 0;
+    m.canvas.canvasKept = true;
     // A paint nothing invalidated is one Windows asked for: the whole window.
     const bool whole = m.window.wholeInvalid || m.window.invalidBoxes.empty();
-    m.lastPaintClip = sim::PaintClip{whole, whole ? std::vector<CanvasBox>{} : m.window.invalidBoxes};
+    m.canvas.lastPaintClip = sim::PaintClip{whole, whole ? std::vector<CanvasBox>{} : m.window.invalidBoxes};
     m.window.wholeInvalid = false;
     m.window.invalidBoxes.clear();
-    m.canvasOps.clear();
-    m.repaintedOps.clear();
+    m.canvas.canvasOps.clear();
+    m.canvas.repaintedOps.clear();
     for (int i = 0; i < list.count; ++i) {
-        sim::AddCanvasOps(m.canvasOps, list, list.commands[i]);
-        if (MeetsClip(m.lastPaintClip, list.commands[i].box)) {
-            sim::AddCanvasOps(m.repaintedOps, list, list.commands[i]);
+        sim::AddCanvasOps(m.canvas.canvasOps, list, list.commands[i]);
+        if (MeetsClip(m.canvas.lastPaintClip, list.commands[i].box)) {
+            sim::AddCanvasOps(m.canvas.repaintedOps, list, list.commands[i]);
         }
     }
     return true;
 }
 
 void ReleaseCanvas() {
-    sim::machine().canvasKept = false;
+    sim::machine().canvas.canvasKept = false;
 }
 
 FontHandle CreateUiFont(int height, int weight) {
     sim::Machine& m = sim::machine();
     sim::EnterCall(sim::Call::CreateFontW);
-    m.fonts.push_back(sim::FontRecord{height, weight});
-    return reinterpret_cast<FontHandle>(static_cast<uintptr_t>(m.fonts.size()));
+    m.canvas.fonts.push_back(sim::FontRecord{height, weight});
+    return reinterpret_cast<FontHandle>(static_cast<uintptr_t>(m.canvas.fonts.size()));
 }
 
 } // namespace os

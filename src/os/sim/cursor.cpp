@@ -5,7 +5,7 @@
 namespace os {
 
 void SetCursorShape(CursorShape shape) {
-    sim::machine().cursors.push_back(shape == CursorShape::Hand ? "IDC_HAND" : "IDC_ARROW");
+    sim::machine().input.cursors.push_back(shape == CursorShape::Hand ? "IDC_HAND" : "IDC_ARROW");
 }
 
 } // namespace os

@@ -8,19 +8,19 @@ WindowHandle ForegroundWindow() {
     if (sim::EnterCall(sim::Call::GetForegroundWindow) != 0) {
         return nullptr;
     }
-    return sim::WindowFromToken(sim::machine().foregroundWindow);
+    return sim::WindowFromToken(sim::machine().desktop.foregroundWindow);
 }
 
 WindowHandle ShellWindow() {
     if (sim::EnterCall(sim::Call::GetShellWindow) != 0) {
         return nullptr;
     }
-    return sim::WindowFromToken(sim::machine().shellWindow);
+    return sim::WindowFromToken(sim::machine().desktop.shellWindow);
 }
 
 WindowHandle DesktopWindow() {
     sim::EnterCall(sim::Call::GetDesktopWindow);
-    return sim::WindowFromToken(sim::machine().desktopWindow);
+    return sim::WindowFromToken(sim::machine().desktop.desktopWindow);
 }
 
 uint32_t WindowOwner(WindowHandle window, uint32_t* processId) {
@@ -33,11 +33,11 @@ uint32_t WindowOwner(WindowHandle window, uint32_t* processId) {
         if (!m.window.created || m.window.destroyed) {
             return 0;
         }
-        *processId = m.currentProcessId;
+        *processId = m.processTable.currentProcessId;
         return 1; // the interface thread
     }
-    const auto found = m.otherWindows.find(sim::TokenOf(window));
-    if (window == nullptr || found == m.otherWindows.end()) {
+    const auto found = m.desktop.otherWindows.find(sim::TokenOf(window));
+    if (window == nullptr || found == m.desktop.otherWindows.end()) {
         return 0; // ERROR_INVALID_WINDOW_HANDLE
     }
     *processId = found->second.processId;
@@ -46,7 +46,7 @@ uint32_t WindowOwner(WindowHandle window, uint32_t* processId) {
 
 uint64_t TickCount() {
     sim::EnterCall(sim::Call::GetTickCount64);
-    return sim::machine().tickCount;
+    return sim::machine().desktop.tickCount;
 }
 
 } // namespace os

@@ -7,11 +7,11 @@ namespace os {
 int ShowMessageBox(WindowHandle owner, const wchar_t* text, const wchar_t* caption, uint32_t flags) {
     sim::Machine& m = sim::machine();
     sim::EnterCall(sim::Call::MessageBoxW);
-    m.messageBoxes.push_back(sim::Machine::MessageBoxRecord{owner, text, caption, flags});
-    sim::RunWhileModalOpen(owner, m.whileNextMessageBoxOpen);
-    if (!m.messageBoxAnswers.empty()) {
-        const int answer = m.messageBoxAnswers.front();
-        m.messageBoxAnswers.pop_front();
+    m.dialogs.messageBoxes.push_back(sim::MessageBoxRecord{owner, text, caption, flags});
+    sim::RunWhileModalOpen(owner, m.dialogs.whileNextMessageBoxOpen);
+    if (!m.dialogs.messageBoxAnswers.empty()) {
+        const int answer = m.dialogs.messageBoxAnswers.front();
+        m.dialogs.messageBoxAnswers.pop_front();
         return answer;
     }
     if ((flags & 0xF) == kMessageBoxYesNoCancel) {

@@ -8,12 +8,12 @@ bool GetCurrentDisplayMode(DisplayMode* mode) {
     if (sim::EnterCall(sim::Call::EnumDisplaySettingsW_CurrentSettings) != 0) {
         return false;
     }
-    *mode = sim::machine().currentDisplayMode;
+    *mode = sim::machine().display.currentDisplayMode;
     return true;
 }
 
 bool GetDisplayMode(uint32_t index, DisplayMode* mode) {
-    const std::vector<DisplayMode>& modes = sim::machine().displayModes;
+    const std::vector<DisplayMode>& modes = sim::machine().display.displayModes;
     if (sim::EnterCall(sim::Call::EnumDisplaySettingsW) != 0 || index >= modes.size()) {
         return false;
     }

@@ -11,19 +11,19 @@ namespace os {
 namespace {
 
 sim::OpenedFile& Opened(FileHandle file) {
-    return sim::machine().openedFiles.at(static_cast<int>(reinterpret_cast<intptr_t>(file)));
+    return sim::machine().fileSystem.openedFiles.at(static_cast<int>(reinterpret_cast<intptr_t>(file)));
 }
 
 } // namespace
 
 FileHandle OpenFileForReading(const wchar_t* path) {
     sim::Machine& m = sim::machine();
-    const auto found = m.files.find(path);
-    if (sim::EnterCall(sim::Call::Wfopen, path) != 0 || found == m.files.end()) {
+    const auto found = m.fileSystem.files.find(path);
+    if (sim::EnterCall(sim::Call::Wfopen, path) != 0 || found == m.fileSystem.files.end()) {
         return nullptr;
     }
-    const int token = m.nextFileToken++;
-    m.openedFiles[token] = sim::OpenedFile{path, &found->second, 0, false};
+    const int token = m.fileSystem.nextFileToken++;
+    m.fileSystem.openedFiles[token] = sim::OpenedFile{path, &found->second, 0, false};
     return reinterpret_cast<FileHandle>(static_cast<intptr_t>(token));
 }
 
@@ -50,7 +50,7 @@ bool FileReadFailed(FileHandle file) {
 void CloseFile(FileHandle file) {
     sim::Machine& m = sim::machine();
     sim::EnterCall(sim::Call::Fclose);
-    m.openedFiles.erase(static_cast<int>(reinterpret_cast<intptr_t>(file)));
+    m.fileSystem.openedFiles.erase(static_cast<int>(reinterpret_cast<intptr_t>(file)));
 }
 
 } // namespace os

@@ -13,16 +13,16 @@ bool ShowOpenFileDialog(WindowHandle owner, const wchar_t* filter, wchar_t* path
     for (const wchar_t* entry = filter; entry[0] != L'\0'; entry += std::wcslen(entry) + 1) {
         record.filter.push_back(entry);
     }
-    m.openFileDialogs.push_back(record);
+    m.fileSystem.openFileDialogs.push_back(record);
     if (sim::EnterCall(sim::Call::GetOpenFileNameW) != 0) {
         return false;
     }
-    sim::RunWhileModalOpen(owner, m.whileNextOpenFileDialogOpen);
-    if (m.openFileChoices.empty()) {
+    sim::RunWhileModalOpen(owner, m.fileSystem.whileNextOpenFileDialogOpen);
+    if (m.fileSystem.openFileChoices.empty()) {
         return false;
     }
-    const std::wstring chosen = m.openFileChoices.front();
-    m.openFileChoices.pop_front();
+    const std::wstring chosen = m.fileSystem.openFileChoices.front();
+    m.fileSystem.openFileChoices.pop_front();
     if (chosen.size() >= pathUnits) {
         return false; // Windows refuses a name that does not fit the buffer
     }

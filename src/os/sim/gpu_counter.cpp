@@ -23,7 +23,7 @@ PdhCounter CounterHandle() {
 }
 
 bool QueryOpen(PdhQuery query) {
-    return query == QueryHandle() && sim::machine().openPdhQueries > 0;
+    return query == QueryHandle() && sim::machine().usage.openPdhQueries > 0;
 }
 
 // The items, then the names they point to, as PDH lays the array out.
@@ -51,7 +51,7 @@ uint32_t OpenPdhQuery(PdhQuery* query) {
     if (const uint32_t failure = sim::EnterCall(sim::Call::PdhOpenQueryW)) {
         return failure;
     }
-    ++sim::machine().openPdhQueries;
+    ++sim::machine().usage.openPdhQueries;
     *query = QueryHandle();
     return 0;
 }
@@ -61,11 +61,11 @@ uint32_t AddPdhEnglishCounter(PdhQuery query, const wchar_t* path, PdhCounter* c
         return failure;
     }
     sim::Machine& m = sim::machine();
-    m.pdhCounterPaths.push_back(path);
+    m.usage.pdhCounterPaths.push_back(path);
     if (!QueryOpen(query)) {
         return kPdhInvalidHandle;
     }
-    if (!m.gpuCounterExists || std::wcscmp(path, kGpuEnginePath) != 0) {
+    if (!m.usage.gpuCounterExists || std::wcscmp(path, kGpuEnginePath) != 0) {
         return kPdhNoObject;
     }
     *counter = CounterHandle();
@@ -85,24 +85,24 @@ uint32_t GetPdhFormattedCounterArray(PdhCounter counter, uint32_t format, uint32
         return failure;
     }
     const sim::Machine& m = sim::machine();
-    if (counter != CounterHandle() || m.openPdhQueries == 0) {
+    if (counter != CounterHandle() || m.usage.openPdhQueries == 0) {
         return kPdhInvalidHandle;
     }
     if (format != kPdhFormatDouble) {
         return kPdhInvalidArgument;
     }
-    const size_t needed = ArrayBytes(m.gpuEngineItems);
+    const size_t needed = ArrayBytes(m.usage.gpuEngineItems);
     if (buffer == nullptr || *bufferSize < needed) {
-        *bufferSize = m.gpuArraySizeAnswer.value_or(static_cast<uint32_t>(needed));
-        *itemCount = static_cast<uint32_t>(m.gpuEngineItems.size());
+        *bufferSize = m.usage.gpuArraySizeAnswer.value_or(static_cast<uint32_t>(needed));
+        *itemCount = static_cast<uint32_t>(m.usage.gpuEngineItems.size());
         return kPdhMoreData;
     }
-    if (m.gpuArrayFillResult != 0) {
-        return m.gpuArrayFillResult;
+    if (m.usage.gpuArrayFillResult != 0) {
+        return m.usage.gpuArrayFillResult;
     }
-    FillArray(m.gpuEngineItems, buffer);
+    FillArray(m.usage.gpuEngineItems, buffer);
     *bufferSize = static_cast<uint32_t>(needed);
-    *itemCount = static_cast<uint32_t>(m.gpuEngineItems.size());
+    *itemCount = static_cast<uint32_t>(m.usage.gpuEngineItems.size());
     return 0;
 }
 
@@ -113,7 +113,7 @@ uint32_t ClosePdhQuery(PdhQuery query) {
     if (!QueryOpen(query)) {
         return kPdhInvalidHandle;
     }
-    --sim::machine().openPdhQueries;
+    --sim::machine().usage.openPdhQueries;
     return 0;
 }
 

@@ -28,34 +28,34 @@ void Reset() {
 std::vector<std::string> OpenHandles() {
     const Machine& m = theMachine;
     std::vector<std::string> open;
-    for (size_t i = 0; i < m.registryHandles.size(); ++i) {
-        if (m.registryHandles[i].open) {
-            open.push_back("registry key HKCU\\" + Narrow(m.registryHandles[i].subKey) +
+    for (size_t i = 0; i < m.registry.registryHandles.size(); ++i) {
+        if (m.registry.registryHandles[i].open) {
+            open.push_back("registry key HKCU\\" + Narrow(m.registry.registryHandles[i].subKey) +
                            " (RegCreateKeyExW, token " + std::to_string(i + 1) +
                            ") was never closed with RegCloseKey");
         }
     }
-    for (const auto& [token, file] : m.openedFiles) {
+    for (const auto& [token, file] : m.fileSystem.openedFiles) {
         open.push_back("file " + Narrow(file.path) + " (_wfopen, token " + std::to_string(token) +
                        ") was never closed with fclose");
     }
-    for (int i = 0; i < m.openPdhQueries; ++i) {
+    for (int i = 0; i < m.usage.openPdhQueries; ++i) {
         open.push_back("a PDH query (PdhOpenQueryW) was never closed with PdhCloseQuery");
     }
-    for (size_t i = 0; i < m.processHandles.size(); ++i) {
-        if (m.processHandles[i].open) {
+    for (size_t i = 0; i < m.processTable.processHandles.size(); ++i) {
+        if (m.processTable.processHandles[i].open) {
             open.push_back("a process handle (OpenProcess, token " + std::to_string(i + 1) +
                            ") was never closed with CloseHandle");
         }
     }
-    for (size_t i = 0; i < m.snapshots.size(); ++i) {
-        if (m.snapshots[i].open) {
+    for (size_t i = 0; i < m.processTable.snapshots.size(); ++i) {
+        if (m.processTable.snapshots[i].open) {
             open.push_back("a process snapshot (CreateToolhelp32Snapshot, token " + std::to_string(i + 1) +
                            ") was never closed with CloseHandle");
         }
     }
-    for (size_t i = 0; i < m.tokens.size(); ++i) {
-        if (m.tokens[i].open) {
+    for (size_t i = 0; i < m.processTable.tokens.size(); ++i) {
+        if (m.processTable.tokens[i].open) {
             open.push_back("an access token (OpenProcessToken, token " + std::to_string(i + 1) +
                            ") was never closed with CloseHandle");
         }
@@ -70,10 +70,11 @@ os::WindowHandle MainWindowHandle() {
 
 os::WindowEventResult Deliver(os::WindowEventKind kind, uint64_t wParam, int64_t lParam) {
     Machine& m = theMachine;
-    if (!m.handler || !m.window.created || m.window.destroyed) {
+    if (!m.window.handler || !m.window.created || m.window.destroyed) {
         return os::WindowEventResult{false, 0};
     }
-    const os::WindowEventResult result = m.handler(MainWindowHandle(), os::WindowEvent{kind, wParam, lParam});
+    const os::WindowEventResult result =
+        m.window.handler(MainWindowHandle(), os::WindowEvent{kind, wParam, lParam});
     if (!result.handled && kind == os::WindowEventKind::Close) {
         DestroyMainWindow();
     }
@@ -91,9 +92,9 @@ void DestroyMainWindow() {
 }
 
 void RunPendingThreads() {
-    while (!theMachine.pendingThreads.empty()) {
-        const PendingThread thread = theMachine.pendingThreads.front();
-        theMachine.pendingThreads.erase(theMachine.pendingThreads.begin());
+    while (!theMachine.threads.pendingThreads.empty()) {
+        const PendingThread thread = theMachine.threads.pendingThreads.front();
+        theMachine.threads.pendingThreads.erase(theMachine.threads.pendingThreads.begin());
         thread.body(thread.task);
     }
 }
@@ -115,9 +116,9 @@ void RunWhileModalOpen(os::WindowHandle owner, std::function<void()>& whileOpen)
 }
 
 void PumpPostedMessages() {
-    while (!theMachine.quitPosted && !theMachine.postedMessages.empty()) {
-        const os::WindowEventKind kind = theMachine.postedMessages.front();
-        theMachine.postedMessages.pop_front();
+    while (!theMachine.messages.quitPosted && !theMachine.messages.postedMessages.empty()) {
+        const os::WindowEventKind kind = theMachine.messages.postedMessages.front();
+        theMachine.messages.postedMessages.pop_front();
         Deliver(kind);
     }
 }

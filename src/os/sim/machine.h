@@ -1,6 +1,7 @@
 // A small simulated Windows for the native tests. Every port of the seam has a
-// simulated twin that reads and writes this record; tests set it up, make calls
-// fail with chosen codes, and read back what the program did.
+// simulated twin that reads and writes its own record of the machine (the
+// registry, the window, the dialogs, ...); tests set those up, make calls fail
+// with chosen codes, and read back what the program did.
 #pragma once
 
 #include <cstdint>
@@ -57,6 +58,9 @@ struct FontRecord {
 };
 
 struct WindowRecord {
+    std::wstring registeredClass;
+    os::WindowEventHandler handler = nullptr;
+    int32_t titleBarResult = 0; // the HRESULT DwmSetWindowAttribute answers
     bool created = false;
     bool destroyed = false;
     std::wstring className;
@@ -172,6 +176,7 @@ struct PowerShellHost {
     bool outputReplaced = false; // write replacementOutput instead of answering
     std::string replacementOutput;
     std::vector<std::wstring> commands; // every command text that started a process, in order
+    uint32_t lastExitCode = 0;          // what the last run that started ended with
     std::wstring systemDirectory = L"C:\\Windows\\system32";
 };
 // --- end of system settings types --------------------------------------------------
@@ -260,6 +265,180 @@ struct RegistryHandle {
     bool open;
 };
 
+// The recording canvas (os/canvas.h): the paints and the frame each was given.
+struct RecordingCanvas {
+    int paints = 0;
+    bool canvasKept = false; // a paint made the bitmap and ReleaseCanvas has not freed it
+    PaintClip lastPaintClip;
+    std::vector<FontRecord> fonts;
+    // The last paint's frame: every command of its list, a segment row as its
+    // segments' fills; and those of them the paint replayed (they meet its clip).
+    std::vector<CanvasOp> canvasOps;
+    std::vector<CanvasOp> repaintedOps;
+    int framesCut = 0; // paints of a list that had to leave a command out
+};
+
+// The display (os/display.h, os/display_modes.h): DPI, work area, the frame's insets and the display modes.
+struct DisplaySettings {
+    int systemDpi = 96;
+    os::Rect workArea{0, 0, 1920, 1040};
+    // What AdjustWindowRect adds around the client area for the main style.
+    os::Rect frameInsets{8, 31, 8, 8};
+    os::DisplayMode currentDisplayMode{1920, 1080, 32, 60, 0};
+    std::vector<os::DisplayMode> displayModes{
+        {1280, 720, 32, 60, 0}, {1920, 1080, 32, 60, 0}, {1920, 1080, 32, 120, 0}, {1920, 1080, 32, 144, 0}};
+};
+
+// Power schemes (os/power.h).
+struct PowerSettings {
+    std::vector<PowerScheme> powerSchemes{{os::kBalancedSchemeGuid, 18, 100},
+                                          {os::kHighPerformanceSchemeGuid, 34, 100},
+                                          {os::kPowerSaverSchemeGuid, 24, 100}};
+    os::Guid activeScheme = os::kBalancedSchemeGuid;
+    uint32_t friendlyNameSizeAnswer = 0; // 0, or 234 (ERROR_MORE_DATA) as some builds answer
+    bool schemeSwitchIgnored = false;    // PowerSetActiveScheme answers 0 and changes nothing
+};
+
+// The two animation settings (os/animation.h).
+struct AnimationSettings {
+    int32_t clientAreaAnimation = 1;
+    int32_t minimizeAnimation = 1;
+    bool animationChangeIgnored = false; // the set calls succeed and change nothing
+};
+
+// Live usage (os/system_usage.h, os/gpu_counter.h): system times, memory status, the GPU engine counter.
+struct UsageCounters {
+    // What GetSystemTimes answers, in 100 ns units; the kernel time includes idle.
+    uint64_t idleTime = 0;
+    uint64_t kernelTime = 0;
+    uint64_t userTime = 0;
+    uint64_t totalPhysicalMemory = 34359738368ull;     // 32 GiB
+    uint64_t availablePhysicalMemory = 21474836480ull; // 20 GiB
+    // false: the GPU engine counter cannot be added, as under Wine.
+    bool gpuCounterExists = true;
+    std::vector<GpuEngineItem> gpuEngineItems;
+    std::optional<uint32_t> gpuArraySizeAnswer; // the size the array query reports instead
+    uint32_t gpuArrayFillResult = 0;            // not 0: what the call with a buffer answers instead
+    int openPdhQueries = 0;
+    std::vector<std::wstring> pdhCounterPaths; // every path added, in order
+};
+
+// The open-file dialog and files (os/file_dialog.h, os/file.h).
+struct FilePorts {
+    std::vector<OpenFileDialogRecord> openFileDialogs;
+    // The paths the user chooses, one per dialog; with none left the dialog is
+    // cancelled.
+    std::deque<std::wstring> openFileChoices;
+    // Runs once while the next open-file dialog is open, before it is answered.
+    std::function<void()> whileNextOpenFileDialogOpen;
+    std::map<std::wstring, File> files;    // by path, exactly as the dialog returns it
+    std::map<int, OpenedFile> openedFiles; // by handle token; closing removes the entry
+    int nextFileToken = 1;
+};
+
+// This process and the others (os/process.h): ids, users, handles, snapshots and tokens.
+struct ProcessTable {
+    uint32_t currentProcessId = 4200;
+    uint32_t currentSession = 1;
+    std::wstring currentUser = kThisUser;
+    std::vector<Process> processes; // in the order the snapshot lists them
+    uint64_t nextProcessSerial = 1;
+    std::vector<ProcessHandleRecord> processHandles; // the token is the index + 1
+    std::vector<SnapshotRecord> snapshots;
+    std::vector<TokenRecord> tokens;
+};
+
+// Other programs' windows and the clock (os/desktop.h).
+struct Desktop {
+    // Top-level windows by token; the desktop and the shell exist from the start.
+    std::map<uintptr_t, OtherWindow> otherWindows{{0x10, {8, 500}}, {0x20, {12, 600}}};
+    uintptr_t nextWindowToken = 0x100;
+    uintptr_t desktopWindow = 0x10;
+    uintptr_t shellWindow = 0x20;      // 0: no shell runs
+    uintptr_t foregroundWindow = 0x10; // 0: none; the main window: MainWindowHandle's token
+    uint64_t tickCount = 86400000;     // GetTickCount64: a day after start-up
+};
+
+// Worker threads (os/thread.h): started, and run when a test lets them.
+struct WorkerThreads {
+    std::vector<PendingThread> pendingThreads;
+    int threadsStarted = 0;
+};
+
+// The messages posted to the window (os/window.h, os/thread.h) and the quit.
+struct MessageQueue {
+    std::deque<os::WindowEventKind> postedMessages;
+    bool quitPosted = false;
+    int quitCode = 0;
+};
+
+// This process's start-up (os/process.h): DPI awareness and its single-instance mutex.
+struct ThisProcess {
+    bool dpiAware = false;
+    std::vector<std::wstring> mutexNames; // mutexes that exist in this logon session
+};
+
+// What the window tells a screen reader (os/accessibility.h): the published
+// elements and the events raised.
+struct ScreenReader {
+    const os::AccessibleElement* accessibleElements = nullptr;
+    const int32_t* accessibleCount = nullptr;
+    struct AccessibleEventRecord {
+        os::AccessibleEvent event;
+        int element;
+        std::wstring name; // the element's name when the event was raised
+    };
+    std::vector<AccessibleEventRecord> accessibleEvents;
+};
+
+// The registry (os/registry.h): the current user's keys and the handles to them.
+struct RegistryHive {
+    std::map<std::wstring, RegistryValues, RegistryNameLess> keys; // HKCU subkey -> values
+    // Keys made with REG_OPTION_VOLATILE: Windows keeps them in memory only, and
+    // refuses a new non-volatile key below one.
+    std::set<std::wstring, RegistryNameLess> volatileKeys;
+    // Registry links (REG_OPTION_CREATE_LINK): the link key -> the key every open
+    // of it, or of a key below it, reaches instead.
+    std::map<std::wstring, std::wstring, RegistryNameLess> registryLinks;
+    // The process environment, which RegGetValueW expands REG_EXPAND_SZ values
+    // from (names without regard to ASCII case, as Windows compares them).
+    std::map<std::wstring, std::wstring, RegistryNameLess> environment;
+    std::vector<RegistryHandle> registryHandles; // every key handed out; the token is the index + 1
+    int openRegistryKeys = 0;
+};
+
+// One message box as it was shown.
+struct MessageBoxRecord {
+    os::WindowHandle owner;
+    std::wstring text;
+    std::wstring caption;
+    uint32_t flags;
+};
+
+// Message boxes and beeps (os/dialogs.h, os/sound.h).
+struct Dialogs {
+    std::vector<MessageBoxRecord> messageBoxes;
+    // Answers given in order; with none left a box answers with its default
+    // button (OK, or No when No is the default). Queue 0 to make a box fail.
+    std::deque<int> messageBoxAnswers;
+    // Runs once while the next message box is open, before it is answered: what
+    // happens while the user leaves a question open.
+    std::function<void()> whileNextMessageBoxOpen;
+    int beeps = 0;
+};
+
+// Shell execution (os/shell.h).
+struct Shell {
+    std::vector<std::wstring> shellTargets;
+    intptr_t shellResult = 42; // what ShellExecuteW returns; 32 or less is a failure
+};
+
+// The mouse cursor and the Shift key (os/cursor.h, os/keyboard.h).
+struct Input {
+    std::vector<std::string> cursors; // "IDC_HAND" or "IDC_ARROW", one per SetCursor
+    bool shiftDown = false;
+};
+
 struct Machine {
     // The Windows calls made, by name, in order.
     std::vector<std::string> calls;
@@ -277,146 +456,28 @@ struct Machine {
     void BeforeCall(Call call, std::function<void()> action, int nth = 1);
     std::vector<CallHook> beforeCallHooks; // in the order they were set
 
-    // process
-    bool dpiAware = false;
-    std::vector<std::wstring> mutexNames; // mutexes that exist in this logon session
-
-    // display
-    int systemDpi = 96;
-    os::Rect workArea{0, 0, 1920, 1040};
-    // What AdjustWindowRect adds around the client area for the main style.
-    os::Rect frameInsets{8, 31, 8, 8};
-
-    // window
-    os::WindowEventHandler handler = nullptr;
-    std::wstring registeredClass;
+    // One record beside each port; a test's set-up names the record it shapes.
+    ThisProcess thisProcess;
+    WorkerThreads threads;
+    MessageQueue messages;
+    RecordingCanvas canvas;
+    ScreenReader screenReader;
+    DisplaySettings display;
+    PowerSettings power;
+    AnimationSettings animations;
+    UsageCounters usage;
+    FilePorts fileSystem;
+    ProcessTable processTable;
+    Desktop desktop;
     WindowRecord window;
-    int32_t titleBarResult = 0; // the HRESULT DwmSetWindowAttribute answers
-    int beeps = 0;
+    Dialogs dialogs;
+    Shell shell;
+    Input input;
+    RegistryHive registry;
 
-    // worker threads and posted messages
-    std::vector<PendingThread> pendingThreads;
-    int threadsStarted = 0;
-    std::deque<os::WindowEventKind> postedMessages;
-    bool quitPosted = false;
-    int quitCode = 0;
-
-    // recording canvas
-    int paints = 0;
-    bool canvasKept = false; // a paint made the bitmap and ReleaseCanvas has not freed it
-    PaintClip lastPaintClip;
-    std::vector<FontRecord> fonts;
-    // The last paint's frame: every command of its list, a segment row as its
-    // segments' fills; and those of them the paint replayed (they meet its clip).
-    std::vector<CanvasOp> canvasOps;
-    std::vector<CanvasOp> repaintedOps;
-    int framesCut = 0; // paints of a list that had to leave a command out
-
-    // what the window tells a screen reader: the published elements and the events raised
-    const os::AccessibleElement* accessibleElements = nullptr;
-    const int32_t* accessibleCount = nullptr;
-    struct AccessibleEventRecord {
-        os::AccessibleEvent event;
-        int element;
-        std::wstring name; // the element's name when the event was raised
-    };
-    std::vector<AccessibleEventRecord> accessibleEvents;
-
-    // --- message boxes, cursor, shell execution and the Shift key ------------
-    struct MessageBoxRecord {
-        os::WindowHandle owner;
-        std::wstring text;
-        std::wstring caption;
-        uint32_t flags;
-    };
-    std::vector<MessageBoxRecord> messageBoxes;
-    // Answers given in order; with none left a box answers with its default
-    // button (OK, or No when No is the default). Queue 0 to make a box fail.
-    std::deque<int> messageBoxAnswers;
-    std::vector<std::string> cursors; // "IDC_HAND" or "IDC_ARROW", one per SetCursor
-    std::vector<std::wstring> shellTargets;
-    intptr_t shellResult = 42; // what ShellExecuteW returns; 32 or less is a failure
-    bool shiftDown = false;
-    // --- end of message boxes, cursor, shell execution and the Shift key -----
-    // --- system settings: registry, power, animation, display modes, PowerShell --
-    std::map<std::wstring, RegistryValues, RegistryNameLess> registry; // HKCU subkey -> values
-    // Keys made with REG_OPTION_VOLATILE: Windows keeps them in memory only, and
-    // refuses a new non-volatile key below one.
-    std::set<std::wstring, RegistryNameLess> volatileKeys;
-    // Registry links (REG_OPTION_CREATE_LINK): the link key -> the key every open
-    // of it, or of a key below it, reaches instead.
-    std::map<std::wstring, std::wstring, RegistryNameLess> registryLinks;
-    // The process environment, which RegGetValueW expands REG_EXPAND_SZ values
-    // from (names without regard to ASCII case, as Windows compares them).
-    std::map<std::wstring, std::wstring, RegistryNameLess> environment;
-    std::vector<RegistryHandle> registryHandles; // every key handed out; the token is the index + 1
-    int openRegistryKeys = 0;
-
-    std::vector<PowerScheme> powerSchemes{{os::kBalancedSchemeGuid, 18, 100},
-                                          {os::kHighPerformanceSchemeGuid, 34, 100},
-                                          {os::kPowerSaverSchemeGuid, 24, 100}};
-    os::Guid activeScheme = os::kBalancedSchemeGuid;
-    uint32_t friendlyNameSizeAnswer = 0; // 0, or 234 (ERROR_MORE_DATA) as some builds answer
-    bool schemeSwitchIgnored = false;    // PowerSetActiveScheme answers 0 and changes nothing
-
-    int32_t clientAreaAnimation = 1;
-    int32_t minimizeAnimation = 1;
-    bool animationChangeIgnored = false; // the set calls succeed and change nothing
-
-    os::DisplayMode currentDisplayMode{1920, 1080, 32, 60, 0};
-    std::vector<os::DisplayMode> displayModes{
-        {1280, 720, 32, 60, 0}, {1920, 1080, 32, 60, 0}, {1920, 1080, 32, 120, 0}, {1920, 1080, 32, 144, 0}};
-
+    // PowerShell: what the scripts find on this PC, and the host that runs them
     InventoryFacts inventory;
     PowerShellHost powerShell;
-    // --- end of system settings ----------------------------------------------------
-    // --- live usage: system times, memory status, the GPU engine counter -----------
-    // What GetSystemTimes answers, in 100 ns units; the kernel time includes idle.
-    uint64_t idleTime = 0;
-    uint64_t kernelTime = 0;
-    uint64_t userTime = 0;
-    uint64_t totalPhysicalMemory = 34359738368ull;     // 32 GiB
-    uint64_t availablePhysicalMemory = 21474836480ull; // 20 GiB
-    // false: the GPU engine counter cannot be added, as under Wine.
-    bool gpuCounterExists = true;
-    std::vector<GpuEngineItem> gpuEngineItems;
-    std::optional<uint32_t> gpuArraySizeAnswer; // the size the array query reports instead
-    uint32_t gpuArrayFillResult = 0;            // not 0: what the call with a buffer answers instead
-    int openPdhQueries = 0;
-    std::vector<std::wstring> pdhCounterPaths; // every path added, in order
-    // --- end of live usage ---------------------------------------------------------
-    // --- open-file dialog and files ------------------------------------------------
-    std::vector<OpenFileDialogRecord> openFileDialogs;
-    // The paths the user chooses, one per dialog; with none left the dialog is
-    // cancelled.
-    std::deque<std::wstring> openFileChoices;
-    // Runs once while the next open-file dialog is open, before it is answered.
-    std::function<void()> whileNextOpenFileDialogOpen;
-    std::map<std::wstring, File> files;    // by path, exactly as the dialog returns it
-    std::map<int, OpenedFile> openedFiles; // by handle token; closing removes the entry
-    int nextFileToken = 1;
-    // --- end of open-file dialog and files -----------------------------------------
-    // --- processes, their windows and the clock (Gaming Mode) ----------------------
-    uint32_t currentProcessId = 4200;
-    uint32_t currentSession = 1;
-    std::wstring currentUser = kThisUser;
-    std::vector<Process> processes; // in the order the snapshot lists them
-    uint64_t nextProcessSerial = 1;
-    std::vector<ProcessHandleRecord> processHandles; // the token is the index + 1
-    std::vector<SnapshotRecord> snapshots;
-    std::vector<TokenRecord> tokens;
-    // Top-level windows by token; the desktop and the shell exist from the start.
-    std::map<uintptr_t, OtherWindow> otherWindows{{0x10, {8, 500}}, {0x20, {12, 600}}};
-    uintptr_t nextWindowToken = 0x100;
-    uintptr_t desktopWindow = 0x10;
-    uintptr_t shellWindow = 0x20;      // 0: no shell runs
-    uintptr_t foregroundWindow = 0x10; // 0: none; the main window: MainWindowHandle's token
-    uint64_t tickCount = 86400000;     // GetTickCount64: a day after start-up
-
-    // Runs once while the next message box is open, before it is answered: what
-    // happens while the user leaves a question open.
-    std::function<void()> whileNextMessageBoxOpen;
-    // --- end of processes, their windows and the clock -------------------------------
 };
 
 Machine& machine();

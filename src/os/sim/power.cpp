@@ -8,7 +8,7 @@ uint32_t PowerGetActiveScheme(Guid* scheme) {
     if (const uint32_t failure = sim::EnterCall(sim::Call::PowerGetActiveScheme)) {
         return failure;
     }
-    *scheme = sim::machine().activeScheme;
+    *scheme = sim::machine().power.activeScheme;
     return 0;
 }
 
@@ -21,7 +21,7 @@ uint32_t PowerReadFriendlyNameSize(const Guid& scheme, uint32_t* size) {
         return kErrorFileNotFound;
     }
     *size = installed->friendlyNameSize;
-    return sim::machine().friendlyNameSizeAnswer;
+    return sim::machine().power.friendlyNameSizeAnswer;
 }
 
 uint32_t PowerSetActiveScheme(const Guid& scheme) {
@@ -32,8 +32,8 @@ uint32_t PowerSetActiveScheme(const Guid& scheme) {
     if (sim::FindPowerScheme(scheme) == nullptr) {
         return kErrorFileNotFound;
     }
-    if (!m.schemeSwitchIgnored) {
-        m.activeScheme = scheme;
+    if (!m.power.schemeSwitchIgnored) {
+        m.power.activeScheme = scheme;
     }
     return 0;
 }

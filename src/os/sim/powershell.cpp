@@ -59,6 +59,7 @@ bool RunPowerShellCommand(const wchar_t* commandText, char* output, size_t capac
         answer = host.warningLine + answer;
     }
     answer += host.appendedOutput;
+    host.lastExitCode = exitCode;
 
     // Output that does not fit with its terminator fails the run; what is kept is
     // what fitted.

@@ -13,7 +13,7 @@ using sim::Hand;
 using sim::RecordOf;
 
 sim::Process* BySerial(uint64_t serial) {
-    for (sim::Process& process : sim::machine().processes) {
+    for (sim::Process& process : sim::machine().processTable.processes) {
         if (process.serial == serial) {
             return &process;
         }
@@ -23,7 +23,7 @@ sim::Process* BySerial(uint64_t serial) {
 
 // The process behind an open handle that carries the access asked for.
 sim::Process* ProcessWithAccess(ProcessHandle handle, uint32_t access) {
-    const sim::ProcessHandleRecord* record = RecordOf(sim::machine().processHandles, handle);
+    const sim::ProcessHandleRecord* record = RecordOf(sim::machine().processTable.processHandles, handle);
     if (record == nullptr || (record->access & access) != access) {
         return nullptr;
     }
@@ -45,7 +45,7 @@ uint32_t TokenUserBytes(const std::wstring& user) {
 
 void DeclareSystemDpiAware() {
     sim::EnterCall(sim::Call::SetProcessDPIAware);
-    sim::machine().dpiAware = true;
+    sim::machine().thisProcess.dpiAware = true;
 }
 
 bool CreateNamedMutex(const wchar_t* name, uint32_t* lastError) {
@@ -54,20 +54,20 @@ bool CreateNamedMutex(const wchar_t* name, uint32_t* lastError) {
         *lastError = failure;
         return false;
     }
-    for (const std::wstring& existing : m.mutexNames) {
+    for (const std::wstring& existing : m.thisProcess.mutexNames) {
         if (existing == name) {
             *lastError = kErrorAlreadyExists;
             return true;
         }
     }
-    m.mutexNames.push_back(name);
+    m.thisProcess.mutexNames.push_back(name);
     *lastError = 0;
     return true;
 }
 
 uint32_t CurrentProcessId() {
     sim::EnterCall(sim::Call::GetCurrentProcessId);
-    return sim::machine().currentProcessId;
+    return sim::machine().processTable.currentProcessId;
 }
 
 bool ProcessSessionId(uint32_t processId, uint32_t* session) {
@@ -75,8 +75,8 @@ bool ProcessSessionId(uint32_t processId, uint32_t* session) {
         return false;
     }
     const sim::Machine& m = sim::machine();
-    if (processId == m.currentProcessId) {
-        *session = m.currentSession;
+    if (processId == m.processTable.currentProcessId) {
+        *session = m.processTable.currentSession;
         return true;
     }
     const sim::Process* process = sim::FindProcess(processId);
@@ -93,21 +93,21 @@ ProcessSnapshot CreateProcessSnapshot() {
     }
     sim::Machine& m = sim::machine();
     sim::SnapshotRecord snapshot{{}, 0, true};
-    for (const sim::Process& process : m.processes) {
+    for (const sim::Process& process : m.processTable.processes) {
         if (!process.exited) {
             ProcessEntry entry{};
             ToEntry(process, &entry);
             snapshot.entries.push_back(entry);
         }
     }
-    return Hand<ProcessSnapshot>(m.snapshots, std::move(snapshot));
+    return Hand<ProcessSnapshot>(m.processTable.snapshots, std::move(snapshot));
 }
 
 bool FirstSnapshotProcess(ProcessSnapshot snapshot, ProcessEntry* entry) {
     if (sim::EnterCall(sim::Call::Process32FirstW) != 0) {
         return false;
     }
-    sim::SnapshotRecord* record = RecordOf(sim::machine().snapshots, snapshot);
+    sim::SnapshotRecord* record = RecordOf(sim::machine().processTable.snapshots, snapshot);
     if (record == nullptr || record->entries.empty()) {
         return false;
     }
@@ -120,7 +120,7 @@ bool NextSnapshotProcess(ProcessSnapshot snapshot, ProcessEntry* entry) {
     if (sim::EnterCall(sim::Call::Process32NextW) != 0) {
         return false;
     }
-    sim::SnapshotRecord* record = RecordOf(sim::machine().snapshots, snapshot);
+    sim::SnapshotRecord* record = RecordOf(sim::machine().processTable.snapshots, snapshot);
     if (record == nullptr || record->next == 0 || record->next >= record->entries.size()) {
         return false; // ERROR_NO_MORE_FILES
     }
@@ -130,7 +130,7 @@ bool NextSnapshotProcess(ProcessSnapshot snapshot, ProcessEntry* entry) {
 
 void CloseProcessSnapshot(ProcessSnapshot snapshot) {
     sim::EnterCall(sim::Call::CloseHandle_Snapshot);
-    if (sim::SnapshotRecord* record = RecordOf(sim::machine().snapshots, snapshot)) {
+    if (sim::SnapshotRecord* record = RecordOf(sim::machine().processTable.snapshots, snapshot)) {
         record->open = false;
     }
 }
@@ -150,13 +150,13 @@ ProcessHandle OpenProcessWithAccess(uint32_t processId, uint32_t access, uint32_
         return nullptr;
     }
     *lastError = 0;
-    return Hand<ProcessHandle>(sim::machine().processHandles,
+    return Hand<ProcessHandle>(sim::machine().processTable.processHandles,
                                sim::ProcessHandleRecord{process->serial, access, true});
 }
 
 void CloseProcess(ProcessHandle process) {
     sim::EnterCall(sim::Call::CloseHandle_Process);
-    if (sim::ProcessHandleRecord* record = RecordOf(sim::machine().processHandles, process)) {
+    if (sim::ProcessHandleRecord* record = RecordOf(sim::machine().processTable.processHandles, process)) {
         record->open = false;
     }
 }
@@ -183,7 +183,7 @@ bool OpenProcessTokenForQuery(ProcessHandle process, AccessToken* token) {
     if (target == nullptr) {
         return false;
     }
-    *token = Hand<AccessToken>(sim::machine().tokens, sim::TokenRecord{target->user, true});
+    *token = Hand<AccessToken>(sim::machine().processTable.tokens, sim::TokenRecord{target->user, true});
     return true;
 }
 
@@ -192,7 +192,8 @@ bool OpenOwnProcessTokenForQuery(AccessToken* token) {
     if (sim::EnterCall(sim::Call::OpenProcessToken_Own) != 0) {
         return false;
     }
-    *token = Hand<AccessToken>(sim::machine().tokens, sim::TokenRecord{sim::machine().currentUser, true});
+    *token = Hand<AccessToken>(sim::machine().processTable.tokens,
+                               sim::TokenRecord{sim::machine().processTable.currentUser, true});
     return true;
 }
 
@@ -200,7 +201,7 @@ bool ReadTokenUser(AccessToken token, void* buffer, uint32_t bytes) {
     if (sim::EnterCall(sim::Call::GetTokenInformation) != 0) {
         return false;
     }
-    const sim::TokenRecord* record = RecordOf(sim::machine().tokens, token);
+    const sim::TokenRecord* record = RecordOf(sim::machine().processTable.tokens, token);
     if (record == nullptr || TokenUserBytes(record->user) > bytes) {
         return false; // ERROR_INVALID_HANDLE or ERROR_INSUFFICIENT_BUFFER
     }
@@ -218,7 +219,7 @@ bool TokenUsersEqual(const void* tokenUser, const void* otherTokenUser) {
 
 void CloseAccessToken(AccessToken token) {
     sim::EnterCall(sim::Call::CloseHandle_Token);
-    if (sim::TokenRecord* record = RecordOf(sim::machine().tokens, token)) {
+    if (sim::TokenRecord* record = RecordOf(sim::machine().processTable.tokens, token)) {
         record->open = false;
     }
 }
@@ -273,10 +274,10 @@ namespace sim {
 
 uint32_t AddProcess(Process process) {
     Machine& m = machine();
-    process.serial = m.nextProcessSerial++;
+    process.serial = m.processTable.nextProcessSerial++;
     process.exited = false;
-    m.processes.push_back(std::move(process));
-    return m.processes.back().id;
+    m.processTable.processes.push_back(std::move(process));
+    return m.processTable.processes.back().id;
 }
 
 Process BrowserProcess(uint32_t id, const std::wstring& executableName, uint64_t creationTime,
@@ -291,7 +292,7 @@ Process BrowserProcess(uint32_t id, const std::wstring& executableName, uint64_t
 }
 
 Process* FindProcess(uint32_t id) {
-    for (Process& process : machine().processes) {
+    for (Process& process : machine().processTable.processes) {
         if (process.id == id && !process.exited) {
             return &process;
         }
@@ -334,17 +335,17 @@ uintptr_t TokenOf(os::WindowHandle window) {
 
 os::WindowHandle OpenOtherWindow(uint32_t processId, uint32_t threadId) {
     Machine& m = machine();
-    const uintptr_t token = m.nextWindowToken;
-    m.nextWindowToken += 0x10;
-    m.otherWindows[token] = OtherWindow{threadId, processId};
+    const uintptr_t token = m.desktop.nextWindowToken;
+    m.desktop.nextWindowToken += 0x10;
+    m.desktop.otherWindows[token] = OtherWindow{threadId, processId};
     return WindowFromToken(token);
 }
 
 void CloseOtherWindow(os::WindowHandle window) {
     Machine& m = machine();
-    m.otherWindows.erase(TokenOf(window));
-    if (m.foregroundWindow == TokenOf(window)) {
-        m.foregroundWindow = m.desktopWindow;
+    m.desktop.otherWindows.erase(TokenOf(window));
+    if (m.desktop.foregroundWindow == TokenOf(window)) {
+        m.desktop.foregroundWindow = m.desktop.desktopWindow;
     }
 }
 

@@ -38,7 +38,7 @@ std::vector<uint8_t> Expanded(const std::vector<uint8_t>& data) {
             result += text.substr(at);
             break;
         }
-        const auto& environment = sim::machine().environment;
+        const auto& environment = sim::machine().registry.environment;
         const auto variable = environment.find(text.substr(open + 1, close - open - 1));
         result += text.substr(at, open - at);
         result += variable != environment.end() ? variable->second : text.substr(open, close - open + 1);
@@ -56,17 +56,17 @@ bool TypeAllowed(uint32_t type, uint32_t restrictFlags) {
 
 // The values of the key behind an open handle, or null.
 sim::RegistryValues* ValuesOf(RegistryKey key) {
-    const sim::RegistryHandle* handle = sim::RecordOf(sim::machine().registryHandles, key);
+    const sim::RegistryHandle* handle = sim::RecordOf(sim::machine().registry.registryHandles, key);
     if (handle == nullptr) {
         return nullptr;
     }
-    return &sim::machine().registry[handle->subKey];
+    return &sim::machine().registry.keys[handle->subKey];
 }
 
 // subKey as Windows opens it: every link on the path, the last key included,
 // followed to its target; a chain longer than Windows follows stays where it was.
 std::wstring Followed(const std::wstring& subKey) {
-    const auto& links = sim::machine().registryLinks;
+    const auto& links = sim::machine().registry.registryLinks;
     std::wstring path = subKey;
     for (int hop = 0; hop < 16; ++hop) {
         bool followed = false;
@@ -97,7 +97,7 @@ uint32_t NonVolatileCreation(const std::wstring& subKey) {
         return 0;
     }
     for (size_t end = subKey.find(L'\\'); end != std::wstring::npos; end = subKey.find(L'\\', end + 1)) {
-        if (sim::machine().volatileKeys.count(subKey.substr(0, end)) != 0) {
+        if (sim::machine().registry.volatileKeys.count(subKey.substr(0, end)) != 0) {
             return kErrorChildMustBeVolatile;
         }
     }
@@ -151,9 +151,9 @@ uint32_t CreateUserRegistryKey(const wchar_t* subKey, RegistryKey* key) {
         return refused;
     }
     sim::Machine& m = sim::machine();
-    m.registry[opened]; // created when missing
-    ++m.openRegistryKeys;
-    *key = sim::Hand<RegistryKey>(m.registryHandles, sim::RegistryHandle{opened, true});
+    m.registry.keys[opened]; // created when missing
+    ++m.registry.openRegistryKeys;
+    *key = sim::Hand<RegistryKey>(m.registry.registryHandles, sim::RegistryHandle{opened, true});
     return 0;
 }
 
@@ -167,7 +167,7 @@ uint32_t MakeUserRegistryKey(const wchar_t* subKey, bool* createdNew) {
         return refused;
     }
     *createdNew = !sim::RegistryKeyExists(made);
-    sim::machine().registry[made];
+    sim::machine().registry.keys[made];
     return 0;
 }
 
@@ -184,7 +184,7 @@ uint32_t QueryUserRegistryLink(const wchar_t* subKey, bool* isLink) {
     if (!sim::RegistryKeyExists(opened)) {
         return kErrorFileNotFound;
     }
-    *isLink = sim::machine().registryLinks.count(opened) != 0;
+    *isLink = sim::machine().registry.registryLinks.count(opened) != 0;
     return 0;
 }
 
@@ -195,17 +195,17 @@ uint32_t DeleteUserRegistryKey(const wchar_t* subKey) {
     // A link on the path is followed: the key it leads to is the one deleted.
     const std::wstring deleted = Followed(subKey);
     sim::Machine& m = sim::machine();
-    const auto key = m.registry.find(deleted);
-    if (key == m.registry.end()) {
+    const auto key = m.registry.keys.find(deleted);
+    if (key == m.registry.keys.end()) {
         return sim::RegistryKeyExists(deleted) ? os::kErrorAccessDenied : kErrorFileNotFound;
     }
     sim::RegistryValues values = std::move(key->second);
-    m.registry.erase(key);
+    m.registry.keys.erase(key);
     if (sim::RegistryKeyExists(deleted)) { // it has subkeys: RegDeleteKeyW refuses
-        m.registry[deleted] = std::move(values);
+        m.registry.keys[deleted] = std::move(values);
         return os::kErrorAccessDenied;
     }
-    m.volatileKeys.erase(deleted);
+    m.registry.volatileKeys.erase(deleted);
     return 0;
 }
 
@@ -237,10 +237,10 @@ uint32_t DeleteRegistryValue(RegistryKey key, const wchar_t* valueName) {
 void CloseRegistryKey(RegistryKey key) {
     sim::Machine& m = sim::machine();
     sim::EnterCall(sim::Call::RegCloseKey);
-    sim::RegistryHandle* handle = sim::RecordOf(m.registryHandles, key);
+    sim::RegistryHandle* handle = sim::RecordOf(m.registry.registryHandles, key);
     if (handle != nullptr) { // closing twice closes nothing
         handle->open = false;
-        --m.openRegistryKeys;
+        --m.registry.openRegistryKeys;
     }
 }
 

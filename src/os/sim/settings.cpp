@@ -1,12 +1,15 @@
-// The simulated machine's system settings: failure injection, registry helpers and
-// what the inventory script prints on this machine.
+// The simulated machine's system settings: the registry's name order and helpers,
+// the typical Store packages, what the inventory script prints on this machine and
+// what the Store app scripts answer (read by the program's own templates).
 #include <cstddef>
 #include <cstring>
 #include <cwchar>
 #include <functional>
 #include <utility>
 
+#include "os/app_scripts_text.h"
 #include "os/ascii_case.h"
+#include "os/filled_template.h"
 #include "os/registry.h"
 #include "os/sim/machine.h"
 
@@ -65,7 +68,7 @@ bool RegistryNameLess::operator()(const std::wstring& left, const std::wstring& 
 
 void PutRegistryValue(const std::wstring& subKey, const std::wstring& name, uint32_t type,
                       std::vector<uint8_t> data) {
-    machine().registry[subKey][name] = RegistryValue{type, std::move(data)};
+    machine().registry.keys[subKey][name] = RegistryValue{type, std::move(data)};
 }
 
 void PutRegistryString(const std::wstring& subKey, const std::wstring& name, const std::wstring& text) {
@@ -80,18 +83,18 @@ void PutRegistryDword(const std::wstring& subKey, const std::wstring& name, uint
 }
 
 void PutVolatileRegistryKey(const std::wstring& subKey) {
-    machine().registry[subKey];
-    machine().volatileKeys.insert(subKey);
+    machine().registry.keys[subKey];
+    machine().registry.volatileKeys.insert(subKey);
 }
 
 void PutRegistryLink(const std::wstring& link, const std::wstring& target) {
-    machine().registry[link];
-    machine().registryLinks[link] = target;
+    machine().registry.keys[link];
+    machine().registry.registryLinks[link] = target;
 }
 
 bool RegistryKeyExists(const std::wstring& subKey) {
     const RegistryNameLess less;
-    for (const auto& key : machine().registry) {
+    for (const auto& key : machine().registry.keys) {
         const std::wstring& name = key.first;
         const bool below = name.size() > subKey.size() && name[subKey.size()] == L'\\';
         const std::wstring head = below ? name.substr(0, subKey.size()) : name;
@@ -104,8 +107,8 @@ bool RegistryKeyExists(const std::wstring& subKey) {
 
 const RegistryValue* FindRegistryValue(const std::wstring& subKey, const std::wstring& name) {
     const Machine& m = machine();
-    const auto key = m.registry.find(subKey);
-    if (key == m.registry.end()) {
+    const auto key = m.registry.keys.find(subKey);
+    if (key == m.registry.keys.end()) {
         return nullptr;
     }
     const auto value = key->second.find(name);
@@ -123,7 +126,7 @@ std::wstring RegistryString(const std::wstring& subKey, const std::wstring& name
 }
 
 PowerScheme* FindPowerScheme(const os::Guid& guid) {
-    for (PowerScheme& scheme : machine().powerSchemes) {
+    for (PowerScheme& scheme : machine().power.powerSchemes) {
         if (os::SameGuid(scheme.guid, guid)) {
             return &scheme;
         }
@@ -132,7 +135,7 @@ PowerScheme* FindPowerScheme(const os::Guid& guid) {
 }
 
 void RemovePowerScheme(const os::Guid& guid) {
-    std::vector<PowerScheme>& schemes = machine().powerSchemes;
+    std::vector<PowerScheme>& schemes = machine().power.powerSchemes;
     for (size_t i = 0; i < schemes.size(); ++i) {
         if (os::SameGuid(schemes[i].guid, guid)) {
             schemes.erase(schemes.begin() + static_cast<std::ptrdiff_t>(i));
@@ -264,37 +267,24 @@ namespace {
 
 constexpr uint32_t kTerminatingError = 1;
 
-// The text between the first occurrence of start and the next single quote.
-std::wstring QuotedAfter(const std::wstring& text, const wchar_t* start) {
-    const size_t at = text.find(start);
-    if (at == std::wstring::npos) {
-        return std::wstring();
-    }
-    const size_t begin = at + std::wcslen(start);
-    const size_t end = text.find(L'\'', begin);
-    return end == std::wstring::npos ? std::wstring() : text.substr(begin, end - begin);
-}
-
 // Name, "_" and the publisher id, the text after the last "_" of the full name.
 std::wstring FamilyOf(const StorePackage& package) {
     return package.name + L"_" + package.fullName.substr(package.fullName.rfind(L'_') + 1);
 }
 
+// Get-AppxPackage -Name name -PackageTypeFilter Main: a framework package is not a main package.
 std::vector<size_t> InstalledNamed(const InventoryFacts& facts, const std::wstring& name) {
     std::vector<size_t> found;
     for (size_t i = 0; i < facts.packages.size(); ++i) {
-        if (SameNameIgnoringCase(facts.packages[i].name, name)) {
+        if (!facts.packages[i].isFramework && SameNameIgnoringCase(facts.packages[i].name, name)) {
             found.push_back(i);
         }
     }
     return found;
 }
 
-uint32_t AnswerRegister(const std::wstring& text, InventoryFacts* facts, std::string* output) {
-    const std::wstring family = QuotedAfter(text, L"$family='");
-    const std::wstring name = QuotedAfter(text, L"-Name '");
-    const size_t flagAt = text.find(L"if(!$p.Count -and ");
-    const bool registerApp = flagAt != std::wstring::npos && text.compare(flagAt + 18, 1, L"1") == 0;
+uint32_t AnswerRegister(const std::wstring& name, const std::wstring& family, bool registerApp,
+                        InventoryFacts* facts, std::string* output) {
     if (facts->packageQueryFails) {
         return kTerminatingError;
     }
@@ -324,9 +314,8 @@ uint32_t AnswerRegister(const std::wstring& text, InventoryFacts* facts, std::st
     return 2;
 }
 
-uint32_t AnswerRemove(const std::wstring& text, InventoryFacts* facts, std::string* output) {
-    const std::wstring name = QuotedAfter(text, L"-Name '");
-    const std::wstring fullName = QuotedAfter(text, L"PackageFullName -cne '");
+uint32_t AnswerRemove(const std::wstring& name, const std::wstring& fullName, InventoryFacts* facts,
+                      std::string* output) {
     if (facts->packageQueryFails) {
         return kTerminatingError;
     }
@@ -355,12 +344,16 @@ bool AnswerStoreAppScript(const wchar_t* commandText, InventoryFacts* facts, std
                           uint32_t* exitCode) {
     const std::wstring text = commandText;
     output->clear();
-    if (text.find(L"Add-AppxPackage -RegisterByFamilyName") != std::wstring::npos) {
-        *exitCode = AnswerRegister(text, facts, output);
+    // Register: name, publisher id, name, the register flag, name. Remove: name,
+    // full name, name.
+    std::vector<std::wstring> filled;
+    if (os::MatchFilledTemplate(AppRegisterScript, text, &filled) && filled[0] == filled[2] &&
+        filled[0] == filled[4]) {
+        *exitCode = AnswerRegister(filled[0], filled[0] + L"_" + filled[1], filled[3] != L"0", facts, output);
         return true;
     }
-    if (text.find(L"Remove-AppxPackage -Package") != std::wstring::npos) {
-        *exitCode = AnswerRemove(text, facts, output);
+    if (os::MatchFilledTemplate(AppRemoveScript, text, &filled) && filled[0] == filled[2]) {
+        *exitCode = AnswerRemove(filled[0], filled[1], facts, output);
         return true;
     }
     return false;

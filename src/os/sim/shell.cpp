@@ -7,8 +7,8 @@ namespace os {
 intptr_t OpenWithShell(WindowHandle, const wchar_t* target) {
     sim::Machine& m = sim::machine();
     sim::EnterCall(sim::Call::ShellExecuteW);
-    m.shellTargets.push_back(target);
-    return m.shellResult;
+    m.shell.shellTargets.push_back(target);
+    return m.shell.shellResult;
 }
 
 } // namespace os

@@ -6,7 +6,7 @@ namespace os {
 
 void BeepWarning() {
     sim::EnterCall(sim::Call::MessageBeep);
-    ++sim::machine().beeps;
+    ++sim::machine().dialogs.beeps;
 }
 
 } // namespace os

@@ -8,9 +8,9 @@ namespace sim {
 
 void RunProcessors(uint64_t busy, uint64_t idle) {
     Machine& m = machine();
-    m.idleTime += idle;
-    m.kernelTime += idle;
-    m.userTime += busy;
+    m.usage.idleTime += idle;
+    m.usage.kernelTime += idle;
+    m.usage.userTime += busy;
 }
 
 } // namespace sim
@@ -22,7 +22,7 @@ bool ReadSystemTimes(SystemTimes* times) {
         return false;
     }
     const sim::Machine& m = sim::machine();
-    *times = SystemTimes{m.idleTime, m.kernelTime, m.userTime};
+    *times = SystemTimes{m.usage.idleTime, m.usage.kernelTime, m.usage.userTime};
     return true;
 }
 
@@ -31,7 +31,7 @@ bool ReadMemoryStatus(MemoryStatus* status) {
         return false;
     }
     const sim::Machine& m = sim::machine();
-    *status = MemoryStatus{m.totalPhysicalMemory, m.availablePhysicalMemory};
+    *status = MemoryStatus{m.usage.totalPhysicalMemory, m.usage.availablePhysicalMemory};
     return true;
 }
 

@@ -10,8 +10,8 @@ bool StartWorkerThread(WorkerBody body, int task) {
     }
     sim::Machine& m = sim::machine();
     // The thread runs when the test lets it (sim::RunPendingThreads).
-    m.pendingThreads.push_back(sim::PendingThread{body, task});
-    ++m.threadsStarted;
+    m.threads.pendingThreads.push_back(sim::PendingThread{body, task});
+    ++m.threads.threadsStarted;
     return true;
 }
 

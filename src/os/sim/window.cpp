@@ -9,8 +9,8 @@ bool RegisterMainWindowClass(const wchar_t* className, WindowEventHandler handle
         return false;
     }
     sim::Machine& m = sim::machine();
-    m.registeredClass = className;
-    m.handler = handler;
+    m.window.registeredClass = className;
+    m.window.handler = handler;
     return true;
 }
 
@@ -20,7 +20,7 @@ WindowHandle CreateMainWindow(const wchar_t* className, const wchar_t* title, in
         return nullptr;
     }
     sim::Machine& m = sim::machine();
-    if (m.registeredClass != className) {
+    if (m.window.registeredClass != className) {
         return nullptr;
     }
     m.window.created = true;
@@ -37,7 +37,7 @@ int32_t SetTitleBarAttribute(WindowHandle, uint32_t attribute, uint32_t value) {
     sim::Machine& m = sim::machine();
     sim::EnterCall(sim::Call::DwmSetWindowAttribute);
     m.window.titleBarAttributes.emplace_back(attribute, value);
-    return m.titleBarResult;
+    return m.window.titleBarResult;
 }
 
 void ShowMainWindow(WindowHandle) {
@@ -65,12 +65,12 @@ void RunMessageLoop() {
 void PostQuit(int exitCode) {
     sim::Machine& m = sim::machine();
     sim::EnterCall(sim::Call::PostQuitMessage);
-    m.quitPosted = true;
-    m.quitCode = exitCode;
+    m.messages.quitPosted = true;
+    m.messages.quitCode = exitCode;
 }
 
 bool PostTaskDone(WindowHandle) {
-    sim::machine().postedMessages.push_back(WindowEventKind::TaskDone);
+    sim::machine().messages.postedMessages.push_back(WindowEventKind::TaskDone);
     return true;
 }
 

@@ -17,6 +17,8 @@
 
 namespace os {
 
+static_assert(kAccessibleActionMessage == WM_APP + 2, "WM_APP + 2");
+
 namespace {
 
 // Declared here: MinGW's import library has no usable IID_IAccessible (it

@@ -8,6 +8,12 @@
 
 namespace os {
 
+static_assert(kTextSingleLine == (DT_SINGLELINE | DT_VCENTER), "DT_SINGLELINE | DT_VCENTER");
+static_assert(kTextCentred == (DT_SINGLELINE | DT_VCENTER | DT_CENTER),
+              "DT_SINGLELINE | DT_VCENTER | DT_CENTER");
+static_assert(kTextWrapped == DT_WORDBREAK, "DT_WORDBREAK");
+static_assert(kTextEndEllipsisNoPrefix == (DT_END_ELLIPSIS | DT_NOPREFIX), "DT_END_ELLIPSIS | DT_NOPREFIX");
+
 namespace win32 {
 
 namespace {
@@ -29,16 +35,16 @@ HBITMAP CreateAreaBitmap(HDC target, int width, int height, BITMAPINFOHEADER* he
 
 } // namespace
 
-bool OffscreenCanvas::Make(HDC target, int width, int height, int areaWidth, int areaHeight) {
+bool GdiCanvas::Make(HDC target, int width, int height, int areaWidth, int areaHeight) {
     const int dpi = GetDeviceCaps(target, LOGPIXELSY);
-    if (ownsMemory_ && width_ == width && height_ == height && dpi_ == dpi) {
+    if (ownsDc_ && width_ == width && height_ == height && dpi_ == dpi) {
         // Another area of the same client: a bitmap of its size in the same DC.
         HBITMAP bitmap = CreateAreaBitmap(target, areaWidth, areaHeight, &header_, &bits_);
         if (!bitmap) {
             Release();
             return false;
         }
-        SelectObject(memory_, bitmap);
+        SelectObject(dc_, bitmap);
         DeleteObject(bitmap_);
         bitmap_ = bitmap;
         areaWidth_ = areaWidth;
@@ -46,58 +52,58 @@ bool OffscreenCanvas::Make(HDC target, int width, int height, int areaWidth, int
         return true;
     }
     Release();
-    memory_ = CreateCompatibleDC(target);
-    ownsMemory_ = memory_ != nullptr;
-    bitmap_ = memory_ ? CreateAreaBitmap(target, areaWidth, areaHeight, &header_, &bits_) : nullptr;
+    dc_ = CreateCompatibleDC(target);
+    ownsDc_ = dc_ != nullptr;
+    bitmap_ = dc_ ? CreateAreaBitmap(target, areaWidth, areaHeight, &header_, &bits_) : nullptr;
     if (!bitmap_) {
         Release();
         return false;
     }
-    previousBitmap_ = SelectObject(memory_, bitmap_);
+    previousBitmap_ = SelectObject(dc_, bitmap_);
     SetUpDrawing(width, height, dpi);
     areaWidth_ = areaWidth;
     areaHeight_ = areaHeight;
     return true;
 }
 
-bool OffscreenCanvas::DrawOn(HDC target, int width, int height) {
+bool GdiCanvas::DrawOn(HDC target, int width, int height) {
     Release();
     if (!target) {
         return false;
     }
-    memory_ = target;
+    dc_ = target;
     SetUpDrawing(width, height, GetDeviceCaps(target, LOGPIXELSY));
     return true;
 }
 
-void OffscreenCanvas::SetUpDrawing(int width, int height, int dpi) {
-    previousPen_ = SelectObject(memory_, GetStockObject(NULL_PEN));   // no shape is ever outlined
-    previousBrush_ = SelectObject(memory_, GetStockObject(DC_BRUSH)); // every fill: one colour change at most
-    SetBkMode(memory_, TRANSPARENT);
+void GdiCanvas::SetUpDrawing(int width, int height, int dpi) {
+    previousPen_ = SelectObject(dc_, GetStockObject(NULL_PEN));   // no shape is ever outlined
+    previousBrush_ = SelectObject(dc_, GetStockObject(DC_BRUSH)); // every fill: one colour change at most
+    SetBkMode(dc_, TRANSPARENT);
     // The 920 x 666 mapping onto the client stays from frame to frame: under Wine
     // every change of it selects the DC's font and pen again.
-    SetMapMode(memory_, MM_ANISOTROPIC);
-    SetWindowExtEx(memory_, kCanvasWidth, kCanvasHeight, nullptr);
-    SetViewportExtEx(memory_, width, height, nullptr);
+    SetMapMode(dc_, MM_ANISOTROPIC);
+    SetWindowExtEx(dc_, kCanvasWidth, kCanvasHeight, nullptr);
+    SetViewportExtEx(dc_, width, height, nullptr);
     width_ = width;
     height_ = height;
     dpi_ = dpi;
 }
 
-void OffscreenCanvas::Release() {
+void GdiCanvas::Release() {
     for (HGDIOBJ previous : {previousFont_, previousPen_, previousBrush_, previousBitmap_}) {
-        if (memory_ && previous) {
-            SelectObject(memory_, previous);
+        if (dc_ && previous) {
+            SelectObject(dc_, previous);
         }
     }
     if (bitmap_) {
         DeleteObject(bitmap_);
     }
-    if (memory_ && ownsMemory_) {
-        DeleteDC(memory_);
+    if (dc_ && ownsDc_) {
+        DeleteDC(dc_);
     }
-    ownsMemory_ = false;
-    memory_ = nullptr;
+    ownsDc_ = false;
+    dc_ = nullptr;
     bitmap_ = nullptr;
     bits_ = nullptr;
     previousBitmap_ = nullptr;
@@ -106,7 +112,7 @@ void OffscreenCanvas::Release() {
     origin_ = POINT{0, 0};
 }
 
-bool OffscreenCanvas::Fits(int width, int height, int dpi, int areaWidth, int areaHeight) const {
+bool GdiCanvas::Fits(int width, int height, int dpi, int areaWidth, int areaHeight) const {
     if (!bitmap_ || width_ != width || height_ != height || dpi_ != dpi || areaWidth_ < areaWidth ||
         areaHeight_ < areaHeight) {
         return false;
@@ -195,15 +201,15 @@ struct Selection {
 
 } // namespace
 
-void OffscreenCanvas::SetOrigin(POINT origin) {
+void GdiCanvas::SetOrigin(POINT origin) {
     if (origin.x != origin_.x || origin.y != origin_.y) {
-        SetViewportOrgEx(memory_, -origin.x, -origin.y, nullptr);
+        SetViewportOrgEx(dc_, -origin.x, -origin.y, nullptr);
         origin_ = origin;
     }
 }
 
-void OffscreenCanvas::Replay(const DrawList& list, const HFONT* fonts, HRGN clip, POINT origin) {
-    SelectClipRgn(memory_, clip);
+void GdiCanvas::Replay(const DrawList& list, const HFONT* fonts, HRGN clip, POINT origin) {
+    SelectClipRgn(dc_, clip);
     SetOrigin(origin);
     const ClipRects clipRects(clip);
     const auto reaches = [&](const CanvasBox& box) {
@@ -211,7 +217,7 @@ void OffscreenCanvas::Replay(const DrawList& list, const HFONT* fonts, HRGN clip
         return clipRects.Meets(RECT{pixels.left - origin_.x, pixels.top - origin_.y, pixels.right - origin_.x,
                                     pixels.bottom - origin_.y});
     };
-    Selection selection{memory_};
+    Selection selection{dc_};
     for (int i = 0; i < list.count; ++i) {
         const DrawCommand& command = list.commands[i];
         const CanvasBox& box = command.box;
@@ -224,10 +230,9 @@ void OffscreenCanvas::Replay(const DrawList& list, const HFONT* fonts, HRGN clip
             if (command.diameter == 0) {
                 // Exactly the box, where RoundRect with the null pen leaves the right
                 // and bottom device pixel unfilled (what FillRect does).
-                PatBlt(memory_, box.x, box.y, box.width, box.height, PATCOPY);
+                PatBlt(dc_, box.x, box.y, box.width, box.height, PATCOPY);
             } else {
-                RoundRect(memory_, box.x, box.y, box.Right(), box.Bottom(), command.diameter,
-                          command.diameter);
+                RoundRect(dc_, box.x, box.y, box.Right(), box.Bottom(), command.diameter, command.diameter);
             }
             break;
         case DrawKind::Segments:
@@ -235,7 +240,7 @@ void OffscreenCanvas::Replay(const DrawList& list, const HFONT* fonts, HRGN clip
                 const CanvasBox one{box.x + command.pitch * segment, box.y, command.segmentWidth, box.height};
                 if (reaches(one)) {
                     selection.Brush(segment < command.lit ? command.colour : command.unlitColour);
-                    RoundRect(memory_, one.x, one.y, one.Right(), one.Bottom(), command.diameter,
+                    RoundRect(dc_, one.x, one.y, one.Right(), one.Bottom(), command.diameter,
                               command.diameter);
                 }
             }
@@ -247,7 +252,7 @@ void OffscreenCanvas::Replay(const DrawList& list, const HFONT* fonts, HRGN clip
             }
             selection.TextColour(command.colour);
             RECT rect{box.x, box.y, box.Right(), box.Bottom()};
-            DrawTextW(memory_, list.text + command.textStart, command.textLength, &rect, command.flags);
+            DrawTextW(dc_, list.text + command.textStart, command.textLength, &rect, command.flags);
             break;
         }
         }
@@ -256,7 +261,7 @@ void OffscreenCanvas::Replay(const DrawList& list, const HFONT* fonts, HRGN clip
 
 // From the bitmap's pixels, so the memory DC's mapping stays as it is. A
 // top-down DIB's source rows count from its last row up.
-void OffscreenCanvas::CopyTo(HDC target, const RECT& area) const {
+void GdiCanvas::CopyTo(HDC target, const RECT& area) const {
     if (!bitmap_) {
         return; // drawn on the target itself
     }
@@ -277,7 +282,7 @@ namespace {
 
 // One paint at a time, on the interface thread; the bitmap lives from paint to paint.
 PAINTSTRUCT paintStruct;
-win32::OffscreenCanvas windowCanvas;
+win32::GdiCanvas windowCanvas;
 // Until a paint has shown something there is nothing on the window to flicker:
 // that paint draws straight on it, and a whole client's fresh bitmap (its pages
 // first touched, then copied) is left to the paints that follow.

@@ -4,6 +4,8 @@
 
 namespace os {
 
+static_assert(kDisplayInterlaced == DM_INTERLACED, "DM_INTERLACED");
+
 namespace {
 
 bool EnumPrimaryDisplayMode(DWORD modeIndex, DisplayMode* mode) {

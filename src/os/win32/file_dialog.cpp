@@ -9,6 +9,10 @@
 
 namespace os {
 
+static_assert(kOpenNoChangeDir == OFN_NOCHANGEDIR, "OFN_NOCHANGEDIR");
+static_assert(kOpenPathMustExist == OFN_PATHMUSTEXIST, "OFN_PATHMUSTEXIST");
+static_assert(kOpenFileMustExist == OFN_FILEMUSTEXIST, "OFN_FILEMUSTEXIST");
+
 bool ShowOpenFileDialog(WindowHandle owner, const wchar_t* filter, wchar_t* path, uint32_t pathUnits,
                         uint32_t flags) {
     // comdlg32 and the modules it brings in load on the first import, not

@@ -1,5 +1,5 @@
-// The GDI canvas behind os/canvas.h: an off-screen bitmap in a memory device
-// context that a list of drawing commands is replayed into. Exposed so the
+// The GDI canvas behind os/canvas.h: a device context, an off-screen bitmap's or
+// the window's own, that a list of drawing commands is replayed into. Exposed so the
 // Windows suite and the frame timing can render frames into bitmaps of any size,
 // whole or clipped, and read them back.
 //
@@ -15,17 +15,18 @@
 
 namespace os::win32 {
 
-// A memory DC with a bitmap selected, kept until Release (or the end of its
-// owner). What it keeps between paints is the DC with its mapping (under Wine
-// each change of a DC's mapping selects its font and pen again, and a font
-// selection re-reads the X resources) and a bitmap no larger than a tick's areas
-// need; benchmarks/README.md measures both.
-class OffscreenCanvas {
+// A device context the commands are replayed into: a memory DC with a bitmap
+// selected (Make), or a window's paint DC drawn on directly (DrawOn); kept until
+// Release (or the end of its owner). The const members read it and change nothing. What it keeps between
+// paints is the DC with its mapping (under Wine each change of a DC's mapping selects its font and pen again,
+// and a font selection re-reads the X resources) and a bitmap no larger than a tick's areas need;
+// benchmarks/README.md measures both.
+class GdiCanvas {
   public:
-    OffscreenCanvas() = default;
-    ~OffscreenCanvas() { Release(); }
-    OffscreenCanvas(const OffscreenCanvas&) = delete;
-    OffscreenCanvas& operator=(const OffscreenCanvas&) = delete;
+    GdiCanvas() = default;
+    ~GdiCanvas() { Release(); }
+    GdiCanvas(const GdiCanvas&) = delete;
+    GdiCanvas& operator=(const GdiCanvas&) = delete;
 
     // A memory DC compatible with target and a 32-bit DIB section, for a client of
     // width x height pixels, the bitmap areaWidth x areaHeight of them (the whole client unless told); false
@@ -36,7 +37,7 @@ class OffscreenCanvas {
     // width x height pixels, with no bitmap: for a paint that nothing on screen can
     // flicker under. Release before the DC goes (it puts back the DC's selection).
     bool DrawOn(HDC target, int width, int height);
-    bool DrawsOnTarget() const { return memory_ && !ownsMemory_; }
+    bool DrawsOnTarget() const { return dc_ && !ownsDc_; }
     void Release();
     // Whether the kept bitmap serves a target of this size and DPI (and an area of
     // this size): it holds the area, and is of its size or small. A tick's areas
@@ -54,7 +55,7 @@ class OffscreenCanvas {
     // target, straight from the bitmap's pixels.
     void CopyTo(HDC target, const RECT& area) const;
 
-    HDC Memory() const { return memory_; }
+    HDC DeviceContext() const { return dc_; }
     int Width() const { return width_; }
     int Height() const { return height_; }
 
@@ -62,8 +63,8 @@ class OffscreenCanvas {
     void SetUpDrawing(int width, int height, int dpi);
     void SetOrigin(POINT origin);
 
-    HDC memory_ = nullptr; // the memory DC, or the target drawn on
-    bool ownsMemory_ = false;
+    HDC dc_ = nullptr; // the memory DC, or the target drawn on
+    bool ownsDc_ = false;
     HBITMAP bitmap_ = nullptr;
     BITMAPINFOHEADER header_{}; // the bitmap's, and its pixels
     void* bits_ = nullptr;

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <pdh.h>
+#include <pdhmsg.h>
 
 #include <cstddef>
 
@@ -10,6 +11,10 @@
 #include "os/win32/system32.h"
 
 namespace os {
+
+static_assert(kPdhFormatDouble == PDH_FMT_DOUBLE, "PDH_FMT_DOUBLE");
+static_assert(kPdhStatusValidData == PDH_CSTATUS_VALID_DATA, "PDH_CSTATUS_VALID_DATA");
+static_assert(kPdhStatusNewData == PDH_CSTATUS_NEW_DATA, "PDH_CSTATUS_NEW_DATA");
 
 static_assert(sizeof(CounterValueItem) == sizeof(PDH_FMT_COUNTERVALUE_ITEM_W), "the PDH item layout");
 static_assert(offsetof(CounterValueItem, name) == offsetof(PDH_FMT_COUNTERVALUE_ITEM_W, szName), "name");

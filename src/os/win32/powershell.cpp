@@ -106,13 +106,14 @@ bool RunPowerShellCommandWithin(const wchar_t* commandText, char* output, size_t
     if (!CreatePipe(&readEnd, &writeEnd, &inheritable, 0)) {
         return false;
     }
-    ScopedHandle pipeRead(readEnd);
-    ScopedHandle pipeWrite(writeEnd);
+    ScopedKernelHandle pipeRead(readEnd);
+    ScopedKernelHandle pipeWrite(writeEnd);
     // Only the write end passes to the child.
     SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
     // Standard input and error go to NUL; a failure to open it is ignored.
-    ScopedHandle nul(CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                 &inheritable, OPEN_EXISTING, 0, nullptr));
+    ScopedKernelHandle nul(CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable, OPEN_EXISTING, 0,
+                                       nullptr));
 
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
@@ -128,8 +129,8 @@ bool RunPowerShellCommandWithin(const wchar_t* commandText, char* output, size_t
     if (!started) {
         return false;
     }
-    ScopedHandle process(child.hProcess);
-    ScopedHandle thread(child.hThread);
+    ScopedKernelHandle process(child.hProcess);
+    ScopedKernelHandle thread(child.hThread);
 
     size_t stored = 0;
     const DWORD exitCode = CollectOutput(readEnd, child.hProcess, output, capacity, &stored, timeLimitMs);

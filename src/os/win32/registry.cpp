@@ -7,6 +7,14 @@
 
 namespace os {
 
+static_assert(kRegSz == REG_SZ, "REG_SZ");
+static_assert(kRegExpandSz == REG_EXPAND_SZ, "REG_EXPAND_SZ");
+static_assert(kRegBinary == REG_BINARY, "REG_BINARY");
+static_assert(kRegDword == REG_DWORD, "REG_DWORD");
+static_assert(kRestrictToSz == RRF_RT_REG_SZ, "RRF_RT_REG_SZ");
+static_assert(kRestrictToBinary == RRF_RT_REG_BINARY, "RRF_RT_REG_BINARY");
+static_assert(kNoExpand == RRF_NOEXPAND, "RRF_NOEXPAND");
+
 uint32_t GetUserRegistryValue(const wchar_t* subKey, const wchar_t* valueName, uint32_t restrictFlags,
                               void* data, uint32_t* size) {
     DWORD bytes = *size;

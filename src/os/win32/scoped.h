@@ -6,12 +6,15 @@
 
 namespace os::win32 {
 
-class ScopedHandle {
+// A kernel object's HANDLE, closed with CloseHandle; INVALID_HANDLE_VALUE, which
+// CreateFileW answers on failure, holds nothing. (A port's handle is held by
+// os::ScopedHandle instead.)
+class ScopedKernelHandle {
   public:
-    explicit ScopedHandle(HANDLE handle = nullptr) : handle_(handle) {}
-    ~ScopedHandle() { Reset(); }
-    ScopedHandle(const ScopedHandle&) = delete;
-    ScopedHandle& operator=(const ScopedHandle&) = delete;
+    explicit ScopedKernelHandle(HANDLE handle = nullptr) : handle_(handle) {}
+    ~ScopedKernelHandle() { Reset(); }
+    ScopedKernelHandle(const ScopedKernelHandle&) = delete;
+    ScopedKernelHandle& operator=(const ScopedKernelHandle&) = delete;
 
     HANDLE Get() const { return handle_; }
     bool Valid() const { return handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE; }

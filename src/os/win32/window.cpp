@@ -12,6 +12,8 @@
 
 namespace os {
 
+static_assert(kTaskDoneMessage == WM_APP + 1, "WM_APP + 1");
+
 namespace {
 
 WindowEventHandler eventHandler = nullptr;
