@@ -320,8 +320,8 @@ struct FrameVerdictCase {
 class FrameVerdictTest : public BenchmarkPageTest, public ::testing::WithParamInterface<FrameVerdictCase> {
   protected:
     void Import(int slot, const std::wstring& path, const std::string& bytes) {
-        machine().files[path] = sim::File{bytes};
-        machine().openFileChoices.push_back(path);
+        machine().fileSystem.files[path] = sim::File{bytes};
+        machine().fileSystem.openFileChoices.push_back(path);
         ImportFrameCapture(slot);
     }
 };

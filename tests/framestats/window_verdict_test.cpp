@@ -50,8 +50,8 @@ class WindowVerdictTest : public SimTest {
         std::fwrite(bytes.data(), 1, bytes.size(), file);
         std::fclose(file);
         const std::wstring windowPath = L"C:\\captures\\" + std::wstring(name.begin(), name.end());
-        machine().files[windowPath] = sim::File{bytes};
-        machine().openFileChoices.push_back(windowPath);
+        machine().fileSystem.files[windowPath] = sim::File{bytes};
+        machine().fileSystem.openFileChoices.push_back(windowPath);
         return path;
     }
 

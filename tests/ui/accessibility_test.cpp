@@ -159,9 +159,9 @@ const PageCase kPages[] = {
          appState.mainWindow = sim::MainWindowHandle();
          for (int slot = 0; slot < 2; ++slot) {
              const std::wstring path = slot == 0 ? L"C:\\before.csv" : L"C:\\after.csv";
-             sim::machine().files[path] =
+             sim::machine().fileSystem.files[path] =
                  sim::File{capture_text::WanderingCapture(3000, 8.0, 1, 0.4, slot == 0 ? 1.0 : 1.05)};
-             sim::machine().openFileChoices.push_back(path);
+             sim::machine().fileSystem.openFileChoices.push_back(path);
              ImportFrameCapture(slot);
          }
          while (ContinueImportedFramesVerdict()) {
