@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bench/frame_bootstrap.h"
+#include "support/page_figures.h"
 
 namespace {
 
@@ -37,19 +38,6 @@ std::vector<double> Frames(size_t n, unsigned seed, double hitchShare) {
         }
     }
     return values;
-}
-
-FrameCapture Page(const std::vector<double>& values) {
-    FrameIntervals intervals;
-    intervals.storage.reset(static_cast<double*>(std::malloc(sizeof(double) * values.size())));
-    intervals.values = intervals.storage.get();
-    std::copy(values.begin(), values.end(), intervals.values);
-    intervals.count = static_cast<int32_t>(values.size());
-    intervals.sum = std::accumulate(values.begin(), values.end(), 0.0);
-    intervals.applicationName[0] = '\0';
-    FrameCapture page;
-    EXPECT_EQ(ComputeFrameFigures(&intervals, &page), FrameImportResult::Accepted);
-    return page;
 }
 
 // The slowest frames from the frames above the threshold are those of every frame drawn.
@@ -112,8 +100,8 @@ TEST(Verdicts, FollowTheIntervalTheDirectionAndTheSmallestDifference) {
         for (double& value : after) {
             value *= scale;
         }
-        const FrameCapture beforePage = Page(before);
-        const FrameCapture afterPage = Page(after);
+        const FrameCapture beforePage = PageFiguresOf(before);
+        const FrameCapture afterPage = PageFiguresOf(after);
         const CaptureComparison comparison =
             CompareCaptures(before.data(), 20000, beforePage, after.data(), 20000, afterPage);
         EXPECT_EQ(comparison.averageFps.verdict, verdict) << scale;
@@ -147,8 +135,9 @@ TEST(Verdicts, AreWithheldWhereTheCapturesCannotSupportThem) {
         for (double& value : after) {
             value *= test.afterScale;
         }
-        const CaptureComparison comparison = CompareCaptures(before.data(), test.beforeCount, Page(before),
-                                                             after.data(), test.afterCount, Page(after), 500);
+        const CaptureComparison comparison =
+            CompareCaptures(before.data(), test.beforeCount, PageFiguresOf(before), after.data(),
+                            test.afterCount, PageFiguresOf(after), 500);
         const auto expect = [&test](const FigureComparison& figure, Withheld withheld) {
             EXPECT_EQ(figure.withheld, withheld) << test.label;
             EXPECT_EQ(figure.verdict, withheld == Withheld::None ? Verdict::Better : Verdict::NoVerdict)

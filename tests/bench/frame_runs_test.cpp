@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bench/frame_runs.h"
+#include "support/page_figures.h"
 
 namespace {
 
@@ -23,19 +24,6 @@ std::vector<double> SmoothFrames(size_t n, unsigned seed, double scale) {
     return values;
 }
 
-FrameCapture PageOf(const std::vector<double>& values) {
-    FrameIntervals intervals;
-    intervals.storage.reset(static_cast<double*>(std::malloc(sizeof(double) * values.size())));
-    intervals.values = intervals.storage.get();
-    std::copy(values.begin(), values.end(), intervals.values);
-    intervals.count = static_cast<int32_t>(values.size());
-    intervals.sum = std::accumulate(values.begin(), values.end(), 0.0);
-    intervals.applicationName[0] = '\0';
-    FrameCapture page;
-    EXPECT_EQ(ComputeFrameFigures(&intervals, &page), FrameImportResult::Accepted);
-    return page;
-}
-
 // Runs of one side with their frames and figures kept alive together.
 struct Side {
     std::vector<std::vector<double>> frames;
@@ -44,7 +32,7 @@ struct Side {
     Side(unsigned firstSeed, const std::vector<double>& scales) {
         for (size_t r = 0; r < scales.size(); ++r) {
             frames.push_back(SmoothFrames(4000, firstSeed + static_cast<unsigned>(r), scales[r]));
-            pages.push_back(PageOf(frames.back()));
+            pages.push_back(PageFiguresOf(frames.back()));
         }
     }
 
