@@ -137,6 +137,10 @@ StatusLook ConfirmedLook(int item) {
     return {L"Verified", palette::Accent, text};
 }
 
+// The review of an app that no other copy on the PC can bring back.
+constexpr wchar_t kLastCopyText[] =
+    L"No other copy stays on this PC: after removal, Revert all can only point to the Store.";
+
 // The record could not be kept for the recovery key itself: the user is told why
 // nothing changed.
 constexpr wchar_t kVolatileKeyText[] =
@@ -186,7 +190,9 @@ const wchar_t* RowText(int item, wchar_t (&line)[kRowTextUnits]) {
         FormatPlanLine(text, line);
         text = line;
     } else if (IsAppItem(item) && !InPageView()) {
-        FormatText(line, L"%ls   /   %ls", catalogue[item].packageName, text);
+        const bool lastCopy = appState.viewMode == Review && appState.itemStatus[item] == Ready &&
+                              appState.reviewSnapshot.copyAfterRemoval[item] == NoCopyStays;
+        FormatText(line, L"%ls   /   %ls", catalogue[item].packageName, lastCopy ? kLastCopyText : text);
         text = line;
     }
     if (!InPageView()) {

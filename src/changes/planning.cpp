@@ -4,6 +4,7 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/power_schemes.h"
+#include "changes/copy_after_removal.h"
 #include "core/text.h"
 #include "scan/inventory.h"
 #include "scan/scan.h"
@@ -129,6 +130,10 @@ void PlanSelectedItems(PlanPass pass) {
         if (availability == Ready) {
             ++appState.readyCount;
             appState.appsSelected = appState.appsSelected || IsAppItem(item);
+        }
+        if (pass == PlanPass::Review) {
+            appState.reviewSnapshot.copyAfterRemoval[item] =
+                availability == Ready && IsAppItem(item) ? FindCopyAfterRemoval(item) : CopyUnknown;
         }
     }
 }

@@ -157,11 +157,21 @@ struct RecoveryEntry {
     wchar_t savedValue[kPackageNameUnits];
 };
 
+// Whether removing an app for this account leaves a copy on the PC that Revert
+// all can register again (changes/copy_after_removal.h).
+enum CopyAfterRemoval : int32_t {
+    CopyUnknown = 0,
+    CopyStays = 1,
+    NoCopyStays = 2,
+};
+
 struct ReviewSnapshot {
     CpuKind reviewedCpuKind;
     wchar_t reviewedScheme[64];
     wchar_t targetScheme[64];
     wchar_t reviewedFullNames[kCatalogueItemCount][kPackageNameUnits];
+    // Found after the review's scan, for the apps it will remove.
+    CopyAfterRemoval copyAfterRemoval[kCatalogueItemCount];
 };
 
 // --- gaming -------------------------------------------------------------------

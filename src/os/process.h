@@ -84,6 +84,9 @@ bool OpenOwnProcessTokenForQuery(AccessToken* token);
 bool ReadTokenUser(AccessToken token, void* buffer, uint32_t bytes);
 // EqualSid of the two TOKEN_USER records' SIDs.
 bool TokenUsersEqual(const void* tokenUser, const void* otherTokenUser);
+// ConvertSidToStringSidW of a TOKEN_USER record's SID into text ("S-1-5-21-..."):
+// false when it fails or the text needs more than units.
+bool TokenUserSidText(const void* tokenUser, wchar_t* text, uint32_t units);
 // CloseHandle.
 void CloseAccessToken(AccessToken token);
 

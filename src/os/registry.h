@@ -1,4 +1,5 @@
-// The current user's registry. Results are Win32 error codes (0 is success).
+// The current user's registry, and the names of the machine's keys (read only).
+// Results are Win32 error codes (0 is success).
 #pragma once
 
 #include "os/os_types.h"
@@ -46,6 +47,14 @@ uint32_t SetRegistryValue(RegistryKey key, const wchar_t* valueName, uint32_t ty
 uint32_t DeleteRegistryValue(RegistryKey key, const wchar_t* valueName);
 // RegCloseKey.
 void CloseRegistryKey(RegistryKey key);
+
+// The longest key name Windows allows, without its terminator.
+constexpr uint32_t kRegistryKeyNameUnits = 255;
+// RegOpenKeyExW(HKEY_LOCAL_MACHINE, subKey, 0, KEY_ENUMERATE_SUB_KEYS | KEY_WOW64_64KEY),
+// RegEnumKeyExW over its subkeys, calling visit with each name, and RegCloseKey.
+// Nothing on the machine side is ever written. kErrorFileNotFound: no such key.
+uint32_t ListMachineRegistrySubKeys(const wchar_t* subKey, void (*visit)(void* context, const wchar_t* name),
+                                    void* context);
 
 // A key closed with RegCloseKey on every path out of its owner's scope.
 using ScopedRegistryKey = ScopedHandle<RegistryKey, CloseRegistryKey>;

@@ -15,6 +15,7 @@
 #include "support/sim_test.h"
 #include "ui/dispatch.h"
 #include "ui/frame.h"
+#include "ui/frame_layout.h"
 #include "ui/input.h"
 
 namespace {
@@ -748,6 +749,31 @@ INSTANTIATE_TEST_SUITE_P(
         StatusCase{"AlreadySetWhateverTheKey", 2, PageGamingSetup, AlreadySet, L"Already set",
                    palette::Accent, L"Already off. No change needed.", palette::PanelFill, RecordKeyLinked}),
     [](const ::testing::TestParamInfo<StatusCase>& test) { return test.param.name; });
+
+// An app that no other copy on the PC can bring back says so in its own row;
+// the others keep their description, and the report its outcome.
+TEST_F(ChangeListTest, TheReviewNamesTheAppsThatNoCopyCanBringBack) {
+    appState.pageId = PageRemoveApps;
+    ShowReview({3, 4, 5}, Ready);
+    appState.reviewSnapshot.copyAfterRemoval[3] = CopyStays;
+    appState.reviewSnapshot.copyAfterRemoval[4] = NoCopyStays;
+    appState.reviewSnapshot.copyAfterRemoval[5] = CopyUnknown;
+    PaintFrame();
+    EXPECT_EQ(TextOfRow(0), kNewsReady);
+    EXPECT_EQ(TitleOfRow(1), L"Microsoft Weather");
+    EXPECT_EQ(TextOfRow(1),
+              L"Microsoft.BingWeather   /   No other copy stays on this PC: after removal, Revert all "
+              L"can only point to the Store.");
+    EXPECT_EQ(TextOfRow(2),
+              std::wstring(L"Microsoft.MicrosoftSolitaireCollection   /   ") + catalogue[5].description);
+    EXPECT_EQ(TextIn(frame_layout::kPageSubtitle),
+              L"Uninstalling can erase local data. Store reinstalls depend on "
+              L"availability and cannot restore unsynced data.");
+    appState.viewMode = ChangeReport;
+    appState.itemStatus[4] = Confirmed;
+    PaintFrame();
+    EXPECT_EQ(TextOfRow(1), L"Removed from this account. Verified absent.");
+}
 
 // --- change report -----------------------------------------------------------------------------
 

@@ -85,12 +85,23 @@ probe animations | grep -qx "controls 0" || fail "Windows reports the controls a
 [ "$(recovery_value Controls)" = on ] || fail "Controls holds \"$(recovery_value Controls)\""
 done_and_rescan
 
+echo "Apps: the machine's package store keeps News for new accounts; Weather only this account has"
+STORE='HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Appx\AppxAllUserStore'
+ACCOUNT=$(probe user-sid)
+[ -n "$ACCOUNT" ] || fail "the probe read no SID for this account"
+for key in "Applications\\$NEWS" "$ACCOUNT\\$NEWS" "$ACCOUNT\\$WEATHER"; do
+    run_wine reg add "$STORE\\$key" /f >/dev/null
+done
+
 echo "Apps: tick News and Weather, acknowledge, confirm and uninstall"
 click_until_drawn "$trace" $APPS_TAB "Remove unused apps"
 click_until_drawn "$trace" ${LAYOUT[row0]} "1 selected    /    Review before applying"
 click_until_drawn "$trace" ${LAYOUT[row1]} "2 selected    /    Review before applying"
 click_until_drawn "$trace" ${LAYOUT[apply]} "I understand local app data may be lost"
 wait_for_drawn "$trace" "Microsoft.BingNews   /   Remove the news reader and its feeds from this account. This clears an app you may never open." 1 1
+wait_for_drawn "$trace" "Microsoft.BingWeather   /   No other copy stays on this PC: after removal, Revert all can only point to the Store." 1 1
+wait_for_drawn "$trace" "Uninstalling can erase local data. Store reinstalls depend on availability and cannot restore unsynced data." 1 1
+echo "screenshot: $(screenshot changes-apps-review)"
 click_until_drawn "$trace" ${LAYOUT[acknowledge]} "Confirmed   /   Local app data may be lost"
 click_until_drawn "$trace" ${LAYOUT[confirm-with-apps]} "Change report" 90
 wait_for_drawn "$trace" "2 verified     0 already set     0 skipped     0 to check" 1 5
@@ -122,5 +133,6 @@ wait_app_exit
 [ "$APP_STATUS" = 0 ] || fail "exit code $APP_STATUS after closing"
 # What this journey changed in the prefix goes back.
 clear_recovery_records
+run_wine reg delete "$STORE" /f >/dev/null 2>&1 || true
 probe set-animation controls 1 || true
 echo "PASS"

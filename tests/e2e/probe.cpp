@@ -32,9 +32,11 @@
 //   probe other-program-key     print that key: "NAME=TEXT" a value, "NAME\" a subkey,
 //                               and the same below the subkeys, one line each
 //   probe unlink-recovery-key   delete the link itself, then the other program's key
+//   probe user-sid              print the SID of the account the session runs as
 #include <windows.h>
 
 #include <oleacc.h>
+#include <sddl.h>
 
 #include <cstdio>
 #include <cwchar>
@@ -442,6 +444,24 @@ int UnlinkRecoveryKey() {
     return deleted == ERROR_SUCCESS || deleted == ERROR_FILE_NOT_FOUND ? 0 : 1;
 }
 
+int PrintUserSid() {
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) {
+        return 1;
+    }
+    alignas(8) BYTE user[256];
+    DWORD bytes = 0;
+    const BOOL read = GetTokenInformation(token, TokenUser, user, sizeof user, &bytes);
+    CloseHandle(token);
+    wchar_t* text = nullptr;
+    if (!read || !ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(user)->User.Sid, &text)) {
+        return 1;
+    }
+    std::printf("%ls\n", text);
+    LocalFree(text);
+    return 0;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -501,9 +521,12 @@ int wmain(int argc, wchar_t** argv) {
     if (argc >= 2 && std::wcscmp(argv[1], L"unlink-recovery-key") == 0) {
         return UnlinkRecoveryKey();
     }
-    std::fprintf(stderr,
-                 "usage: probe wait-window|count-windows|close|repaint|wait-gone|wait-edit-focus|layout|"
-                 "live-areas|animations|set-animation|active-scheme|accessible|accessible-do|"
-                 "volatile-recovery-key|linked-recovery-key|other-program-key|unlink-recovery-key\n");
+    if (argc >= 2 && std::wcscmp(argv[1], L"user-sid") == 0) {
+        return PrintUserSid();
+    }
+    std::fprintf(
+        stderr, "usage: probe wait-window|count-windows|close|repaint|wait-gone|wait-edit-focus|layout|"
+                "live-areas|animations|set-animation|active-scheme|accessible|accessible-do|"
+                "volatile-recovery-key|linked-recovery-key|other-program-key|unlink-recovery-key|user-sid\n");
     return 2;
 }

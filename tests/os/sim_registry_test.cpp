@@ -153,4 +153,26 @@ TEST_F(SimRegistryTest, AStringStoredWithoutItsTerminatorComesBackTerminated) {
     EXPECT_STREQ(text, L"on");
 }
 
+// As tests/win32/registry_test.cpp lists Wine's keys.
+TEST_F(SimRegistryTest, ListsTheMachinesNamesOneLevelBelowAKey) {
+    machine().registry.machineKeys = {
+        L"Software\\Listed\\Applications",
+        L"Software\\Listed\\S-1-5-21-1\\Microsoft.BingNews_1.0.0.0_x64__8wekyb3d8bbwe",
+        L"Software\\Listed\\s-1-5-21-1\\Other", L"Software\\Listed\\S-1-5-21-2",
+        L"Software\\ListedToo\\Elsewhere"};
+    std::wstring names;
+    const auto keep = [](void* context, const wchar_t* name) {
+        *static_cast<std::wstring*>(context) += name + std::wstring(L"|");
+    };
+    EXPECT_EQ(os::ListMachineRegistrySubKeys(L"Software\\Listed", keep, &names), 0u);
+    EXPECT_EQ(names, L"Applications|S-1-5-21-1|S-1-5-21-2|");
+    names.clear();
+    EXPECT_EQ(os::ListMachineRegistrySubKeys(L"software\\listed\\S-1-5-21-2", keep, &names), 0u);
+    EXPECT_EQ(names, L"");
+    EXPECT_EQ(os::ListMachineRegistrySubKeys(L"Software\\Missing", keep, &names), os::kErrorFileNotFound);
+    machine().registry.machineKeysDenied.insert(L"Software\\Listed");
+    EXPECT_EQ(os::ListMachineRegistrySubKeys(L"Software\\Listed", keep, &names), os::kErrorAccessDenied);
+    EXPECT_EQ(names, L"");
+}
+
 } // namespace

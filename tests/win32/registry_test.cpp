@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "os/registry.h"
 #include "os/win32/handles.h"
@@ -250,6 +251,34 @@ TEST_F(Win32Registry, RecordWritesAndDeletesLeaveBrowserSessionAlone) {
     EXPECT_EQ(std::memcmp(read, session, sizeof session), 0);
     wchar_t text[240];
     EXPECT_NE(ReadText(L"BrowserSession", text, &size), 0u); // not a string value
+}
+
+// The machine's keys are only listed: each name one level below, once.
+TEST(Win32MachineRegistry, ListsTheNamesOneLevelBelowAKey) {
+    const wchar_t* const made[] = {
+        L"Software\\QuillmarshTests\\Listed\\Applications",
+        L"Software\\QuillmarshTests\\Listed\\S-1-5-21-1\\Microsoft.BingNews_1.0.0.0_x64__8wekyb3d8bbwe",
+        L"Software\\QuillmarshTests\\Listed\\S-1-5-21-2"};
+    for (const wchar_t* key : made) {
+        HKEY created = nullptr;
+        ASSERT_EQ(
+            RegCreateKeyExW(HKEY_LOCAL_MACHINE, key, 0, nullptr, 0, KEY_WRITE, nullptr, &created, nullptr),
+            ERROR_SUCCESS);
+        RegCloseKey(created);
+    }
+    std::wstring names;
+    const auto keep = [](void* context, const wchar_t* name) {
+        *static_cast<std::wstring*>(context) += name + std::wstring(L"|");
+    };
+    EXPECT_EQ(os::ListMachineRegistrySubKeys(L"Software\\QuillmarshTests\\Listed", keep, &names), 0u);
+    EXPECT_EQ(names, L"Applications|S-1-5-21-1|S-1-5-21-2|");
+    names.clear();
+    EXPECT_EQ(os::ListMachineRegistrySubKeys(L"Software\\QuillmarshTests\\Listed\\S-1-5-21-2", keep, &names),
+              0u);
+    EXPECT_EQ(names, L"");
+    EXPECT_EQ(os::ListMachineRegistrySubKeys(L"Software\\QuillmarshTests\\Missing", keep, &names),
+              os::kErrorFileNotFound);
+    RegDeleteTreeW(HKEY_LOCAL_MACHINE, L"Software\\QuillmarshTests\\Listed");
 }
 
 } // namespace

@@ -22,6 +22,7 @@ enum class Call {
     RegDeleteValueW,
     RegDeleteKeyW,
     RegOpenKeyExW_OpenLink,
+    RegOpenKeyExW_Machine,
     RegCloseKey,
     // power schemes, animations, display modes, PowerShell
     PowerGetActiveScheme,
@@ -81,6 +82,7 @@ enum class Call {
     OpenProcessToken_Own,
     GetTokenInformation,
     EqualSid,
+    ConvertSidToStringSidW,
     CloseHandle_Token,
     GetProcessTimes,
     GetPriorityClass,
@@ -117,6 +119,7 @@ inline constexpr CallRow kCallTable[] = {
     {Call::RegDeleteValueW, "RegDeleteValueW", kWindowsFails},
     {Call::RegDeleteKeyW, "RegDeleteKeyW", kWindowsFails},
     {Call::RegOpenKeyExW_OpenLink, "RegOpenKeyExW_OpenLink", kWindowsFails},
+    {Call::RegOpenKeyExW_Machine, "RegOpenKeyExW(HKEY_LOCAL_MACHINE)", kWindowsFails},
     {Call::RegCloseKey, "RegCloseKey", kNeverFails},
     // power schemes, animations, display modes, PowerShell
     {Call::PowerGetActiveScheme, "PowerGetActiveScheme", kWindowsFails},
@@ -179,6 +182,7 @@ inline constexpr CallRow kCallTable[] = {
     {Call::OpenProcessToken_Own, "OpenProcessToken(GetCurrentProcess())", kWindowsFails},
     {Call::GetTokenInformation, "GetTokenInformation", kWindowsFails},
     {Call::EqualSid, "EqualSid", kWindowsFails},
+    {Call::ConvertSidToStringSidW, "ConvertSidToStringSidW", kWindowsFails},
     {Call::CloseHandle_Token, "CloseHandle(token)", kNeverFails},
     {Call::GetProcessTimes, "GetProcessTimes", kWindowsFails},
     {Call::GetPriorityClass, "GetPriorityClass", kWindowsFails},

@@ -391,7 +391,8 @@ struct ScreenReader {
     std::vector<AccessibleEventRecord> accessibleEvents;
 };
 
-// The registry (os/registry.h): the current user's keys and the handles to them.
+// The registry (os/registry.h): the current user's keys and the handles to them,
+// and the names of the machine's keys.
 struct RegistryHive {
     std::map<std::wstring, RegistryValues, RegistryNameLess> keys; // HKCU subkey -> values
     // Keys made with REG_OPTION_VOLATILE: Windows keeps them in memory only, and
@@ -405,6 +406,10 @@ struct RegistryHive {
     std::map<std::wstring, std::wstring, RegistryNameLess> environment;
     std::vector<RegistryHandle> registryHandles; // every key handed out; the token is the index + 1
     int openRegistryKeys = 0;
+    // HKEY_LOCAL_MACHINE, which the program only lists: the keys (the keys above
+    // each exist too), and those a standard user may not open (ERROR_ACCESS_DENIED).
+    std::set<std::wstring, RegistryNameLess> machineKeys;
+    std::set<std::wstring, RegistryNameLess> machineKeysDenied;
 };
 
 // One message box as it was shown.

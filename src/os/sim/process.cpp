@@ -209,6 +209,19 @@ bool ReadTokenUser(AccessToken token, void* buffer, uint32_t bytes) {
     return true;
 }
 
+bool TokenUserSidText(const void* tokenUser, wchar_t* text, uint32_t units) {
+    if (sim::EnterCall(sim::Call::ConvertSidToStringSidW) != 0) {
+        return false;
+    }
+    const wchar_t* user = static_cast<const wchar_t*>(tokenUser);
+    const size_t length = std::wcslen(user);
+    if (length >= units) {
+        return false;
+    }
+    std::wmemcpy(text, user, length + 1);
+    return true;
+}
+
 bool TokenUsersEqual(const void* tokenUser, const void* otherTokenUser) {
     if (sim::EnterCall(sim::Call::EqualSid) != 0) {
         return false;

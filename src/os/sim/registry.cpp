@@ -244,4 +244,36 @@ void CloseRegistryKey(RegistryKey key) {
     }
 }
 
+uint32_t ListMachineRegistrySubKeys(const wchar_t* subKey, void (*visit)(void* context, const wchar_t* name),
+                                    void* context) {
+    if (const uint32_t failure = sim::EnterCall(sim::Call::RegOpenKeyExW_Machine, subKey)) {
+        return failure;
+    }
+    const sim::RegistryHive& hive = sim::machine().registry;
+    if (hive.machineKeysDenied.count(subKey) != 0) {
+        return kErrorAccessDenied;
+    }
+    // The names one level below, each once, in the order Windows keeps them.
+    const std::wstring parent = std::wstring(subKey) + L"\\";
+    std::set<std::wstring, sim::RegistryNameLess> children;
+    bool exists = false;
+    for (const std::wstring& key : hive.machineKeys) {
+        const std::wstring head = key.substr(0, parent.size() - 1);
+        if (!sim::RegistryNameLess()(head, subKey) && !sim::RegistryNameLess()(subKey, head) &&
+            (key.size() == head.size() || key[head.size()] == L'\\')) {
+            exists = true;
+            if (key.size() > parent.size()) {
+                children.insert(key.substr(parent.size(), key.find(L'\\', parent.size()) - parent.size()));
+            }
+        }
+    }
+    if (!exists) {
+        return kErrorFileNotFound;
+    }
+    for (const std::wstring& name : children) {
+        visit(context, name.c_str());
+    }
+    return 0;
+}
+
 } // namespace os

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <psapi.h>
+#include <sddl.h>
 #include <tlhelp32.h>
 
 #include <cwchar>
@@ -139,6 +140,20 @@ bool ReadTokenUser(AccessToken token, void* buffer, uint32_t bytes) {
 bool TokenUsersEqual(const void* tokenUser, const void* otherTokenUser) {
     return EqualSid(static_cast<const TOKEN_USER*>(tokenUser)->User.Sid,
                     static_cast<const TOKEN_USER*>(otherTokenUser)->User.Sid) != FALSE;
+}
+
+bool TokenUserSidText(const void* tokenUser, wchar_t* text, uint32_t units) {
+    wchar_t* converted = nullptr;
+    if (!ConvertSidToStringSidW(static_cast<const TOKEN_USER*>(tokenUser)->User.Sid, &converted)) {
+        return false;
+    }
+    const size_t length = std::wcslen(converted);
+    const bool fits = length < units;
+    if (fits) {
+        std::wmemcpy(text, converted, length + 1);
+    }
+    LocalFree(converted);
+    return fits;
 }
 
 void CloseAccessToken(AccessToken token) {

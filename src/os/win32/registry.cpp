@@ -14,6 +14,7 @@ static_assert(kRegDword == REG_DWORD, "REG_DWORD");
 static_assert(kRestrictToSz == RRF_RT_REG_SZ, "RRF_RT_REG_SZ");
 static_assert(kRestrictToBinary == RRF_RT_REG_BINARY, "RRF_RT_REG_BINARY");
 static_assert(kNoExpand == RRF_NOEXPAND, "RRF_NOEXPAND");
+static_assert(kRegistryKeyNameUnits == 255, "a key name is at most 255 units");
 
 uint32_t GetUserRegistryValue(const wchar_t* subKey, const wchar_t* valueName, uint32_t restrictFlags,
                               void* data, uint32_t* size) {
@@ -73,6 +74,29 @@ uint32_t DeleteRegistryValue(RegistryKey key, const wchar_t* valueName) {
 void CloseRegistryKey(RegistryKey key) {
     if (key) {
         RegCloseKey(win32::Native(key));
+    }
+}
+
+uint32_t ListMachineRegistrySubKeys(const wchar_t* subKey, void (*visit)(void* context, const wchar_t* name),
+                                    void* context) {
+    win32::ScopedRegKey key;
+    const LSTATUS opened =
+        RegOpenKeyExW(HKEY_LOCAL_MACHINE, subKey, 0, KEY_ENUMERATE_SUB_KEYS | KEY_WOW64_64KEY, key.Out());
+    if (opened != ERROR_SUCCESS) {
+        return static_cast<uint32_t>(opened);
+    }
+    for (DWORD index = 0;; ++index) {
+        wchar_t name[kRegistryKeyNameUnits + 1];
+        DWORD units = kRegistryKeyNameUnits + 1;
+        const LSTATUS listed =
+            RegEnumKeyExW(key.Get(), index, name, &units, nullptr, nullptr, nullptr, nullptr);
+        if (listed == ERROR_NO_MORE_ITEMS) {
+            return 0;
+        }
+        if (listed != ERROR_SUCCESS) {
+            return static_cast<uint32_t>(listed);
+        }
+        visit(context, name);
     }
 }
 
