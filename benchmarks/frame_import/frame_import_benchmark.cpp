@@ -8,8 +8,8 @@
 
 #include "bench/csv_scan.h"
 #include "bench/frame_csv.h"
+#include "bench/player_capture.h"
 #include "capture_generator.h"
-#include "player_capture.h"
 
 namespace {
 

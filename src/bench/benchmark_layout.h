@@ -11,5 +11,8 @@ using Box = os::CanvasBox;
 constexpr Box kUsagePanel{32, 414, 856, 112};
 // The countdown, then the samples taken, while a capture runs.
 constexpr Box kUsageStatus{50, 424, 812, 35};
+// On the frame-time sub-page, right of "Revert all": which captures have
+// generated frames and are measured by the frames shown.
+constexpr Box kGeneratedFramesLine{218, 552, 664, 34};
 
 } // namespace benchmark_layout

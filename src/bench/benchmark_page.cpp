@@ -5,6 +5,7 @@
 
 #include "bench/benchmark_layout.h"
 #include "bench/frame_import.h"
+#include "bench/import_refusal.h"
 #include "bench/imported_frames.h"
 #include "bench/live_usage.h"
 #include "core/accessible.h"
@@ -121,34 +122,6 @@ double FrameFigure(const FrameCapture& capture, double figure) {
     return Holds(capture) ? figure : -1.0;
 }
 
-// The application name as UTF-16, valid UTF-8 exactly as Windows converts it;
-// each byte that starts no valid sequence becomes one U+FFFD (Windows may group
-// some broken sequences differently; the name is only shown). Cut to capacity - 1
-// units, never inside a pair.
-void WideApplicationName(const char* name, wchar_t* output, size_t capacity) {
-    size_t written = 0;
-    const size_t length = std::strlen(name);
-    for (size_t at = 0; at < length && written + 1 < capacity;) {
-        const unsigned char lead = static_cast<unsigned char>(name[at]);
-        const size_t sequence = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-        wchar_t units[3];
-        size_t count = 0;
-        if (at + sequence <= length && DecodeUtf8(name + at, sequence, units, 3, &count)) {
-            if (written + count + 1 > capacity) {
-                break; // never half a pair
-            }
-            for (size_t i = 0; i < count; ++i) {
-                output[written++] = units[i];
-            }
-            at += sequence;
-        } else {
-            output[written++] = L'\uFFFD';
-            ++at;
-        }
-    }
-    output[written] = L'\0';
-}
-
 void PaintCaptureLines() {
     for (int slot = 0; slot < 2; ++slot) {
         if (!Holds(appState.frameCaptures[slot])) {
@@ -222,6 +195,23 @@ void PaintJudgedRow(int y, const wchar_t* label, const FigureComparison& figure,
     AddAccessibleText(os::CanvasBox{32, y, 856, 49}, label, 0, values);
 }
 
+// Captures with generated frames are measured by the frames shown; the page says which.
+void PaintGeneratedFramesLine() {
+    const FrameCapture* captures = appState.frameCaptures;
+    const bool before = Holds(captures[0]) && captures[0].generatedMultiplier > 1.0;
+    const bool after = Holds(captures[1]) && captures[1].generatedMultiplier > 1.0;
+    if (!before && !after) {
+        return;
+    }
+    wchar_t text[160];
+    FormatText(text, L"Generated frames in %ls: measured by the frames shown, not the frames generated.",
+               before && after ? L"Before and After"
+               : before        ? L"Before"
+                               : L"After");
+    DrawReadLabel(benchmark_layout::kGeneratedFramesLine, kFontSmall, palette::SecondaryText, text,
+                  kTextSingleLine);
+}
+
 void PaintFrameComparison() {
     const FrameCapture& before = appState.frameCaptures[0];
     const FrameCapture& after = appState.frameCaptures[1];
@@ -243,6 +233,7 @@ void PaintFrameComparison() {
     DrawReadLabel(os::CanvasBox{36, 500, 840, 32}, kFontBody, palette::SecondaryText,
                   L"1% low uses the mean duration of the slowest 1% of frames. New Before files clear After.",
                   kTextSingleLine);
+    PaintGeneratedFramesLine();
     DrawButton(32, 608, 198, 46, L"Import Before", cmd::ImportBefore, false);
     DrawButton(245, 608, 198, 46, L"Import After", Holds(before) ? cmd::ImportAfter : cmd::None, true);
 }

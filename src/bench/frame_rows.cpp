@@ -109,7 +109,8 @@ FrameImportResult TakeHeader(CaptureRead& read, char* header, const char* const*
                           0.0,
                           &intervals.storage,
                           nullptr,
-                          0};
+                          0,
+                          kFrameRowsReadable};
     return FrameImportResult::Accepted;
 }
 
@@ -130,10 +131,10 @@ FrameImportResult FinishCapture(CaptureRead& read, FrameImportResult rowsResult)
 }
 
 bool GrowIntervals(RowReader& rows) {
-    if (rows.intervalCapacity == INT32_MAX) {
+    if (rows.intervalCapacity >= rows.intervalLimit) {
         return false;
     }
-    const int64_t doubled = std::min<int64_t>(int64_t{rows.intervalCapacity} * 2, INT32_MAX);
+    const int64_t doubled = std::min<int64_t>(int64_t{rows.intervalCapacity} * 2, rows.intervalLimit);
     // realloc moves a large block by remapping its pages, so growing needs
     // about the new size, not the old and the new together.
     void* grown = std::realloc(rows.storage->get(), sizeof(double) * static_cast<size_t>(doubled));

@@ -78,6 +78,7 @@ struct RowReader {
     ScopedMemory<double>* storage; // owns intervals
     void* rules;                   // the state of the reading's own rules; null in the program's
     int count;                     // the fields of the row being read, for rules that look at it
+    int32_t intervalLimit;         // the room for intervals grows up to this; more are TooLarge
 };
 
 // A reading from its first line to its end: the buffers, the header's columns
@@ -118,7 +119,8 @@ int FindFirstColumn(char* const* fields, int count, const char* const* names, in
 // intervals handed to *read.intervals.
 FrameImportResult FinishCapture(CaptureRead& read, FrameImportResult rowsResult);
 
-// Doubles the room for intervals; false when memory or int32_t ends.
+// Doubles the room for intervals, up to intervalLimit; false when memory or
+// the limit ends.
 bool GrowIntervals(RowReader& rows);
 
 void RememberIdentitySpan(const RowReader& rows);

@@ -235,6 +235,9 @@ struct FrameCapture {
     double durationSeconds;
     int32_t intervalCount; // 0: empty slot
     char applicationName[256];
+    // Above 1: the largest frame-generation multiplier of a capture with
+    // generated frames, which is measured by the frames shown; 0 otherwise.
+    double generatedMultiplier;
 };
 
 // --- the record -----------------------------------------------------------------

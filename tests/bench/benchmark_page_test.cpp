@@ -54,7 +54,7 @@ class BenchmarkPageTest : public SimTest {
     static void Frames(int slot, double averageFps, double onePercentLowFps, double percentile99Ms,
                        const char* application = "game.exe") {
         FrameCapture& capture = appState.frameCaptures[slot];
-        capture = FrameCapture{averageFps, onePercentLowFps, percentile99Ms, 61.25, 6000, {}};
+        capture = FrameCapture{averageFps, onePercentLowFps, percentile99Ms, 61.25, 6000, {}, 0.0};
         std::snprintf(capture.applicationName, sizeof capture.applicationName, "%s", application);
     }
 };
@@ -279,6 +279,32 @@ TEST_F(BenchmarkPageTest, FrameTimesWithNothingImportedShowDashesAndOnlyImportBe
     EXPECT_EQ(std::count(ids.begin(), ids.end(), cmd::ImportBefore), 1);
     EXPECT_EQ(std::count(ids.begin(), ids.end(), cmd::ImportAfter), 0);
     EXPECT_NE(FindText(L"Frame times"), nullptr); // the frame's title for this sub-page
+}
+
+// Right of "Revert all": which captures have generated frames, measured by the frames shown.
+TEST_F(BenchmarkPageTest, ALineSaysWhichCapturesAreMeasuredByTheFramesShown) {
+    struct Case {
+        double before;
+        double after;
+        std::wstring line;
+    };
+    const Case cases[] = {
+        {0.0, 0.0, kNothingDrawn},
+        {2.0, 0.0, L"Generated frames in Before: measured by the frames shown, not the frames generated."},
+        {0.0, 3.0, L"Generated frames in After: measured by the frames shown, not the frames generated."},
+        {2.0, 4.0,
+         L"Generated frames in Before and After: measured by the frames shown, not the frames generated."},
+    };
+    for (const Case& c : cases) {
+        Frames(0, 100.0, 80.0, 16.0);
+        Frames(1, 97.5, 79.0, 12.5);
+        appState.frameCaptures[0].generatedMultiplier = c.before;
+        appState.frameCaptures[1].generatedMultiplier = c.after;
+        Paint(1);
+        EXPECT_EQ(TextOrNothing(218, 552), c.line) << c.before << " " << c.after;
+        Paint(0); // the usage sub-page has no such line
+        EXPECT_EQ(TextOrNothing(218, 552), kNothingDrawn);
+    }
 }
 
 TEST_F(BenchmarkPageTest, ACaptureOfOneIntervalReadsSingular) {

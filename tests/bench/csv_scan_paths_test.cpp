@@ -9,7 +9,7 @@
 
 #include "bench/csv_scan.h"
 #include "bench/frame_csv.h"
-#include "player_capture.h"
+#include "bench/player_capture.h"
 #include "support/capture_text.h"
 #include "support/csv_window_lines.h"
 

@@ -14,8 +14,9 @@ using namespace capture_text;
 const std::wstring kFormatText =
     L"Use a comma-separated per-frame CSV with MsBetweenPresents or FrameTime in "
     L"milliseconds and 100 to 500,000 valid intervals.";
-const std::wstring kMixedText =
-    L"Multiple applications, process IDs or swap chains found. Export one game and swap chain per file.";
+const std::wstring kTooFewText = L"Too few frames: 99 found, at least 100 needed. Record a longer capture.";
+const std::wstring kMixedText = L"Mixed capture, frames by application: game.exe 101 in 2 processes or swap "
+                                L"chains. Export one game and swap chain per file.";
 
 // 100 intervals of the given length from one application.
 std::string GameCapture(const std::string& application, const std::string& milliseconds = "16") {
@@ -126,7 +127,7 @@ TEST_P(FrameRefusalTest, ShowsOneMessageKeepsBothSlotsAndSetsTheRejectedFlag) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, FrameRefusalTest,
-    ::testing::Values(RefusalCase{"TooFewIntervals", Capture(99), kFormatText},
+    ::testing::Values(RefusalCase{"TooFewIntervals", Capture(99), kTooFewText},
                       RefusalCase{"Empty", "", kFormatText},
                       RefusalCase{"TwoSwapChains", Capture(100) + Row("16", "game.exe", "4120", "0x9"),
                                   kMixedText},
@@ -158,7 +159,8 @@ TEST_F(FrameImportTest, AnAfterFromAnotherApplicationKeepsTheOldAfterAndSaysDiff
     Import(1, L"C:\\caps\\other.csv", GameCapture("other.exe", "8"));
     EXPECT_EQ(BoxTexts(),
               std::vector<std::wstring>(
-                  {L"Different game: Choose a capture from the same application as the baseline."}));
+                  {L"Different game: Different game: Before is game.exe, this capture is other.exe. Choose a "
+                   L"capture from the same application as the baseline."}));
     EXPECT_TRUE(appState.frameImportRejected);
     EXPECT_DOUBLE_EQ(After().averageFps, 80.0);
     EXPECT_STREQ(After().applicationName, "game.exe");

@@ -36,11 +36,11 @@ struct RealCase {
     const char* application;
 };
 
-const wchar_t kFormat[] =
-    L"Use a comma-separated per-frame CSV with MsBetweenPresents or FrameTime in milliseconds "
-    L"and 100 to 500,000 valid intervals.";
-const wchar_t kMixed[] =
-    L"Multiple applications, process IDs or swap chains found. Export one game and swap chain per file.";
+const wchar_t kTooFew[] = L"Too few frames: 11 found, at least 100 needed. Record a longer capture.";
+const wchar_t kMixed17[] = L"Mixed capture, frames by application: dwm.exe 362, PresentBench.exe 267, "
+                           L"steamwebhelper.exe 25. Export one game and swap chain per file.";
+const wchar_t kMixed2[] = L"Mixed capture, frames by application: dwm.exe 358, PresentBench.exe 265, "
+                          L"steamwebhelper.exe 24. Export one game and swap chain per file.";
 
 class RealCaptureTest : public SimTest, public ::testing::WithParamInterface<RealCase> {};
 
@@ -74,15 +74,19 @@ INSTANTIATE_TEST_SUITE_P(
                                "36.1684", "csgo.exe"},
                       RealCase{"doom-vulkan-presentmon1x.csv", nullptr, 5829, "97.1840", "69.3314", "13.3710",
                                "59.9790", "DOOMx64vk.exe"},
-                      RealCase{"apex-short-presentmon1x.csv", kFormat, 0, "", "", "", "", ""},
-                      RealCase{"presentmon-gold-v1_7.csv", kMixed, 0, "", "", "", "", ""},
-                      RealCase{"presentmon-gold-v2_1.csv", kMixed, 0, "", "", "", "", ""},
-                      RealCase{"presentmon-gold-v2_3_1.csv", kMixed, 0, "", "", "", "", ""},
-                      // Players' captures: the page keeps its rules, whatever framestats reads in them.
-                      RealCase{"re2-capframex-metadata.csv", kFormat, 0, "", "", "", "", ""},
-                      RealCase{"metro-exodus-ocat-system-row.csv", kFormat, 0, "", "", "", "", ""},
-                      RealCase{"pbz-frameview-frame-generation.csv", nullptr, 114, "281.0582", "46.2182",
-                               "21.5540", "0.4056", "PBZ.exe"}),
+                      RealCase{"apex-short-presentmon1x.csv", kTooFew, 0, "", "", "", "", ""},
+                      RealCase{"presentmon-gold-v1_7.csv", kMixed17, 0, "", "", "", "", ""},
+                      RealCase{"presentmon-gold-v2_1.csv", kMixed2, 0, "", "", "", "", ""},
+                      RealCase{"presentmon-gold-v2_3_1.csv", kMixed2, 0, "", "", "", "", ""},
+                      // Players' captures, read as framestats reads them (its figures, to four places):
+                      // metadata lines, a first row of system information, and generated frames
+                      // measured by the frames shown (framestats --displayed).
+                      RealCase{"re2-capframex-metadata.csv", nullptr, 125, "285.6529", "259.4707", "3.8050",
+                               "0.4376", "re2.exe"},
+                      RealCase{"metro-exodus-ocat-system-row.csv", nullptr, 112, "98.3897", "65.2699",
+                               "12.6970", "1.1383", "MetroExodus.exe"},
+                      RealCase{"pbz-frameview-frame-generation.csv", nullptr, 114, "281.4870", "242.3655",
+                               "3.9400", "0.4050", "PBZ.exe"}),
     [](const ::testing::TestParamInfo<RealCase>& test) {
         std::string name = test.param.file;
         std::string clean;

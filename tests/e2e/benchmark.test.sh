@@ -4,7 +4,9 @@
 # figures and the capture lines appear, each row's verdict and 95% interval are
 # framestats compare's for the same captures (an After 5% slower is "worse",
 # and the status says how to undo the change), and an After from another game
-# is refused with "Different game" while the accepted data stays. It runs on a
+# is refused with "Different game", naming both games, while the accepted data
+# stays. A players' capture with metadata lines is read, and the refusals of
+# 4 frames, a mixed capture and another game say why. It runs on a
 # German and on a French Windows: the figures keep one format, a decimal point
 # as on the live cards, whatever the user's locale.
 #
@@ -24,6 +26,11 @@ mkdir -p "$captures"
 cp "$E2E_ROOT/tests/data/captures/csgo-presentmon1x.csv" "$captures/before.csv"
 head -n 3001 "$E2E_ROOT/tests/data/captures/csgo-presentmon1x.csv" >"$captures/after.csv" # the same game
 cp "$E2E_ROOT/tests/data/captures/doom-vulkan-presentmon1x.csv" "$captures/other game.csv"
+# A players' capture with "//" metadata lines before the header, and three that
+# are refused for reasons the box names: 4 frames, a mixed capture, another game.
+cp "$E2E_ROOT/tests/data/captures/re2-capframex-metadata.csv" "$captures/players.csv"
+head -n 5 "$E2E_ROOT/tests/data/captures/csgo-presentmon1x.csv" >"$captures/four frames.csv"
+cp "$E2E_ROOT/tests/data/captures/presentmon-gold-v2_3_1.csv" "$captures/mixed.csv"
 # The same frames 5% longer (MsBetweenPresents is the 11th column).
 awk -F, -v OFS=, 'NR == 1 { print; next } { $11 = sprintf("%.3f", $11 * 1.05); print }' \
     "$captures/before.csv" >"$captures/slower.csv"
@@ -44,6 +51,18 @@ import_through_dialog() {
     LC_ALL=C.UTF-8 probe wait-edit-focus "$title" 20 || fail "the file name box of the \"$title\" dialog never had the focus"
     xdotool type --delay 15 "$(windows_path "$path")"
     press_key Return
+}
+
+# Waits for the message box CAPTION, for TEXT drawn in it (Wine's DrawText
+# trace), then closes it with Enter.
+expect_box_saying() {
+    local caption=$1 text=$2 box
+    box=$(wait_for_dialog "$caption")
+    wait_for_drawn "$trace" "$text" 1 20
+    echo "\"$caption\": $text"
+    xdotool windowfocus --sync "$box" 2>/dev/null || true
+    press_key Return
+    wait_dialog_gone "$caption"
 }
 
 # Waits until each row's Difference shows what framestats compare (the Windows
@@ -135,9 +154,7 @@ compare_in_locale() {
     echo "an After from another game is refused and the accepted data stays"
     rejected_before=$(drawn_count "$trace" "Import rejected. Showing previously accepted data.")
     import_through_dialog "$IMPORT_AFTER" "$captures/other game.csv"
-    box=$(wait_for_dialog "Different game")
-    xdotool windowfocus --sync "$box" 2>/dev/null || true
-    press_key Return
+    expect_box_saying "Different game" "Different game: Before is csgo.exe, this capture is DOOMx64vk.exe. Choose a capture from the same application as the baseline."
     wait_for_drawn "$trace" "Import rejected. Showing previously accepted data." $((rejected_before + 1))
     # The frame that says so still shows the accepted After.
     status_line=$(grep -nF 'DrawTextExW L"Import rejected. Showing previously accepted data."' "$trace" | tail -n 1 | cut -d: -f1)
@@ -147,6 +164,24 @@ compare_in_locale() {
     [ -n "$after_line" ] && [ "$after_line" -gt "${frame_start:-0}" ] || fail "the accepted After is gone"
     shot=$(screenshot benchmark-$locale-rejected)
     echo "screenshot: $shot"
+
+    echo "a players' capture with metadata lines before its header is read as framestats reads it"
+    import_through_dialog "$IMPORT_BEFORE" "$captures/players.csv"
+    wait_for_drawn "$trace" "Before    /    125 intervals    /    0.4 s    /    re2.exe" 1
+    for cell in "285.65" "259.47"; do
+        wait_for_drawn "$trace" "$cell" 1 20
+    done
+
+    echo "refusals say why: the frames found and needed, the applications of a mixed capture, both games"
+    import_through_dialog "$IMPORT_BEFORE" "$captures/four frames.csv"
+    expect_box_saying "Capture not imported" "Too few frames: 4 found, at least 100 needed. Record a longer capture."
+    import_through_dialog "$IMPORT_BEFORE" "$captures/mixed.csv"
+    expect_box_saying "Capture not imported" "Mixed capture, frames by application: dwm.exe 358, PresentBench.exe 265, steamwebhelper.exe 24. Export one game and swap chain per file."
+    import_through_dialog "$IMPORT_AFTER" "$captures/before.csv"
+    expect_box_saying "Different game" "Different game: Before is re2.exe, this capture is csgo.exe. Choose a capture from the same application as the baseline."
+    # The page still shows the accepted Before, as the screen reader reads it.
+    probe accessible | grep -qF "Before    /    125 intervals    /    0.4 s    /    re2.exe" ||
+        fail "the accepted Before is gone after the refusals"
 
     probe close
     wait_app_exit

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "bench/frame_csv.h"
-#include "player_capture.h"
+#include "bench/player_capture.h"
 #include "support/capture_text.h"
 
 namespace {

@@ -14,7 +14,7 @@
 
 #include "bench/csv_scan.h"
 #include "bench/frame_csv.h"
-#include "player_capture.h"
+#include "bench/player_capture.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 
 #include "bench/benchmark_page.h"
 #include "bench/frame_import.h"
+#include "bench/import_refusal.h"
 #include "core/app_state.h"
 #include "os/file.h"
 
@@ -116,6 +117,29 @@ TEST(Win32BenchmarkTexts, TheCaptureLineDecodesTheNameAndCutsItAtNinetyUnits) {
                         L"\xD83C\xDFAE")
                            .c_str());
     ResetAppState();
+}
+
+// The refusals' counts and names (%lld, %d, %ls) as MinGW formats them.
+TEST(Win32BenchmarkTexts, RefusalsAreFormattedAsOnLinux) {
+    std::string bytes = "Application,ProcessID,SwapChainAddress,MsBetweenPresents\r\n";
+    for (int i = 0; i < 3; ++i) {
+        bytes += "dwm.exe,900,0x10,16\r\nSpi\xC3\xABl.exe,4120,0x20,8\r\n";
+    }
+    bytes += "dwm.exe,900,0x10,16\r\n";
+    MemoryBytes memory{bytes.data(), bytes.size(), 0};
+    CaptureIdentityTally tally{};
+    ASSERT_TRUE(TallyCaptureIdentities(MemoryByteSource(&memory), &tally));
+    wchar_t text[kImportRefusalUnits];
+    FormatMixedCapture(tally, text, kImportRefusalUnits);
+    EXPECT_STREQ(
+        text, L"Mixed capture, frames by application: dwm.exe 4, Spi\u00EBl.exe 3. Export one game and swap "
+              L"chain per file.");
+    FormatTooFewFrames(4, text, kImportRefusalUnits);
+    EXPECT_STREQ(text, L"Too few frames: 4 found, at least 100 needed. Record a longer capture.");
+    FormatDifferentGame("csgo.exe", "Spi\xC3\xABl.exe", text, kImportRefusalUnits);
+    EXPECT_STREQ(text,
+                 L"Different game: Before is csgo.exe, this capture is Spi\u00EBl.exe. Choose a capture from "
+                 L"the same application as the baseline.");
 }
 
 } // namespace

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "bench/frame_csv.h"
-#include "player_capture.h"
+#include "bench/player_capture.h"
 
 // The outcomes of one file or one comparison, and the exit codes: a batch
 // exits with the highest code of its files.

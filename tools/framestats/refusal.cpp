@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <map>
-#include <tuple>
+#include <memory>
 #include <vector>
 
+#include "bench/capture_identities.h"
 #include "bench/frame_csv.h"
 #include "capture_file.h"
 #include "safe_text.h"
@@ -18,16 +18,13 @@ namespace {
 
 // The applications named one by one; the rest are counted.
 constexpr size_t kNamedApplications = 20;
-// The identities a mixed capture is tallied by; past these, rows count as others.
-constexpr size_t kTalliedIdentities = 4096;
 
-// A capture read line by line for a second look: the header's fields and each
-// data row's, split as the reading splits them.
+// A capture file read line by line for a second look (bench/capture_identities).
 class CaptureLines {
   public:
     explicit CaptureLines(const std::string& path) : file_(OpenCaptureFile(path)) {
         if (file_ != nullptr) {
-            StartLines(lines_, StdioByteSource(file_));
+            reader_.reset(new CaptureLineReader(StdioByteSource(file_)));
         }
     }
     ~CaptureLines() {
@@ -38,44 +35,31 @@ class CaptureLines {
     CaptureLines(const CaptureLines&) = delete;
     CaptureLines& operator=(const CaptureLines&) = delete;
 
+    bool Opened() const { return reader_ != nullptr; }
+    CaptureLineReader& Reader() { return *reader_; }
+
     // The next line's fields, terminated; -1 at the end (or for a malformed line).
     // raw gets the line as read.
     int Next(char** fields, std::string* raw) {
-        if (file_ == nullptr) {
-            return -1;
-        }
-        size_t length = 0;
-        char* text = NextLine(lines_, line_, &length);
-        if (text == nullptr) {
-            return -1;
-        }
-        TerminateLine(text, length);
-        if (first_ && length >= 3 && std::memcmp(text, "\xEF\xBB\xBF", 3) == 0) {
-            text += 3;
-        }
-        first_ = false;
-        if (raw != nullptr) {
-            *raw = text;
-        }
-        const int count = SplitCsvLine(text, fields);
-        return count < 0 ? 0 : count;
+        return Kept(reader_ ? reader_->Next(fields, &text_) : -1, raw);
     }
 
     // The header: the first line that is not "//" metadata.
     int Header(char** fields, std::string* raw) {
-        for (;;) {
-            const int count = Next(fields, raw);
-            if (count < 0 || raw->compare(0, 2, "//") != 0) {
-                return count;
-            }
-        }
+        return Kept(reader_ ? reader_->Header(fields, &text_) : -1, raw);
     }
 
   private:
+    int Kept(int count, std::string* raw) const {
+        if (count >= 0 && raw != nullptr) {
+            *raw = text_;
+        }
+        return count;
+    }
+
     std::FILE* file_;
-    LineReader lines_;
-    char line_[kCsvLineBytes + kCsvReadAhead] = {};
-    bool first_ = true;
+    std::unique_ptr<CaptureLineReader> reader_;
+    const char* text_ = nullptr;
 };
 
 // An option's value as a shell takes it, its control characters escaped.
@@ -111,42 +95,34 @@ struct Application {
     std::vector<const Identity*> identities;
 };
 
-// Each identity's data rows, in the order they first appear.
-std::vector<Identity> TallyIdentities(const std::string& path, long long* others) {
-    CaptureLines lines(path);
-    char* fields[kCsvFieldCapacity];
-    std::string raw;
-    const int headerCount = lines.Header(fields, &raw);
-    const int columns[3] = {FindCsvColumn(fields, headerCount, "Application"),
-                            FindCsvColumn(fields, headerCount, "ProcessID"),
-                            FindCsvColumn(fields, headerCount, "SwapChainAddress")};
-    std::vector<Identity> identities;
-    std::map<std::tuple<std::string, std::string, std::string>, size_t> known;
+// Each identity's data rows, in the order they first appear, grouped by application.
+std::vector<Identity> TallyIdentities(const std::string& path, long long* others,
+                                      std::vector<Application>* applications) {
     *others = 0;
-    for (;;) {
-        const int count = lines.Next(fields, nullptr);
-        if (count < 0) {
-            break;
-        }
-        if (count <= 1 && (count == 0 || fields[0][0] == '\0')) {
-            continue; // blank
-        }
-        std::string values[3];
-        for (int i = 0; i < 3; ++i) {
-            if (columns[i] >= 0 && columns[i] < count) {
-                values[i] = fields[columns[i]];
-            }
-        }
-        const auto key = std::make_tuple(values[0], values[1], values[2]);
-        const auto found = known.find(key);
-        if (found != known.end()) {
-            ++identities[found->second].frames;
-        } else if (identities.size() < kTalliedIdentities) {
-            known.emplace(key, identities.size());
-            identities.push_back(Identity{values[0], values[1], values[2], 1});
-        } else {
-            ++*others;
-        }
+    std::FILE* file = OpenCaptureFile(path);
+    if (file == nullptr) {
+        return {};
+    }
+    CaptureIdentityTally tally{};
+    const bool tallied = TallyCaptureIdentities(StdioByteSource(file), &tally);
+    std::fclose(file);
+    std::vector<Identity> identities;
+    if (!tallied) {
+        return identities;
+    }
+    *others = tally.others;
+    for (int32_t i = 0; i < tally.identityCount; ++i) {
+        const CaptureIdentity& identity = tally.identities.get()[i];
+        identities.push_back(Identity{tally.Text(identity.application), tally.Text(identity.processId),
+                                      tally.Text(identity.swapChain), identity.frames});
+    }
+    for (int32_t i = 0; i < tally.applicationCount; ++i) {
+        const CaptureApplication& application = tally.applications.get()[i];
+        applications->push_back(Application{tally.Text(application.name), application.frames, {}});
+    }
+    for (int32_t i = 0; i < tally.identityCount; ++i) {
+        (*applications)[static_cast<size_t>(tally.identities.get()[i].applicationIndex)].identities.push_back(
+            &identities[static_cast<size_t>(i)]);
     }
     return identities;
 }
@@ -197,19 +173,8 @@ std::string TooFewFramesMessage(int32_t found) {
 
 std::string MixedCaptureMessage(const std::string& path) {
     long long others = 0;
-    const std::vector<Identity> identities = TallyIdentities(path, &others);
     std::vector<Application> applications;
-    for (const Identity& identity : identities) {
-        auto at = std::find_if(
-            applications.begin(), applications.end(),
-            [&identity](const Application& application) { return application.name == identity.application; });
-        if (at == applications.end()) {
-            applications.push_back(Application{identity.application, 0, {}});
-            at = applications.end() - 1;
-        }
-        at->frames += identity.frames;
-        at->identities.push_back(&identity);
-    }
+    const std::vector<Identity> identities = TallyIdentities(path, &others, &applications);
     if (applications.empty()) {
         return "Mixed capture: several applications, processes or swap chains. Choose one with --app, --pid or "
                "--swapchain.";

@@ -1,4 +1,4 @@
-#include "player_capture.h"
+#include "bench/player_capture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -134,6 +134,12 @@ void KeepFirstRowExtras(PlayerRows& player) {
 
 FrameImportResult ReadPlayerCapture(ByteSource source, const FrameRowFilter* filter,
                                     PlayerCaptureReading* reading, FrameIntervals* intervals) {
+    return ReadPlayerCaptureUpTo(source, filter, reading, kFrameRowsReadable, intervals);
+}
+
+FrameImportResult ReadPlayerCaptureUpTo(ByteSource source, const FrameRowFilter* filter,
+                                        PlayerCaptureReading* reading, int32_t intervalLimit,
+                                        FrameIntervals* intervals) {
     capture_rows::CaptureRead read;
     size_t length = 0;
     char* header = capture_rows::BeginCapture(read, source, intervals, &length);
@@ -156,7 +162,7 @@ FrameImportResult ReadPlayerCapture(ByteSource source, const FrameRowFilter* fil
     const bool displayed = reading->measureDisplayed;
     FrameImportResult result =
         capture_rows::TakeHeader(read, header, kFrameValueColumns + (displayed ? 2 : 0), 2,
-                                 &reading->valueColumn, filter, kFirstIntervalRoom);
+                                 &reading->valueColumn, filter, std::min(kFirstIntervalRoom, intervalLimit));
     if (result != FrameImportResult::Accepted) {
         return result;
     }
@@ -173,6 +179,7 @@ FrameImportResult ReadPlayerCapture(ByteSource source, const FrameRowFilter* fil
     player.firstRow[0] = '\0';
     rows.recorded = std::max(rows.recorded, player.frameGenColumn + 1);
     rows.rules = &player;
+    rows.intervalLimit = intervalLimit;
     const bool frameDetails = displayed || player.frameGenColumn >= 0;
     result = frameDetails ? capture_rows::ReadDataRows<PlayerRules<true>>(rows)
                           : capture_rows::ReadDataRows<PlayerRules<false>>(rows);

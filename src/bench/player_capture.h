@@ -1,5 +1,6 @@
-// framestats' reading of the captures players have, beyond the program's
-// rules (the program never reads this way), through the row reading's hook:
+// The reading of the captures players have, beyond the program's strict
+// rules, through the row reading's hook; framestats and the window's import
+// read by it:
 // - lines before the header that begin with "//" are name=value metadata,
 //   trailing commas dropped (a "//" line without a name and "=" is refused);
 // - a data row may end before the header does when it still holds every
@@ -10,7 +11,8 @@
 //   rows that have it, for the largest multiplier above 1;
 // - measureDisplayed measures MsBetweenDisplayChange (or DisplayedTime), where
 //   a row whose value is empty, NA or 0 (a frame never shown) gives no interval;
-// - any number of frames that fits in memory (TooLarge when it does not).
+// - any number of frames that fits in memory (TooLarge when it does not), or
+//   up to a limit.
 // Everything else is read and refused as the program reads it.
 #pragma once
 
@@ -35,3 +37,9 @@ extern const char* const kFrameGenColumns[4];
 
 FrameImportResult ReadPlayerCapture(ByteSource source, const FrameRowFilter* filter,
                                     PlayerCaptureReading* reading, FrameIntervals* intervals);
+
+// The same with at most intervalLimit intervals (the window's import keeps
+// its limit); a capture with more is TooLarge.
+FrameImportResult ReadPlayerCaptureUpTo(ByteSource source, const FrameRowFilter* filter,
+                                        PlayerCaptureReading* reading, int32_t intervalLimit,
+                                        FrameIntervals* intervals);
