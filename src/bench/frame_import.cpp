@@ -5,6 +5,7 @@
 
 #include "bench/imported_frames.h"
 #include "core/app_state.h"
+#include "core/change_history.h"
 #include "os/dialogs.h"
 #include "os/file.h"
 #include "os/file_dialog.h"
@@ -70,6 +71,7 @@ void ImportFrameCapture(int slot) {
         ForgetImportedFrames(1);
         slots[0] = capture;
         KeepImportedFrames(0, std::move(order), capture);
+        NoteFrameCaptureImported(0);
         appState.frameImportRejected = false;
         return;
     }
@@ -79,6 +81,7 @@ void ImportFrameCapture(int slot) {
     }
     slots[1] = capture;
     KeepImportedFrames(1, std::move(order), capture);
+    NoteFrameCaptureImported(1);
     appState.frameImportRejected = false;
     JudgeImportedFrames();
 }
