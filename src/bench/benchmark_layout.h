@@ -12,4 +12,9 @@ constexpr Box kUsagePanel{32, 414, 856, 112};
 // The countdown, then the samples taken, while a capture runs.
 constexpr Box kUsageStatus{50, 424, 812, 35};
 
+// The frame-time sub-page: the changes verified since Before, and the button
+// that opens Restore settings with them ticked, beside "Revert all".
+constexpr Box kChangesLine{36, 530, 840, 22};
+constexpr Box kUndoChangesButton{216, 552, 250, 34};
+
 } // namespace benchmark_layout
