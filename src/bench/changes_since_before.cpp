@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kNamesShown = 3;
+constexpr int kNamesShown = 2; // three with their notes would not fit the line
 
 bool Holds(const FrameCapture& capture) {
     return capture.intervalCount > 0;

@@ -19,7 +19,7 @@ struct ChangesSinceBefore {
 ChangesSinceBefore ReadChangesSinceBefore();
 
 // "Changed since Before: Windows Balanced, Microsoft News (Revert all only)":
-// in shown at most three names, then how many more; in full every name.
+// in shown at most two names, then how many more; in full every name.
 void FormatChangesLine(const ChangesSinceBefore& changes, wchar_t* shown, size_t shownUnits, wchar_t* full,
                        size_t fullUnits);
 

@@ -62,13 +62,12 @@ INSTANTIATE_TEST_SUITE_P(
             L"all."},
         TextCase{
             "FiveOfWhichTwoRestorable", Changes({0, 1, 2, 3, 4}, {1, 2}),
-            L"Changed since Before: Windows Balanced (nothing to restore), Reduce interface motion, Skip "
-            L"window transitions, and 2 more",
+            L"Changed since Before: Windows Balanced (nothing to restore), Reduce interface motion, and 3 more",
             L"Worse after 5 changes since Before. Undo in Restore settings ticks 2 of them for review, or use "
             L"Revert all."}),
     [](const ::testing::TestParamInfo<TextCase>& test) { return test.param.name; });
 
-TEST(ChangesText, TheScreenReaderHearsEveryNameWhereTheLineShowsThree) {
+TEST(ChangesText, TheScreenReaderHearsEveryNameWhereTheLineShowsTwo) {
     const ChangesSinceBefore changes = Changes({0, 1, 2, 3, 4}, {1, 2});
     wchar_t shown[256];
     wchar_t full[os::kAccessibleDescriptionUnits];

@@ -177,9 +177,9 @@ TEST_F(ChangesSinceBeforeTest, ChangesRestoreSettingsCannotUndoAreNamedAndNotTic
     RunTask();
     Import(1, 1.05);
     ShowFrameTimes();
-    EXPECT_EQ(ChangesLine(),
-              L"Changed since Before: Windows Balanced (nothing to restore), Reduce interface motion, "
-              L"Microsoft News (Revert all only)");
+    EXPECT_EQ(
+        ChangesLine(),
+        L"Changed since Before: Windows Balanced (nothing to restore), Reduce interface motion, and 1 more");
     EXPECT_EQ(Status(),
               L"Worse after 3 changes since Before. Undo in Restore settings ticks 1 of them for review, or "
               L"use Revert all.");
