@@ -3,13 +3,14 @@
 include that breaks them as FILE:LINE.
 
     app -> ui -> changes -> scan -> catalogue -> core -> os (the seam)
-                 changes -> gaming -> core;  ui -> bench -> core
+                 changes -> gaming -> core;  ui -> bench -> catalogue
 
 A layer includes its own headers and those of the layers below it, so no two
 folders include each other: the table is checked for that before any file.
 changes runs the scan and includes gaming (Revert all ends the session); scan
 and changes both read the catalogue, its probes and the recovery records;
-gaming and bench include no other subsystem (ui routes between them).
+gaming includes no other subsystem and bench only the catalogue, for the
+items' names (ui routes between them).
 Only os/win32 and os/sim implement the seam: they include the seam and
 themselves, never each other, and no portable code includes them.
 Windows headers belong to os/win32 and the few Windows programs listed below.
@@ -31,7 +32,7 @@ ALLOWED = {
     "scan": {"scan", "catalogue"} | BELOW_SUBSYSTEMS,
     "catalogue": {"catalogue"} | BELOW_SUBSYSTEMS,
     "gaming": {"gaming"} | BELOW_SUBSYSTEMS,
-    "bench": {"bench"} | BELOW_SUBSYSTEMS,
+    "bench": {"bench", "catalogue"} | BELOW_SUBSYSTEMS,
     "core": {"core", "os"},
     "os": {"os"},
     "os/win32": {"os", "os/win32"},

@@ -14,5 +14,12 @@ constexpr Box kUsageStatus{50, 424, 812, 35};
 // On the frame-time sub-page, right of "Revert all": which captures have
 // generated frames and are measured by the frames shown.
 constexpr Box kGeneratedFramesLine{218, 552, 664, 34};
+// The same, in two lines, right of "Undo in Restore settings" when it is drawn.
+constexpr Box kGeneratedFramesLineBesideUndo{480, 552, 402, 34};
+
+// The frame-time sub-page: the changes verified since Before, and the button
+// that opens Restore settings with them ticked, beside "Revert all".
+constexpr Box kChangesLine{36, 530, 840, 22};
+constexpr Box kUndoChangesButton{216, 552, 250, 34};
 
 } // namespace benchmark_layout

@@ -4,6 +4,7 @@
 #include <cwchar>
 
 #include "bench/benchmark_layout.h"
+#include "bench/changes_since_before.h"
 #include "bench/frame_import.h"
 #include "bench/import_refusal.h"
 #include "bench/imported_frames.h"
@@ -134,23 +135,17 @@ void PaintCaptureLines() {
     }
 }
 
-// What to do about the verdict, in plain words, and its colour: worse wins over
-// better, and a withheld verdict says why.
+bool AnyFigureJudged(const CaptureComparison& comparison, Verdict verdict) {
+    return comparison.averageFps.verdict == verdict || comparison.onePercentLowFps.verdict == verdict ||
+           comparison.percentile99FrameMs.verdict == verdict;
+}
+
+// What to do about a verdict that is not worse, in plain words, and its
+// colour; a withheld verdict says why.
 const wchar_t* VerdictAdvice(const CaptureComparison& comparison, uint32_t* colour) {
-    const FigureComparison* figures[] = {&comparison.averageFps, &comparison.onePercentLowFps,
-                                         &comparison.percentile99FrameMs};
-    bool worse = false;
-    bool better = false;
-    bool withheld = false;
-    for (const FigureComparison* figure : figures) {
-        worse = worse || figure->verdict == Verdict::Worse;
-        better = better || figure->verdict == Verdict::Better;
-        withheld = withheld || figure->verdict == Verdict::NoVerdict;
-    }
-    *colour = worse ? palette::Warning : better ? palette::RamAccent : palette::SecondaryText;
-    if (worse) {
-        return L"Worse after the change. To undo it, open Restore settings, or use Revert all.";
-    }
+    const bool better = AnyFigureJudged(comparison, Verdict::Better);
+    const bool withheld = AnyFigureJudged(comparison, Verdict::NoVerdict);
+    *colour = better ? palette::RamAccent : palette::SecondaryText;
     if (withheld) {
         return L"No verdict for some rows: repeat the scene for about as long as Before, a minute or more.";
     }
@@ -160,14 +155,20 @@ const wchar_t* VerdictAdvice(const CaptureComparison& comparison, uint32_t* colo
     return L"Within noise: no difference shown. Repeat the same scene to confirm before deciding.";
 }
 
-void PaintFrameStatus() {
+// Worse wins over better, and names the changes since Before and the way back.
+void PaintFrameStatus(const ChangesSinceBefore& changes) {
     const FrameCapture& before = appState.frameCaptures[0];
     const CaptureComparison* verdict = ImportedFramesVerdict();
     const wchar_t* text = L"Use a single game and swap chain. Higher FPS and lower frame times are better.";
+    wchar_t worseAdvice[256];
     uint32_t colour = palette::SecondaryText;
     if (appState.frameImportRejected) {
         text = Holds(before) ? L"Import rejected. Showing previously accepted data."
                              : L"Import rejected. No capture loaded.";
+        colour = palette::Warning;
+    } else if (FrameVerdictWorse()) {
+        FormatWorseAdvice(changes, worseAdvice, 256);
+        text = worseAdvice;
         colour = palette::Warning;
     } else if (verdict != nullptr) {
         text = VerdictAdvice(*verdict, &colour);
@@ -176,6 +177,30 @@ void PaintFrameStatus() {
     }
     DrawLabel(36, 468, 840, 32, kFontBody, colour, text, kTextSingleLine);
     AddAccessibleText(os::CanvasBox{36, 468, 840, 32}, text, os::kAccessibleStatusLine);
+}
+
+// The changes verified since Before and, when the verdict is worse, the one
+// button that ticks those Restore settings can undo; nothing is restored
+// before the review.
+// Returns whether it drew the button.
+bool PaintChangesSinceBefore(const ChangesSinceBefore& changes) {
+    if (changes.count == 0) {
+        return false;
+    }
+    wchar_t shown[256];
+    wchar_t full[os::kAccessibleDescriptionUnits];
+    FormatChangesLine(changes, shown, 256, full, os::kAccessibleDescriptionUnits);
+    DrawLabel(benchmark_layout::kChangesLine, kFontBody, palette::SecondaryText, shown, kTextSingleLine);
+    AddAccessibleText(benchmark_layout::kChangesLine, shown, 0, std::wcscmp(shown, full) == 0 ? L"" : full);
+    if (OffersUndoOfChanges(changes)) {
+        DrawButton(benchmark_layout::kUndoChangesButton, L"Undo in Restore settings",
+                   cmd::UndoChangesSinceBefore, true);
+        wchar_t description[os::kAccessibleDescriptionUnits];
+        FormatUndoDescription(changes, description, os::kAccessibleDescriptionUnits);
+        DescribeLastElement(description);
+        return true;
+    }
+    return false;
 }
 
 // A frame-time row with its verdict: the Difference cell says the change and
@@ -196,7 +221,7 @@ void PaintJudgedRow(int y, const wchar_t* label, const FigureComparison& figure,
 }
 
 // Captures with generated frames are measured by the frames shown; the page says which.
-void PaintGeneratedFramesLine() {
+void PaintGeneratedFramesLine(bool besideUndo) {
     const FrameCapture* captures = appState.frameCaptures;
     const bool before = Holds(captures[0]) && captures[0].generatedMultiplier > 1.0;
     const bool after = Holds(captures[1]) && captures[1].generatedMultiplier > 1.0;
@@ -208,8 +233,13 @@ void PaintGeneratedFramesLine() {
                before && after ? L"Before and After"
                : before        ? L"Before"
                                : L"After");
-    DrawReadLabel(benchmark_layout::kGeneratedFramesLine, kFontSmall, palette::SecondaryText, text,
-                  kTextSingleLine);
+    if (besideUndo) {
+        DrawReadLabel(benchmark_layout::kGeneratedFramesLineBesideUndo, kFontSmall, palette::SecondaryText, text,
+                      kTextWrapped);
+    } else {
+        DrawReadLabel(benchmark_layout::kGeneratedFramesLine, kFontSmall, palette::SecondaryText, text,
+                      kTextSingleLine);
+    }
 }
 
 void PaintFrameComparison() {
@@ -229,11 +259,12 @@ void PaintFrameComparison() {
                            FrameFigure(after, after.percentile99FrameMs), L" ms");
     }
     PaintCaptureLines();
-    PaintFrameStatus();
+    const ChangesSinceBefore changes = ReadChangesSinceBefore();
+    PaintFrameStatus(changes);
     DrawReadLabel(os::CanvasBox{36, 500, 840, 32}, kFontBody, palette::SecondaryText,
                   L"1% low uses the mean duration of the slowest 1% of frames. New Before files clear After.",
                   kTextSingleLine);
-    PaintGeneratedFramesLine();
+    PaintGeneratedFramesLine(PaintChangesSinceBefore(changes));
     DrawButton(32, 608, 198, 46, L"Import Before", cmd::ImportBefore, false);
     DrawButton(245, 608, 198, 46, L"Import After", Holds(before) ? cmd::ImportAfter : cmd::None, true);
 }
@@ -295,6 +326,15 @@ void FormatCaptureLine(int slot, wchar_t* text, size_t units) {
     FormatText(text, units, L"%ls    /    %d %ls    /    %.1f s    /    %ls", kSlotNames[slot],
                capture.intervalCount, CountNoun(capture.intervalCount, L"interval", L"intervals"),
                capture.durationSeconds, name);
+}
+
+bool FrameVerdictWorse() {
+    const CaptureComparison* verdict = ImportedFramesVerdict();
+    return verdict != nullptr && AnyFigureJudged(*verdict, Verdict::Worse);
+}
+
+bool OffersUndoOfChanges(const ChangesSinceBefore& changes) {
+    return !appState.frameImportRejected && FrameVerdictWorse() && changes.restorableCount > 0;
 }
 
 void PaintComparisonRow(int y, const wchar_t* label, double before, double after, const wchar_t* suffix) {

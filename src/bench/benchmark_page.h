@@ -41,6 +41,14 @@ uint32_t VerdictColour(Verdict verdict);
 // intervals, duration and application name (at most 90 units, never half a surrogate pair).
 void FormatCaptureLine(int slot, wchar_t* text, size_t units);
 
+// Whether any figure of the frame-time verdict is worse.
+bool FrameVerdictWorse();
+
+// Whether the page offers to open Restore settings with the changes since
+// Before ticked: the verdict is worse and Restore settings can undo one of them.
+struct ChangesSinceBefore;
+bool OffersUndoOfChanges(const ChangesSinceBefore& changes);
+
 // Carries out CommandIds 63 to 67 (record, import, cancel); returns whether it
 // handled the id.
 bool HandleBenchmarkCommand(CommandId id);

@@ -8,6 +8,7 @@
 #include "bench/imported_frames.h"
 #include "bench/player_capture.h"
 #include "core/app_state.h"
+#include "core/change_history.h"
 #include "core/text.h"
 #include "os/dialogs.h"
 #include "os/file.h"
@@ -117,6 +118,7 @@ void ImportFrameCapture(int slot) {
         ForgetImportedFrames(1);
         slots[0] = capture;
         KeepImportedFrames(0, std::move(order), capture);
+        NoteFrameCaptureImported(0);
         appState.frameImportRejected = false;
         return;
     }
@@ -127,6 +129,7 @@ void ImportFrameCapture(int slot) {
     }
     slots[1] = capture;
     KeepImportedFrames(1, std::move(order), capture);
+    NoteFrameCaptureImported(1);
     appState.frameImportRejected = false;
     JudgeImportedFrames();
 }

@@ -7,6 +7,7 @@
 #include "catalogue/power_schemes.h"
 #include "catalogue/recovery_records.h"
 #include "changes/app_scripts.h"
+#include "core/change_history.h"
 #include "scan/scan.h"
 
 namespace {
@@ -174,6 +175,16 @@ void VerifyItem(int item, PlanDirection direction) {
     }
 }
 
+// The report's Verified items, kept past it for the Benchmark page.
+void NoteVerifiedItems(PlanDirection direction) {
+    BeginChangeReport();
+    for (int item = 0; item < kCatalogueItemCount; ++item) {
+        if (appState.itemSelected[item] && appState.itemStatus[item] == Confirmed) {
+            NoteVerifiedOutcome(item, direction == SetupDirection);
+        }
+    }
+}
+
 } // namespace
 
 ItemStatus ApplyItem(int item, PlanDirection direction) {
@@ -209,4 +220,5 @@ void RunApplyTask() {
             VerifyItem(item, direction);
         }
     }
+    NoteVerifiedItems(direction);
 }

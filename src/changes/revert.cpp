@@ -8,6 +8,7 @@
 #include "catalogue/recovery_records.h"
 #include "changes/app_scripts.h"
 #include "core/app_state.h"
+#include "core/change_history.h"
 #include "core/format.h"
 #include "core/text.h"
 #include "gaming/gaming_session.h"
@@ -172,6 +173,18 @@ void VerifyAndClear(int item) {
     }
 }
 
+// The items seen back in their original state, kept past the report for the
+// Benchmark page: they are no longer changed since its Before capture.
+void NoteOriginalStates() {
+    BeginChangeReport();
+    for (int item = 0; item < kCatalogueItemCount; ++item) {
+        const RecoveryState state = Entry(item).state;
+        if (state == Restored || state == AlreadyOriginal || state == RecordNotCleared) {
+            NoteVerifiedOutcome(item, false);
+        }
+    }
+}
+
 } // namespace
 
 CurrentState CurrentItemState(int item, const wchar_t* savedValue) {
@@ -219,4 +232,5 @@ void RunRevertAllTask() {
     for (int item = 0; item < kCatalogueItemCount; ++item) {
         VerifyAndClear(item);
     }
+    NoteOriginalStates();
 }

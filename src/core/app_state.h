@@ -240,6 +240,20 @@ struct FrameCapture {
     double generatedMultiplier;
 };
 
+// The change reports of this run, past the statuses they showed: per item the
+// last report in which it read verified, and the reports finished when the
+// Before and After frame captures were imported (core/change_history.h).
+struct VerifiedOutcome {
+    uint32_t report; // 0: never verified in this run
+    bool changed;    // true: changed (setup direction); false: put back
+};
+struct ChangeHistory {
+    uint32_t reportCount;
+    VerifiedOutcome lastVerified[kCatalogueItemCount];
+    uint32_t beforeImportedAt;
+    uint32_t afterImportedAt;
+};
+
 // --- the record -----------------------------------------------------------------
 
 struct AppState {
@@ -281,6 +295,7 @@ struct AppState {
     bool appsSelected;
     bool dataLossAcknowledged;
     ReviewSnapshot reviewSnapshot;
+    ChangeHistory changeHistory;
 
     // Gaming Mode
     GamingSession gaming;

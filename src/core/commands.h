@@ -52,6 +52,9 @@ constexpr CommandId PerformanceChecks = 71;
 constexpr CommandId RevertAll = 80;
 constexpr CommandId CancelRecovery = 81;
 constexpr CommandId ConfirmRevertAll = 82;
+// The frame-time comparison's "Undo in Restore settings": Restore settings with
+// the changes made since Before ticked, for review.
+constexpr CommandId UndoChangesSinceBefore = 83;
 
 // 100 to 109: the item rows of the list pages, item = id - 100.
 constexpr CommandId FirstItemRow = 100;

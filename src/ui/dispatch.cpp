@@ -1,5 +1,7 @@
 #include "ui/dispatch.h"
 
+#include "bench/benchmark_page.h"
+#include "bench/changes_since_before.h"
 #include "core/app_state.h"
 #include "core/start_task.h"
 #include "gaming/browsers.h"
@@ -175,6 +177,25 @@ void CarryOutRecoveryCommand(CommandId id) {
     }
 }
 
+// "Undo in Restore settings" on the frame-time comparison: Restore settings
+// with exactly the changes since Before ticked that it can undo. It only ticks;
+// the review and its confirmation follow as always. False when declined.
+bool OpenRestoreForChangesSinceBefore() {
+    const ChangesSinceBefore changes = ReadChangesSinceBefore();
+    if (appState.pageId != PageBeforeAfter || !OffersUndoOfChanges(changes)) {
+        return true;
+    }
+    if (!SwitchPage(PageRestoreSettings)) {
+        return false;
+    }
+    for (int item = 0; item < kCatalogueItemCount; ++item) {
+        appState.itemSelected[item] = changes.restorable[item] ? 1 : 0;
+    }
+    // The next step is the review, not the page's primary "Revert all".
+    appState.focusId = cmd::ReviewSelection;
+    return true;
+}
+
 // Routes a command by its id to the step that carries it out, the one table of
 // ids; false when nothing is to be repainted.
 bool CarryOut(CommandId id) {
@@ -198,6 +219,9 @@ bool CarryOut(CommandId id) {
             appState.pageIndex = 3;
         }
         return true;
+    }
+    if (id == cmd::UndoChangesSinceBefore) {
+        return pages ? OpenRestoreForChangesSinceBefore() : true;
     }
     if (id >= cmd::RevertAll && id <= cmd::ConfirmRevertAll) {
         CarryOutRecoveryCommand(id);

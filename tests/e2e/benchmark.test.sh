@@ -13,10 +13,9 @@
 # The Benchmark tab is there only when the scan finds an eligible PC, which
 # under Wine needs the PowerShell and power stand-ins of tools/standins.
 source "$(dirname "$0")/lib.sh" "$1"
+source "$(dirname "$0")/benchmark_lib.sh" # IMPORT_BEFORE, IMPORT_AFTER, import_through_dialog
 
 load_layout # BENCHMARK_TAB, NEXT
-IMPORT_BEFORE="131 631"
-IMPORT_AFTER="344 631"
 AWAY="460 540"
 
 # The captures, where Wine sees them as Z:\...
@@ -34,25 +33,6 @@ cp "$E2E_ROOT/tests/data/captures/presentmon-gold-v2_3_1.csv" "$captures/mixed.c
 # The same frames 5% longer (MsBetweenPresents is the 11th column).
 awk -F, -v OFS=, 'NR == 1 { print; next } { $11 = sprintf("%.3f", $11 * 1.05); print }' \
     "$captures/before.csv" >"$captures/slower.csv"
-windows_path() {
-    echo "Z:${1//\//\\}"
-}
-
-# Clicks an import button, types PATH into the open-file dialog and confirms it.
-import_through_dialog() {
-    local button=$1 path=$2 dialog
-    click_at $button
-    # Wine's own dialog speaks the user's language.
-    dialog=$(wait_for_window_titled 30 Open ".*ffnen" Ouvrir) # xdotool matches no letter beyond ASCII
-    title=$(xdotool getwindowname "$dialog")
-    xdotool windowfocus --sync "$dialog" 2>/dev/null || true
-    # The file name box takes the focus once the dialog has painted.
-    # (named in UTF-8, which Wine reads only in a locale the system has)
-    LC_ALL=C.UTF-8 probe wait-edit-focus "$title" 20 || fail "the file name box of the \"$title\" dialog never had the focus"
-    xdotool type --delay 15 "$(windows_path "$path")"
-    press_key Return
-}
-
 # Waits for the message box CAPTION, for TEXT drawn in it (Wine's DrawText
 # trace), then closes it with Enter.
 expect_box_saying() {
