@@ -1,19 +1,44 @@
 #include "bench/frame_import.h"
 
 #include <cstring>
+#include <cwchar>
 #include <utility>
 
 #include "bench/imported_frames.h"
 #include "core/app_state.h"
+#include "core/format.h"
 #include "os/dialogs.h"
 #include "os/file.h"
 #include "os/file_dialog.h"
+#include "os/thread.h"
+#include "os/window.h"
 
 namespace {
 
 constexpr wchar_t kCsvFilter[] = L"Per-frame CSV\0*.csv\0";
-constexpr uint32_t kPathUnits = 4096;
-constexpr uint32_t kDialogFlags = os::kOpenFileMustExist | os::kOpenPathMustExist | os::kOpenNoChangeDir;
+// Several names of one folder: Windows writes the folder once, then the names.
+constexpr uint32_t kSelectionUnits = 32768;
+constexpr uint32_t kDialogFlags = os::kOpenFileMustExist | os::kOpenPathMustExist | os::kOpenNoChangeDir |
+                                  os::kOpenAllowMultiSelect | os::kOpenExplorer;
+constexpr wchar_t kNotImported[] = L"Capture not imported";
+constexpr wchar_t kDifferentGame[] = L"Different game";
+constexpr wchar_t kSameApplication[] = L"Choose a capture from the same application as the baseline.";
+
+wchar_t selection[kSelectionUnits];
+
+// One import's reading. The interface thread writes it before the reading
+// thread starts (which orders the writes before the thread's reads) and leaves
+// it alone until the thread has posted FramesRead; the thread writes it only
+// before posting. So no lock guards it.
+struct FrameReading {
+    int slot = 0;
+    std::vector<std::wstring> paths;
+    std::vector<ReadRun> runs; // in the order chosen, up to the first refused
+    FrameImportResult result = FrameImportResult::Accepted;
+};
+
+FrameReading reading;
+bool readingUnderWay = false;
 
 size_t ReadPort(void* context, char* buffer, size_t capacity, bool* failed) {
     const os::FileHandle file = static_cast<os::FileHandle>(context);
@@ -26,6 +51,43 @@ size_t ReadPort(void* context, char* buffer, size_t capacity, bool* failed) {
 
 void Refuse(const wchar_t* text, const wchar_t* caption) {
     os::ShowMessageBox(appState.mainWindow, text, caption, os::kMessageBoxOk);
+}
+
+// The reason, after the file's name when the import held several files.
+void RefuseFile(size_t file, const wchar_t* reason, const wchar_t* caption) {
+    if (reading.paths.size() == 1) {
+        Refuse(reason, caption);
+        return;
+    }
+    const std::wstring& path = reading.paths[file];
+    const size_t slash = path.find_last_of(L"\\/");
+    wchar_t text[1024];
+    FormatText(text, L"%ls\n\n%ls", path.c_str() + (slash == std::wstring::npos ? 0 : slash + 1), reason);
+    Refuse(text, caption);
+}
+
+// The reading thread: every chosen file in turn, until one is refused.
+void ReadChosenFiles(int /*unused*/) {
+    reading.runs.clear();
+    reading.result = FrameImportResult::Accepted;
+    for (const std::wstring& path : reading.paths) {
+        ReadRun run{};
+        reading.result = ReadFrameFileInOrder(path.c_str(), &run.capture, &run.frames);
+        if (reading.result != FrameImportResult::Accepted) {
+            break;
+        }
+        reading.runs.push_back(std::move(run));
+    }
+    os::PostFramesRead(appState.mainWindow);
+}
+
+// The first run whose application differs from name, or the run count.
+size_t FirstOtherApplication(const char* name) {
+    size_t run = 0;
+    while (run < reading.runs.size() && std::strcmp(reading.runs[run].capture.applicationName, name) == 0) {
+        ++run;
+    }
+    return run;
 }
 
 } // namespace
@@ -50,35 +112,92 @@ FrameImportResult ReadFrameFileInOrder(const wchar_t* path, FrameCapture* captur
     return result == FrameImportResult::Accepted ? MeasureKeepingOrder(&intervals, capture, order) : result;
 }
 
+std::vector<std::wstring> ChosenPaths(const wchar_t* chosen) {
+    std::vector<std::wstring> paths;
+    const std::wstring first = chosen;
+    const wchar_t* name = chosen + first.size() + 1;
+    if (first.empty() || name[0] == L'\0') {
+        if (!first.empty()) {
+            paths.push_back(first);
+        }
+        return paths;
+    }
+    // A drive's root ends with its backslash already ("C:\").
+    const std::wstring folder = first.back() == L'\\' ? first : first + L'\\';
+    for (; name[0] != L'\0'; name += std::wcslen(name) + 1) {
+        paths.push_back(folder + name);
+    }
+    return paths;
+}
+
 void ImportFrameCapture(int slot) {
-    wchar_t path[kPathUnits] = L"";
-    if (!os::ShowOpenFileDialog(appState.mainWindow, kCsvFilter, path, kPathUnits, kDialogFlags)) {
+    if (readingUnderWay) {
+        return; // the import buttons are disabled meanwhile
+    }
+    selection[0] = L'\0';
+    selection[1] = L'\0';
+    if (!os::ShowOpenFileDialog(appState.mainWindow, kCsvFilter, selection, kSelectionUnits, kDialogFlags)) {
         return;
     }
-    FrameCapture capture;
-    FramesInOrder order{};
-    const FrameImportResult result = ReadFrameFileInOrder(path, &capture, &order);
+    std::vector<std::wstring> paths = ChosenPaths(selection);
+    if (paths.empty()) {
+        return;
+    }
+    if (paths.size() > static_cast<size_t>(kMostRunsPerSide)) {
+        appState.frameImportRejected = true;
+        Refuse(L"Choose at most 10 captures for one side.", kNotImported);
+        return;
+    }
+    reading.slot = slot;
+    reading.paths = std::move(paths);
+    readingUnderWay = true;
+    if (!os::StartWorkerThread(ReadChosenFiles, 0)) {
+        ReadChosenFiles(0); // no thread: read here, and finish from the message as well
+    }
+}
+
+bool FrameReadingUnderWay() {
+    return readingUnderWay;
+}
+
+int FramesBeingRead() {
+    return readingUnderWay ? static_cast<int>(reading.paths.size()) : 0;
+}
+
+void FinishFrameImport() {
+    if (!readingUnderWay) {
+        return;
+    }
+    readingUnderWay = false;
     appState.frameImportRejected = true;
-    if (result != FrameImportResult::Accepted) {
-        Refuse(result == FrameImportResult::MixedCapture ? kFrameMixedMessage : kFrameFormatMessage,
-               L"Capture not imported");
+    if (reading.result != FrameImportResult::Accepted) {
+        RefuseFile(reading.runs.size(),
+                   reading.result == FrameImportResult::MixedCapture ? kFrameMixedMessage
+                                                                     : kFrameFormatMessage,
+                   kNotImported);
+        reading.runs.clear();
         return;
     }
     FrameCapture* slots = appState.frameCaptures;
+    const int slot = reading.slot;
+    const char* baseline =
+        slot == 0 ? reading.runs.front().capture.applicationName : slots[0].applicationName;
+    const size_t other = FirstOtherApplication(baseline);
+    if (other < reading.runs.size()) {
+        RefuseFile(other, kSameApplication, kDifferentGame);
+        reading.runs.clear();
+        return;
+    }
+    const FrameCapture side = SideOfRuns(reading.runs);
     if (slot == 0) {
         slots[1] = FrameCapture{};
         ForgetImportedFrames(1);
-        slots[0] = capture;
-        KeepImportedFrames(0, std::move(order), capture);
-        appState.frameImportRejected = false;
-        return;
     }
-    if (std::strcmp(capture.applicationName, slots[0].applicationName) != 0) {
-        Refuse(L"Choose a capture from the same application as the baseline.", L"Different game");
-        return;
-    }
-    slots[1] = capture;
-    KeepImportedFrames(1, std::move(order), capture);
+    slots[slot] = side;
+    KeepImportedRuns(slot, std::move(reading.runs), side);
+    reading.runs.clear();
     appState.frameImportRejected = false;
-    JudgeImportedFrames();
+    if (slot == 1) {
+        JudgeImportedFrames();
+    }
 }

@@ -1,5 +1,9 @@
-// Importing a per-frame capture into the Before or After slot.
+// Importing per-frame captures into the Before or After slot: one or several
+// files a side, read on a thread of their own so the window keeps answering.
 #pragma once
+
+#include <string>
+#include <vector>
 
 #include "bench/frame_csv.h"
 
@@ -10,7 +14,22 @@ FrameImportResult ReadFrameFile(const wchar_t* path, FrameCapture* capture);
 struct FramesInOrder;
 FrameImportResult ReadFrameFileInOrder(const wchar_t* path, FrameCapture* capture, FramesInOrder* order);
 
+// The full paths of an open-file dialog's choice with multiple selection: one
+// full path, or a folder followed by the names of files in it, each text ended
+// by a NUL and the list by an empty text.
+std::vector<std::wstring> ChosenPaths(const wchar_t* selection);
+
 // CommandIds 65 (slot 0, Before) and 66 (slot 1, After): the open-file dialog,
-// the reading, and the outcome in the slots, frameImportRejected and a message
-// box. A cancelled dialog changes nothing.
+// one or several files, then their reading on a thread of its own. A cancelled
+// dialog changes nothing; nothing is done while an earlier reading is under way.
 void ImportFrameCapture(int slot);
+
+// Whether chosen files are being read, and how many.
+bool FrameReadingUnderWay();
+int FramesBeingRead();
+
+// The reading's completion message (on the interface thread): every file
+// accepted goes into the slot together, as one side; otherwise the import is
+// refused whole, with the reason and which file. The outcome is in the slots,
+// frameImportRejected and a message box.
+void FinishFrameImport();
