@@ -4,7 +4,6 @@
 #include <cwchar>
 #include <utility>
 
-#include "bench/imported_frames.h"
 #include "core/app_state.h"
 #include "core/format.h"
 #include "os/dialogs.h"
@@ -32,7 +31,7 @@ wchar_t selection[kSelectionUnits];
 // before posting. So no lock guards it.
 struct FrameReading {
     int slot = 0;
-    std::vector<std::wstring> paths;
+    ChosenFiles chosen;
     std::vector<ReadRun> runs; // in the order chosen, up to the first refused
     FrameImportResult result = FrameImportResult::Accepted;
 };
@@ -55,14 +54,14 @@ void Refuse(const wchar_t* text, const wchar_t* caption) {
 
 // The reason, after the file's name when the import held several files.
 void RefuseFile(size_t file, const wchar_t* reason, const wchar_t* caption) {
-    if (reading.paths.size() == 1) {
+    if (reading.chosen.count == 1) {
         Refuse(reason, caption);
         return;
     }
-    const std::wstring& path = reading.paths[file];
-    const size_t slash = path.find_last_of(L"\\/");
+    const wchar_t* path = reading.chosen.paths[file];
+    const wchar_t* slash = std::wcsrchr(path, L'\\');
     wchar_t text[1024];
-    FormatText(text, L"%ls\n\n%ls", path.c_str() + (slash == std::wstring::npos ? 0 : slash + 1), reason);
+    FormatText(text, L"%ls\n\n%ls", slash == nullptr ? path : slash + 1, reason);
     Refuse(text, caption);
 }
 
@@ -70,9 +69,9 @@ void RefuseFile(size_t file, const wchar_t* reason, const wchar_t* caption) {
 void ReadChosenFiles(int /*unused*/) {
     reading.runs.clear();
     reading.result = FrameImportResult::Accepted;
-    for (const std::wstring& path : reading.paths) {
+    for (int file = 0; file < reading.chosen.count; ++file) {
         ReadRun run{};
-        reading.result = ReadFrameFileInOrder(path.c_str(), &run.capture, &run.frames);
+        reading.result = ReadFrameFileInOrder(reading.chosen.paths[file], &run.capture, &run.frames);
         if (reading.result != FrameImportResult::Accepted) {
             break;
         }
@@ -112,22 +111,28 @@ FrameImportResult ReadFrameFileInOrder(const wchar_t* path, FrameCapture* captur
     return result == FrameImportResult::Accepted ? MeasureKeepingOrder(&intervals, capture, order) : result;
 }
 
-std::vector<std::wstring> ChosenPaths(const wchar_t* chosen) {
-    std::vector<std::wstring> paths;
-    const std::wstring first = chosen;
-    const wchar_t* name = chosen + first.size() + 1;
-    if (first.empty() || name[0] == L'\0') {
-        if (!first.empty()) {
-            paths.push_back(first);
+void ReadChosenPaths(const wchar_t* selection, ChosenFiles* chosen) {
+    chosen->count = 0;
+    const wchar_t* first = selection;
+    const wchar_t* name = first + std::wcslen(first) + 1;
+    if (first[0] == L'\0') {
+        return;
+    }
+    if (name[0] == L'\0') {
+        chosen->count = 1;
+        if (!FormatText(chosen->paths[0], L"%ls", first)) {
+            chosen->paths[0][0] = L'\0';
         }
-        return paths;
+        return;
     }
     // A drive's root ends with its backslash already ("C:\").
-    const std::wstring folder = first.back() == L'\\' ? first : first + L'\\';
-    for (; name[0] != L'\0'; name += std::wcslen(name) + 1) {
-        paths.push_back(folder + name);
+    const wchar_t* separator = first[std::wcslen(first) - 1] == L'\\' ? L"" : L"\\";
+    for (; name[0] != L'\0'; name += std::wcslen(name) + 1, ++chosen->count) {
+        if (chosen->count < kMostRunsPerSide &&
+            !FormatText(chosen->paths[chosen->count], L"%ls%ls%ls", first, separator, name)) {
+            chosen->paths[chosen->count][0] = L'\0';
+        }
     }
-    return paths;
 }
 
 void ImportFrameCapture(int slot) {
@@ -139,17 +144,16 @@ void ImportFrameCapture(int slot) {
     if (!os::ShowOpenFileDialog(appState.mainWindow, kCsvFilter, selection, kSelectionUnits, kDialogFlags)) {
         return;
     }
-    std::vector<std::wstring> paths = ChosenPaths(selection);
-    if (paths.empty()) {
+    ReadChosenPaths(selection, &reading.chosen);
+    if (reading.chosen.count == 0) {
         return;
     }
-    if (paths.size() > static_cast<size_t>(kMostRunsPerSide)) {
+    if (reading.chosen.count > kMostRunsPerSide) {
         appState.frameImportRejected = true;
         Refuse(L"Choose at most 10 captures for one side.", kNotImported);
         return;
     }
     reading.slot = slot;
-    reading.paths = std::move(paths);
     readingUnderWay = true;
     if (!os::StartWorkerThread(ReadChosenFiles, 0)) {
         ReadChosenFiles(0); // no thread: read here, and finish from the message as well
@@ -161,7 +165,7 @@ bool FrameReadingUnderWay() {
 }
 
 int FramesBeingRead() {
-    return readingUnderWay ? static_cast<int>(reading.paths.size()) : 0;
+    return readingUnderWay ? reading.chosen.count : 0;
 }
 
 void FinishFrameImport() {

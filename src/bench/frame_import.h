@@ -2,10 +2,10 @@
 // files a side, read on a thread of their own so the window keeps answering.
 #pragma once
 
-#include <string>
-#include <vector>
+#include <cstdint>
 
 #include "bench/frame_csv.h"
+#include "bench/imported_frames.h"
 
 // Opens the file with the file port and reads it as a capture; a file that
 // cannot be opened is refused like a malformed one.
@@ -16,8 +16,15 @@ FrameImportResult ReadFrameFileInOrder(const wchar_t* path, FrameCapture* captur
 
 // The full paths of an open-file dialog's choice with multiple selection: one
 // full path, or a folder followed by the names of files in it, each text ended
-// by a NUL and the list by an empty text.
-std::vector<std::wstring> ChosenPaths(const wchar_t* selection);
+// by a NUL and the list by an empty text. count counts every file chosen; the
+// paths of the first kMostRunsPerSide are kept (a path too long for its
+// buffer is kept empty, and cannot be opened).
+constexpr uint32_t kChosenPathUnits = 4096;
+struct ChosenFiles {
+    int count;
+    wchar_t paths[kMostRunsPerSide][kChosenPathUnits];
+};
+void ReadChosenPaths(const wchar_t* selection, ChosenFiles* chosen);
 
 // CommandIds 65 (slot 0, Before) and 66 (slot 1, After): the open-file dialog,
 // one or several files, then their reading on a thread of its own. A cancelled

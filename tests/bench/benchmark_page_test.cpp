@@ -453,7 +453,11 @@ TEST_F(BenchmarkPageTest, AnImportedBeforeShowsOnTheFrameTimePage) {
     ImportFrameCapture(0);
     EXPECT_EQ(machine().fileSystem.openFileDialogs.size(), 1u);
 
+    // The player looks at another page meanwhile; the capture is there on return.
+    appState.pageId = PageSystemOverview;
+    Paint(0);
     FinishFrameReading();
+    appState.pageId = PageBeforeAfter;
     Paint(1);
     EXPECT_EQ(Cells(234), std::vector<std::wstring>({L"100.00", kDash, kDash}));
     EXPECT_EQ(TextOrNothing(36, 402),

@@ -225,7 +225,9 @@ TEST(ChosenPaths, AreOneFullPathOrAFolderAndItsNames) {
         {std::wstring(L"\0\0", 2), {}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ChosenPaths(c.selection.c_str()), c.paths);
+        ChosenFiles chosen;
+        ReadChosenPaths(c.selection.c_str(), &chosen);
+        EXPECT_EQ(std::vector<std::wstring>(chosen.paths, chosen.paths + chosen.count), c.paths);
     }
 }
 
