@@ -118,9 +118,8 @@ verdict_of() {
 expect_runs_line() {
     local side=$1 spread=$2 intervals seconds
     shift 2
-    intervals=$(for file in "$@"; do tail -n +2 "$captures/$file"; done | grep -c .)
-    seconds=$(for file in "$@"; do tail -n +2 "$captures/$file"; done |
-        awk -F, '{ sum += $11 } END { printf "%.1f", sum / 1000 }')
+    read -r intervals seconds < <(cd "$captures" && awk -F, 'FNR > 1 && NF { n++; sum += $11 }
+        END { printf "%d %.1f\n", n, sum / 1000 }' "$@")
     wait_for_drawn "$trace" "$(LC_ALL=C printf '%s    /    3 runs, spread %.2f FPS    /    %d intervals    /    %s s    /    csgo.exe' \
         "$side" "$spread" "$intervals" "$seconds")" 1 30
 }

@@ -471,8 +471,8 @@ int WatchStalls(const wchar_t* stopFile, int seconds) {
         const double ms = 1000.0 * static_cast<double>(answered.QuadPart - sent.QuadPart) /
                           static_cast<double>(frequency.QuadPart);
         longest = ms > longest ? ms : longest;
-        const double elapsed = static_cast<double>(answered.QuadPart - begin.QuadPart) /
-                               static_cast<double>(frequency.QuadPart);
+        const double elapsed =
+            static_cast<double>(answered.QuadPart - begin.QuadPart) / static_cast<double>(frequency.QuadPart);
         if (GetFileAttributesW(stopFile) != INVALID_FILE_ATTRIBUTES || elapsed > seconds) {
             break;
         }
