@@ -77,14 +77,21 @@ choose_in_dialog() {
 }
 
 trace=$work/text.log
-start_app_tracing_text "$trace"
+WINEDEBUG=-all,+timestamp,+text run_wine_logging "$trace" "$E2E_BIN/Quillmarsh.exe" >/dev/null &
+APP_PID=$!
 wait_for_window
 wait_for_drawn "$trace" "Benchmark" 1 60
 click_at $BENCHMARK_TAB
 wait_for_drawn "$trace" "Record a baseline before changing settings" 1
 click_at $NEXT
 wait_for_drawn "$trace" "Frame times" 1
-pid=$(pgrep -x Quillmarsh.exe | head -n 1)
+# The dialog once, cancelled, so its libraries are in the resting size.
+click_at $IMPORT_BEFORE
+DIALOG_TITLE=$(xdotool getwindowname "$(wait_for_window_titled 30 Open)")
+probe wait-edit-focus "$DIALOG_TITLE" 20 || fail "the dialog's file name box never had the focus"
+press_key Escape
+wait_dialog_gone "$DIALOG_TITLE"
+pid=$(pgrep -f "$E2E_BIN/Quillmarsh.exe" | head -n 1)
 [ -n "$pid" ] || fail "no Quillmarsh.exe process"
 resting_kb=$(awk '/^VmRSS/ { print $2 }' "/proc/$pid/status")
 echo 5 >"/proc/$pid/clear_refs" # the peak from here on
@@ -99,10 +106,12 @@ until grep -qF 'DrawTextExW L"Before    /    3 runs, spread ' "$trace"; do
 done
 choose_in_dialog "$IMPORT_AFTER" a1.csv a2.csv a3.csv
 stop=$work/verdict-drawn
+probe_start=$(date +%s%N)
 probe watch-stalls "$(windows_path "$stop")" 300 >"$work/stalls.txt" &
 stalls=$!
 sleep 2 # the probe under way
 start=$(date +%s%N)
+echo "After files confirmed $(((start - probe_start) / 1000000)) ms after the probe started"
 press_key Return
 # The verdict's three intervals drawn (none was before).
 until [ "$(grep -cF 'DrawTextExW L"95%: ' "$trace")" -ge 3 ]; do
@@ -115,11 +124,22 @@ peak_kb=$(awk '/^VmHWM/ { print $2 }' "/proc/$pid/status")
 probe close
 wait_app_exit
 
-stall=$(awk '{ print $2 }' "$work/stalls.txt")
+stall=$(awk '/^longest-stall-ms/ { print $2 }' "$work/stalls.txt")
+grep "^stall-ms" "$work/stalls.txt" | sort -k2 -n -r | head -n 3 || true
+# From the trace's clock (the tick count): when the program had the files
+# (its "Reading 3 captures" paint after the dialog closed) and the verdict.
+read -r reading_tick verdict_tick < <(awk '
+    /DrawTextExW L"Reading 3 captures/ { reading = $1 + 0 }
+    /DrawTextExW L"95%: / && !verdict { verdict = $1 + 0 }
+    END { printf "%.3f %.3f\n", reading, verdict }' FS=: "$trace")
+program_ms=$(awk -v r="$reading_tick" -v v="$verdict_tick" 'BEGIN { printf "%d", (v - r) * 1000 }')
+program_stall=$(awk -v r="$reading_tick" '$1 == "stall-ms" && $5 - $2 / 1000 >= r { if ($2 > m) m = $2 } END { printf "%.1f", m }' "$work/stalls.txt")
 window_kb=$((peak_kb - resting_kb))
 echo "framestats compare (native): median ${compare_ms} ms (${compare_times[*]}), peak $((compare_peak_kb / 1024)) MB"
 echo "the window (Wine): verdict drawn ${window_ms} ms after the After files were confirmed," \
     "$(awk -v w="$window_ms" -v c="$compare_ms" 'BEGIN { printf "%.2f", w / c }') times compare's (goal 1.5)"
-echo "longest message-loop stall meanwhile: ${stall} ms (goal 100)"
+echo "  of which from the dialog's return (the program's \"Reading 3 captures\" paint) to the verdict: ${program_ms} ms," \
+    "$(awk -v w="$program_ms" -v c="$compare_ms" 'BEGIN { printf "%.2f", w / c }') times compare's"
+echo "longest message-loop stall meanwhile: ${stall} ms (goal 100); after the dialog had returned: ${program_stall} ms"
 echo "the window's peak: $((peak_kb / 1024)) MB, $((window_kb / 1024)) MB over its resting $((resting_kb / 1024)) MB" \
     "(goal: compare's peak plus 10 MB, $((compare_peak_kb / 1024 + 10)) MB)"

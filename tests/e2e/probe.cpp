@@ -26,8 +26,9 @@
 //   probe repaint               invalidate the whole main window, as uncovering it would
 //   probe watch-stalls STOP SECONDS
 //                               send the main window WM_NULL until the file STOP exists
-//                               (or SECONDS pass); print "longest-stall-ms MS", the
-//                               longest its message loop took to answer
+//                               (or SECONDS pass); print each answer over 50 ms,
+//                               "stall-ms MS ending at-tick S" (GetTickCount64 in s), then
+//                               "longest-stall-ms MS", the longest its loop took to answer
 //   probe volatile-recovery-key make HKCU\Software\Quillmarsh\Recovery afresh as a
 //                               volatile key (gone when the session ends)
 //   probe linked-recovery-key   make HKCU\Software\Quillmarsh\Recovery afresh as a
@@ -473,6 +474,10 @@ int WatchStalls(const wchar_t* stopFile, int seconds) {
         longest = ms > longest ? ms : longest;
         const double elapsed =
             static_cast<double>(answered.QuadPart - begin.QuadPart) / static_cast<double>(frequency.QuadPart);
+        if (ms > 50.0) {
+            // The tick count is the clock of Wine's +timestamp traces.
+            std::printf("stall-ms %.1f ending at-tick %.3f\n", ms, static_cast<double>(GetTickCount64()) / 1000.0);
+        }
         if (GetFileAttributesW(stopFile) != INVALID_FILE_ATTRIBUTES || elapsed > seconds) {
             break;
         }
