@@ -476,7 +476,8 @@ int WatchStalls(const wchar_t* stopFile, int seconds) {
             static_cast<double>(answered.QuadPart - begin.QuadPart) / static_cast<double>(frequency.QuadPart);
         if (ms > 50.0) {
             // The tick count is the clock of Wine's +timestamp traces.
-            std::printf("stall-ms %.1f ending at-tick %.3f\n", ms, static_cast<double>(GetTickCount64()) / 1000.0);
+            std::printf("stall-ms %.1f ending at-tick %.3f\n", ms,
+                        static_cast<double>(GetTickCount64()) / 1000.0);
         }
         if (GetFileAttributesW(stopFile) != INVALID_FILE_ATTRIBUTES || elapsed > seconds) {
             break;
