@@ -23,7 +23,7 @@ constexpr wchar_t kNotImported[] = L"Capture not imported";
 constexpr wchar_t kDifferentGame[] = L"Different game";
 constexpr wchar_t kSameApplication[] = L"Choose a capture from the same application as the baseline.";
 
-wchar_t selection[kSelectionUnits];
+wchar_t dialogText[kSelectionUnits]; // what the dialog leaves
 
 // One import's reading. The interface thread writes it before the reading
 // thread starts (which orders the writes before the thread's reads) and leaves
@@ -36,7 +36,9 @@ struct FrameReading {
     FrameImportResult result = FrameImportResult::Accepted;
 };
 
-FrameReading reading;
+// Never destroyed: a reading thread may still be reading when the window
+// closes and the process ends.
+FrameReading& reading = *new FrameReading;
 bool readingUnderWay = false;
 
 size_t ReadPort(void* context, char* buffer, size_t capacity, bool* failed) {
@@ -139,12 +141,12 @@ void ImportFrameCapture(int slot) {
     if (readingUnderWay) {
         return; // the import buttons are disabled meanwhile
     }
-    selection[0] = L'\0';
-    selection[1] = L'\0';
-    if (!os::ShowOpenFileDialog(appState.mainWindow, kCsvFilter, selection, kSelectionUnits, kDialogFlags)) {
+    dialogText[0] = L'\0';
+    dialogText[1] = L'\0';
+    if (!os::ShowOpenFileDialog(appState.mainWindow, kCsvFilter, dialogText, kSelectionUnits, kDialogFlags)) {
         return;
     }
-    ReadChosenPaths(selection, &reading.chosen);
+    ReadChosenPaths(dialogText, &reading.chosen);
     if (reading.chosen.count == 0) {
         return;
     }
