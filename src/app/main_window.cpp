@@ -91,6 +91,9 @@ os::WindowEventResult HandleMainWindowEvent(os::WindowHandle /*window*/, const o
     case os::WindowEventKind::AccessibleAction:
         HandleAccessibleAction(static_cast<CommandId>(event.wParam));
         return kHandled;
+    case os::WindowEventKind::FramesRead:
+        HandleFramesReadMessage();
+        return kHandled;
     }
     return kDefault;
 }

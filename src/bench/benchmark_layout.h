@@ -21,5 +21,8 @@ constexpr Box kGeneratedFramesLineBesideUndo{480, 552, 402, 34};
 // that opens Restore settings with them ticked, beside "Revert all".
 constexpr Box kChangesLine{36, 530, 840, 22};
 constexpr Box kUndoChangesButton{216, 552, 250, 34};
+static_assert(!kGeneratedFramesLineBesideUndo.Overlaps(kUndoChangesButton) &&
+                  kGeneratedFramesLine.Overlaps(kUndoChangesButton),
+              "beside the button the generated-frames line moves right of it");
 
 } // namespace benchmark_layout

@@ -141,7 +141,7 @@ bool AnyFigureJudged(const CaptureComparison& comparison, Verdict verdict) {
 }
 
 // What to do about a verdict that is not worse, in plain words, and its
-// colour; a withheld verdict says why.
+// colour: a withheld verdict says why; null when every row is within noise.
 const wchar_t* VerdictAdvice(const CaptureComparison& comparison, uint32_t* colour) {
     const bool better = AnyFigureJudged(comparison, Verdict::Better);
     const bool withheld = AnyFigureJudged(comparison, Verdict::NoVerdict);
@@ -152,7 +152,21 @@ const wchar_t* VerdictAdvice(const CaptureComparison& comparison, uint32_t* colo
     if (better) {
         return L"Better after the change, beyond the run-to-run noise.";
     }
-    return L"Within noise: no difference shown. Repeat the same scene to confirm before deciding.";
+    return nullptr; // within noise: the caller says how to find out more
+}
+
+// Within noise: how many runs a side would show a 2% change, when the spread
+// between runs is known; else repeat the scene.
+void WithinNoiseAdvice(wchar_t* text, size_t units) {
+    const int runs = ImportedRunsNeeded();
+    if (runs == 0) {
+        CopyText(text, units,
+                 L"Within noise: no difference shown. Repeat the same scene to confirm before deciding.");
+    } else {
+        FormatText(text, units,
+                   L"Within noise. About %d runs a side would show a 2%% change: import them together.",
+                   runs);
+    }
 }
 
 // Worse wins over better, and names the changes since Before and the way back.
@@ -162,7 +176,12 @@ void PaintFrameStatus(const ChangesSinceBefore& changes) {
     const wchar_t* text = L"Use a single game and swap chain. Higher FPS and lower frame times are better.";
     wchar_t worseAdvice[256];
     uint32_t colour = palette::SecondaryText;
-    if (appState.frameImportRejected) {
+    wchar_t formatted[256];
+    if (FrameReadingUnderWay()) {
+        const int files = FramesBeingRead();
+        FormatText(formatted, L"Reading %d %ls\u2026", files, CountNoun(files, L"capture", L"captures"));
+        text = formatted;
+    } else if (appState.frameImportRejected) {
         text = Holds(before) ? L"Import rejected. Showing previously accepted data."
                              : L"Import rejected. No capture loaded.";
         colour = palette::Warning;
@@ -172,6 +191,10 @@ void PaintFrameStatus(const ChangesSinceBefore& changes) {
         colour = palette::Warning;
     } else if (verdict != nullptr) {
         text = VerdictAdvice(*verdict, &colour);
+        if (text == nullptr) {
+            WithinNoiseAdvice(formatted, 256);
+            text = formatted;
+        }
     } else if (ImportedFramesVerdictPending()) {
         text = L"Working out whether the difference is beyond the run-to-run noise\u2026";
     }
@@ -234,8 +257,8 @@ void PaintGeneratedFramesLine(bool besideUndo) {
                : before        ? L"Before"
                                : L"After");
     if (besideUndo) {
-        DrawReadLabel(benchmark_layout::kGeneratedFramesLineBesideUndo, kFontSmall, palette::SecondaryText, text,
-                      kTextWrapped);
+        DrawReadLabel(benchmark_layout::kGeneratedFramesLineBesideUndo, kFontSmall, palette::SecondaryText,
+                      text, kTextWrapped);
     } else {
         DrawReadLabel(benchmark_layout::kGeneratedFramesLine, kFontSmall, palette::SecondaryText, text,
                       kTextSingleLine);
@@ -265,8 +288,11 @@ void PaintFrameComparison() {
                   L"1% low uses the mean duration of the slowest 1% of frames. New Before files clear After.",
                   kTextSingleLine);
     PaintGeneratedFramesLine(PaintChangesSinceBefore(changes));
-    DrawButton(32, 608, 198, 46, L"Import Before", cmd::ImportBefore, false);
-    DrawButton(245, 608, 198, 46, L"Import After", Holds(before) ? cmd::ImportAfter : cmd::None, true);
+    // Disabled while chosen files are read: the reading holds the slot's next runs.
+    const bool reading = FrameReadingUnderWay();
+    DrawButton(32, 608, 198, 46, L"Import Before", reading ? cmd::None : cmd::ImportBefore, false);
+    DrawButton(245, 608, 198, 46, L"Import After", Holds(before) && !reading ? cmd::ImportAfter : cmd::None,
+               true);
 }
 
 void FormatCell(wchar_t (&text)[kComparisonCellUnits], double value, const wchar_t* suffix) {
@@ -323,8 +349,17 @@ void FormatCaptureLine(int slot, wchar_t* text, size_t units) {
     const FrameCapture& capture = appState.frameCaptures[slot];
     wchar_t name[kShownNameUnits + 1];
     WideApplicationName(capture.applicationName, name, kShownNameUnits + 1);
-    FormatText(text, units, L"%ls    /    %d %ls    /    %.1f s    /    %ls", kSlotNames[slot],
-               capture.intervalCount, CountNoun(capture.intervalCount, L"interval", L"intervals"),
+    const int runs = ImportedRunCount(slot);
+    if (runs < 2) {
+        FormatText(text, units, L"%ls    /    %d %ls    /    %.1f s    /    %ls", kSlotNames[slot],
+                   capture.intervalCount, CountNoun(capture.intervalCount, L"interval", L"intervals"),
+                   capture.durationSeconds, name);
+        return;
+    }
+    // Several runs: their number and how far their average FPS spread, then their frames together.
+    FormatText(text, units,
+               L"%ls    /    %d runs, spread %.2f FPS    /    %d intervals    /    %.1f s    /    %ls",
+               kSlotNames[slot], runs, ImportedRunSpread(slot).averageFps, capture.intervalCount,
                capture.durationSeconds, name);
 }
 

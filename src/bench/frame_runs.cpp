@@ -61,50 +61,6 @@ ResampledFigures MeanOfRuns(const std::vector<MeasuredRun>& runs) {
                             mean.percentile99FrameMs / count};
 }
 
-// One side's runs, each ready for its moving blocks.
-class RunSetResampler {
-  public:
-    explicit RunSetResampler(const std::vector<MeasuredRun>& runs) {
-        for (const MeasuredRun& run : runs) {
-            resamplers_.push_back(std::make_unique<BlockResampler>(run.values, run.count));
-        }
-    }
-
-    // Draws as many runs as the side has, with replacement, and blocks within each.
-    ResampledFigures Draw(SplitMix64& random) {
-        const uint64_t runs = resamplers_.size();
-        ResampledFigures mean{0.0, 0.0, 0.0};
-        for (uint64_t drawn = 0; drawn < runs; ++drawn) {
-            const ResampledFigures one = resamplers_[random.Below(runs)]->Draw(random);
-            mean.averageFps += one.averageFps;
-            mean.onePercentLowFps += one.onePercentLowFps;
-            mean.percentile99FrameMs += one.percentile99FrameMs;
-        }
-        const double count = static_cast<double>(runs);
-        return ResampledFigures{mean.averageFps / count, mean.onePercentLowFps / count,
-                                mean.percentile99FrameMs / count};
-    }
-
-    int32_t ShortestBlock() const {
-        int32_t shortest = resamplers_.front()->BlockLength();
-        for (const auto& resampler : resamplers_) {
-            shortest = std::min(shortest, resampler->BlockLength());
-        }
-        return shortest;
-    }
-
-    int32_t LongestBlock() const {
-        int32_t longest = 0;
-        for (const auto& resampler : resamplers_) {
-            longest = std::max(longest, resampler->BlockLength());
-        }
-        return longest;
-    }
-
-  private:
-    std::vector<std::unique_ptr<BlockResampler>> resamplers_;
-};
-
 } // namespace
 
 double StudentCentralProbability(double t, int degrees) {
@@ -180,6 +136,8 @@ int RunsToDetect(double spreadFps, double difference) {
     }
 }
 
+namespace {
+
 // Drawing R of R runs with replacement spreads their mean by (R - 1) / R of
 // the spread of means of R new runs; this undoes it.
 double DrawnSpreadCorrection(size_t runs) {
@@ -201,41 +159,84 @@ VerdictBasis SideBasis(const std::vector<MeasuredRun>& runs) {
     return BasisOf(shortest, seconds / static_cast<double>(runs.size()));
 }
 
-RunSetComparison CompareRunSets(const std::vector<MeasuredRun>& before, const std::vector<MeasuredRun>& after,
-                                int resamples, uint64_t seed) {
-    RunSetResampler beforeResampler(before);
-    RunSetResampler afterResampler(after);
-    const ResampledFigures beforeMean = MeanOfRuns(before);
-    const ResampledFigures afterMean = MeanOfRuns(after);
-    const double beforeCorrection = DrawnSpreadCorrection(before.size());
-    const double afterCorrection = DrawnSpreadCorrection(after.size());
-    const int degrees = DegreesOfFreedom(before.size()) + DegreesOfFreedom(after.size());
+RunSetDifference DifferenceOfMeans(size_t beforeRuns, size_t afterRuns) {
+    const int degrees = DegreesOfFreedom(beforeRuns) + DegreesOfFreedom(afterRuns);
     const double widening =
         degrees == 0 ? 1.0
                      : StudentQuantile(1.0 - kVerdictTail, degrees) / NormalQuantile(1.0 - kVerdictTail);
-    // A resampled difference: the measured one, moved by how far each side's
-    // draw strayed from its measured mean.
-    const auto resampled = [&](double beforeDraw, double beforeFigure, double afterDraw, double afterFigure) {
-        const double straying =
-            (afterDraw - afterFigure) * afterCorrection - (beforeDraw - beforeFigure) * beforeCorrection;
-        return afterFigure - beforeFigure + widening * straying;
-    };
+    return RunSetDifference{DrawnSpreadCorrection(beforeRuns), DrawnSpreadCorrection(afterRuns), widening};
+}
+
+} // namespace
+
+bool RunSetResampler::PrepareNext() {
+    if (resamplers_.size() < runs_.size()) {
+        const MeasuredRun& run = runs_[resamplers_.size()];
+        resamplers_.push_back(std::make_unique<BlockResampler>(run.values, run.count));
+    }
+    return resamplers_.size() == runs_.size();
+}
+
+ResampledFigures RunSetResampler::Draw(SplitMix64& random) {
+    const uint64_t runs = resamplers_.size();
+    ResampledFigures mean{0.0, 0.0, 0.0};
+    for (uint64_t drawn = 0; drawn < runs; ++drawn) {
+        const ResampledFigures one = resamplers_[random.Below(runs)]->Draw(random);
+        mean.averageFps += one.averageFps;
+        mean.onePercentLowFps += one.onePercentLowFps;
+        mean.percentile99FrameMs += one.percentile99FrameMs;
+    }
+    const double count = static_cast<double>(runs);
+    return ResampledFigures{mean.averageFps / count, mean.onePercentLowFps / count,
+                            mean.percentile99FrameMs / count};
+}
+
+int32_t RunSetResampler::ShortestBlock() const {
+    int32_t shortest = resamplers_.front()->BlockLength();
+    for (const auto& resampler : resamplers_) {
+        shortest = std::min(shortest, resampler->BlockLength());
+    }
+    return shortest;
+}
+
+int32_t RunSetResampler::LongestBlock() const {
+    int32_t longest = 0;
+    for (const auto& resampler : resamplers_) {
+        longest = std::max(longest, resampler->BlockLength());
+    }
+    return longest;
+}
+
+RunSetComparer::RunSetComparer(const std::vector<MeasuredRun>& before, const std::vector<MeasuredRun>& after,
+                               int resamples, uint64_t seed)
+    : before_(before), after_(after), beforeResampler_(before), afterResampler_(after),
+      resampling_(RunSetDraw{&beforeResampler_}, RunSetDraw{&afterResampler_}, MeanOfRuns(before),
+                  MeanOfRuns(after), resamples, seed, DifferenceOfMeans(before.size(), after.size())) {}
+
+RunSetComparison RunSetComparer::Judge() {
     RunSetComparison comparison{};
     CaptureComparison& figures = comparison.figures;
-    figures =
-        CompareByResampling([&beforeResampler](SplitMix64& random) { return beforeResampler.Draw(random); },
-                            [&afterResampler](SplitMix64& random) { return afterResampler.Draw(random); },
-                            beforeMean, afterMean, resamples, seed, resampled);
-    figures.beforeBlockLength = beforeResampler.LongestBlock();
-    figures.afterBlockLength = afterResampler.LongestBlock();
-    WithholdUnsupportedVerdicts(&figures, SideBasis(before), SideBasis(after));
-    comparison.beforeRuns = static_cast<int>(before.size());
-    comparison.afterRuns = static_cast<int>(after.size());
-    comparison.shortestBlock = std::min(beforeResampler.ShortestBlock(), afterResampler.ShortestBlock());
-    comparison.longestBlock = std::max(beforeResampler.LongestBlock(), afterResampler.LongestBlock());
-    comparison.beforeSpread = SpreadOfRuns(before);
-    comparison.afterSpread = SpreadOfRuns(after);
-    const double spread = PooledAverageFpsSpread(before, after);
-    comparison.runsNeeded = spread < 0.0 ? 0 : RunsToDetect(spread, kDetectedShare * beforeMean.averageFps);
+    figures = resampling_.Judge();
+    figures.beforeBlockLength = beforeResampler_.LongestBlock();
+    figures.afterBlockLength = afterResampler_.LongestBlock();
+    WithholdUnsupportedVerdicts(&figures, SideBasis(before_), SideBasis(after_));
+    comparison.beforeRuns = static_cast<int>(before_.size());
+    comparison.afterRuns = static_cast<int>(after_.size());
+    comparison.shortestBlock = std::min(beforeResampler_.ShortestBlock(), afterResampler_.ShortestBlock());
+    comparison.longestBlock = std::max(beforeResampler_.LongestBlock(), afterResampler_.LongestBlock());
+    comparison.beforeSpread = SpreadOfRuns(before_);
+    comparison.afterSpread = SpreadOfRuns(after_);
+    const double spread = PooledAverageFpsSpread(before_, after_);
+    comparison.runsNeeded =
+        spread < 0.0 ? 0 : RunsToDetect(spread, kDetectedShare * MeanOfRuns(before_).averageFps);
     return comparison;
+}
+
+RunSetComparison CompareRunSets(const std::vector<MeasuredRun>& before, const std::vector<MeasuredRun>& after,
+                                int resamples, uint64_t seed) {
+    RunSetComparer comparer(before, after, resamples, seed);
+    while (!comparer.PrepareNext()) {
+    }
+    comparer.Draw(resamples);
+    return comparer.Judge();
 }

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "bench/frame_bootstrap.h"
@@ -72,6 +73,70 @@ double NormalQuantile(double p);
 // The pooled standard deviation of average FPS between runs, over both sides;
 // negative when no side has two runs.
 double PooledAverageFpsSpread(const std::vector<MeasuredRun>& before, const std::vector<MeasuredRun>& after);
+
+// One side's runs, each made ready for its moving blocks one at a time.
+class RunSetResampler {
+  public:
+    explicit RunSetResampler(const std::vector<MeasuredRun>& runs) : runs_(runs) {}
+    RunSetResampler(const RunSetResampler&) = delete;
+    RunSetResampler& operator=(const RunSetResampler&) = delete;
+
+    // Makes the next run ready; whether every run is.
+    bool PrepareNext();
+    // Draws as many runs as the side has, with replacement, and blocks within
+    // each; every run must be ready.
+    ResampledFigures Draw(SplitMix64& random);
+    int32_t ShortestBlock() const;
+    int32_t LongestBlock() const;
+
+  private:
+    std::vector<MeasuredRun> runs_;
+    std::vector<std::unique_ptr<BlockResampler>> resamplers_;
+};
+
+struct RunSetDraw {
+    RunSetResampler* side;
+    ResampledFigures operator()(SplitMix64& random) const { return side->Draw(random); }
+};
+
+// A resampled difference of side means: the measured one, moved by how far each
+// side's draw strayed from its measured mean, scaled and widened as above.
+struct RunSetDifference {
+    double beforeCorrection;
+    double afterCorrection;
+    double widening;
+    double operator()(double beforeDraw, double beforeFigure, double afterDraw, double afterFigure) const {
+        const double straying =
+            (afterDraw - afterFigure) * afterCorrection - (beforeDraw - beforeFigure) * beforeCorrection;
+        return afterFigure - beforeFigure + widening * straying;
+    }
+};
+
+// The comparison of several runs a side a part at a time, so the window can
+// answer between parts: the runs made ready one per part, then the
+// resamples. The runs' values must outlive it and are not copied; drawn in
+// parts it gives the numbers of CompareRunSets.
+class RunSetComparer {
+  public:
+    RunSetComparer(const std::vector<MeasuredRun>& before, const std::vector<MeasuredRun>& after,
+                   int resamples = kResamples, uint64_t seed = kBootstrapSeed);
+    RunSetComparer(const RunSetComparer&) = delete;
+    RunSetComparer& operator=(const RunSetComparer&) = delete;
+
+    // Makes one more run ready; whether every run of both sides is.
+    bool PrepareNext() { return beforeResampler_.PrepareNext() && afterResampler_.PrepareNext(); }
+    // Draws up to count more resamples once every run is ready; whether every resample is drawn.
+    bool Draw(int count) { return resampling_.Draw(count); }
+    // The comparison, once every resample is drawn.
+    RunSetComparison Judge();
+
+  private:
+    std::vector<MeasuredRun> before_;
+    std::vector<MeasuredRun> after_;
+    RunSetResampler beforeResampler_;
+    RunSetResampler afterResampler_;
+    Resampling<RunSetDraw, RunSetDraw, RunSetDifference> resampling_;
+};
 
 RunSetComparison CompareRunSets(const std::vector<MeasuredRun>& before, const std::vector<MeasuredRun>& after,
                                 int resamples = kResamples, uint64_t seed = kBootstrapSeed);

@@ -11,36 +11,76 @@
 
 namespace {
 
-struct KeptFrames {
-    ScopedMemory<double> values;
-    int32_t count;
-    FrameCapture capture; // the capture they were kept for
+struct KeptSide {
+    std::vector<ReadRun> runs;
+    FrameCapture capture; // the side they were kept for
 };
 
-KeptFrames kept[2];
+KeptSide kept[2];
 CaptureComparison verdict;
+int runsNeeded = 0;
 bool judged = false;
 bool pending = false;
-std::unique_ptr<PairComparison> judging; // made by the first part: it reads the kept frames
+// Made by the first part: they read the kept frames.
+std::unique_ptr<PairComparison> judgingPair;
+std::unique_ptr<RunSetComparer> judgingRuns;
+bool runsPrepared = false;
 
 void StopJudging() {
     if (pending) {
         os::StopWindowTimer(appState.mainWindow, kVerdictTimerId);
     }
-    judging.reset();
+    judgingPair.reset();
+    judgingRuns.reset();
+    runsPrepared = false;
     pending = false;
 }
 
-// The slot still holds the capture its frames were kept for.
+bool SameCapture(const FrameCapture& a, const FrameCapture& b) {
+    return a.intervalCount == b.intervalCount && a.averageFps == b.averageFps &&
+           a.onePercentLowFps == b.onePercentLowFps && a.percentile99FrameMs == b.percentile99FrameMs &&
+           a.durationSeconds == b.durationSeconds && std::strcmp(a.applicationName, b.applicationName) == 0;
+}
+
+// The slot still holds the side its runs were kept for.
 bool KeptForSlot(int slot) {
-    const KeptFrames& frames = kept[slot];
-    const FrameCapture& held = appState.frameCaptures[slot];
-    return frames.values && frames.count == held.intervalCount &&
-           frames.capture.averageFps == held.averageFps &&
-           frames.capture.onePercentLowFps == held.onePercentLowFps &&
-           frames.capture.percentile99FrameMs == held.percentile99FrameMs &&
-           frames.capture.durationSeconds == held.durationSeconds &&
-           std::strcmp(frames.capture.applicationName, held.applicationName) == 0;
+    return !kept[slot].runs.empty() && SameCapture(kept[slot].capture, appState.frameCaptures[slot]);
+}
+
+std::vector<MeasuredRun> MeasuredRuns(const KeptSide& side) {
+    std::vector<MeasuredRun> runs;
+    for (const ReadRun& run : side.runs) {
+        runs.push_back(MeasuredRun{run.frames.values.get(), run.frames.count, &run.capture});
+    }
+    return runs;
+}
+
+bool OneRunEach() {
+    return kept[0].runs.size() == 1 && kept[1].runs.size() == 1;
+}
+
+// The first part: the comparison framestats compare makes of these runs.
+void BeginJudging() {
+    if (OneRunEach()) {
+        const ReadRun& before = kept[0].runs[0];
+        const ReadRun& after = kept[1].runs[0];
+        judgingPair =
+            std::make_unique<PairComparison>(before.frames.values.get(), before.frames.count, before.capture,
+                                             after.frames.values.get(), after.frames.count, after.capture);
+    } else {
+        judgingRuns = std::make_unique<RunSetComparer>(MeasuredRuns(kept[0]), MeasuredRuns(kept[1]));
+    }
+}
+
+// Draws resamples for up to a part's time; whether every resample is drawn.
+template <typename Comparison> bool DrawPart(Comparison& comparison) {
+    const uint64_t start = os::TickCount();
+    bool done = false;
+    for (int drawn = 0; !done && drawn < kVerdictPartResamples && os::TickCount() - start < kVerdictPartMs;
+         drawn += 10) {
+        done = comparison.Draw(10);
+    }
+    return done;
 }
 
 } // namespace
@@ -57,19 +97,55 @@ FrameImportResult MeasureKeepingOrder(FrameIntervals* intervals, FrameCapture* c
     return ComputeFrameFigures(intervals, capture);
 }
 
-void KeepImportedFrames(int slot, FramesInOrder frames, const FrameCapture& capture) {
+FrameCapture SideOfRuns(const std::vector<ReadRun>& runs) {
+    FrameCapture side = runs.front().capture;
+    if (runs.size() == 1) {
+        return side;
+    }
+    side.averageFps = 0.0;
+    side.onePercentLowFps = 0.0;
+    side.percentile99FrameMs = 0.0;
+    side.durationSeconds = 0.0;
+    side.intervalCount = 0;
+    for (const ReadRun& run : runs) {
+        side.averageFps += run.capture.averageFps;
+        side.onePercentLowFps += run.capture.onePercentLowFps;
+        side.percentile99FrameMs += run.capture.percentile99FrameMs;
+        side.durationSeconds += run.capture.durationSeconds;
+        side.intervalCount += run.capture.intervalCount;
+        if (run.capture.generatedMultiplier > side.generatedMultiplier) {
+            side.generatedMultiplier = run.capture.generatedMultiplier; // any run's generated frames
+        }
+    }
+    const double count = static_cast<double>(runs.size());
+    side.averageFps /= count;
+    side.onePercentLowFps /= count;
+    side.percentile99FrameMs /= count;
+    return side;
+}
+
+void KeepImportedRuns(int slot, std::vector<ReadRun> runs, const FrameCapture& side) {
     StopJudging();
-    kept[slot].values = std::move(frames.values);
-    kept[slot].count = frames.count;
-    kept[slot].capture = capture;
+    kept[slot].runs = std::move(runs);
+    kept[slot].capture = side;
     judged = false;
 }
 
 void ForgetImportedFrames(int slot) {
     StopJudging();
-    kept[slot].values.reset();
-    kept[slot].count = 0;
+    kept[slot].runs.clear();
     judged = false;
+}
+
+int ImportedRunCount(int slot) {
+    return KeptForSlot(slot) ? static_cast<int>(kept[slot].runs.size()) : 0;
+}
+
+RunSpread ImportedRunSpread(int slot) {
+    if (!KeptForSlot(slot)) {
+        return RunSpread{false, 0.0, 0.0, 0.0};
+    }
+    return SpreadOfRuns(MeasuredRuns(kept[slot]));
 }
 
 void JudgeImportedFrames() {
@@ -90,21 +166,28 @@ bool ContinueImportedFramesVerdict() {
     if (!pending) {
         return false;
     }
-    if (!judging) {
-        judging = std::make_unique<PairComparison>(kept[0].values.get(), kept[0].count, kept[0].capture,
-                                                   kept[1].values.get(), kept[1].count, kept[1].capture);
+    if (!judgingPair && !judgingRuns) {
+        BeginJudging();
         return true;
     }
-    const uint64_t start = os::TickCount();
-    bool done = false;
-    for (int drawn = 0; !done && drawn < kVerdictPartResamples && os::TickCount() - start < kVerdictPartMs;
-         drawn += 10) {
-        done = judging->Draw(10);
-    }
-    if (!done) {
+    if (judgingRuns && !runsPrepared) {
+        runsPrepared = judgingRuns->PrepareNext();
         return true;
     }
-    verdict = judging->Judge();
+    if (judgingPair) {
+        if (!DrawPart(*judgingPair)) {
+            return true;
+        }
+        verdict = judgingPair->Judge();
+        runsNeeded = 0;
+    } else {
+        if (!DrawPart(*judgingRuns)) {
+            return true;
+        }
+        const RunSetComparison runs = judgingRuns->Judge();
+        verdict = runs.figures;
+        runsNeeded = runs.runsNeeded;
+    }
     judged = true;
     StopJudging();
     return false;
@@ -112,4 +195,8 @@ bool ContinueImportedFramesVerdict() {
 
 const CaptureComparison* ImportedFramesVerdict() {
     return judged && KeptForSlot(0) && KeptForSlot(1) ? &verdict : nullptr;
+}
+
+int ImportedRunsNeeded() {
+    return ImportedFramesVerdict() != nullptr ? runsNeeded : 0;
 }

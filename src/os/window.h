@@ -14,6 +14,8 @@ namespace os {
 
 // WM_APP + 1: the worker's completion message.
 constexpr uint32_t kTaskDoneMessage = 0x8001;
+// WM_APP + 3: the frame reading's completion message (WM_APP + 2 is the accessible action).
+constexpr uint32_t kFramesReadMessage = 0x8003;
 
 enum class WindowEventKind {
     Close,            // WM_CLOSE
@@ -28,6 +30,7 @@ enum class WindowEventKind {
     LeftButtonUp,     // WM_LBUTTONUP
     TaskDone,         // kTaskDoneMessage
     AccessibleAction, // os::kAccessibleActionMessage (os/accessibility.h), the command in wParam
+    FramesRead,       // kFramesReadMessage
 };
 
 struct WindowEvent {
@@ -68,6 +71,7 @@ void RunMessageLoop();
 
 void PostQuit(int exitCode);
 bool PostTaskDone(WindowHandle window);
+bool PostFramesRead(WindowHandle window);
 
 // InvalidateRect(whole client area, no erase).
 void InvalidateWindow(WindowHandle window);

@@ -2,6 +2,7 @@
 // what changed by itself.
 #include "ui/timer.h"
 
+#include "bench/frame_import.h"
 #include "bench/imported_frames.h"
 #include "bench/live_usage.h"
 #include "core/app_state.h"
@@ -64,4 +65,9 @@ void HandleVerdictTick() {
         appState.pageIndex == 1 && !os::IsWindowMinimised(appState.mainWindow)) {
         RepaintChanges();
     }
+}
+
+void HandleFramesReadMessage() {
+    FinishFrameImport();
+    RepaintChanges();
 }

@@ -9,6 +9,7 @@
 #include "core/palette.h"
 #include "support/canvas_recording.h"
 #include "support/capture_text.h"
+#include "support/frame_reading.h"
 #include "support/sim_test.h"
 #include "ui/frame.h"
 
@@ -348,7 +349,7 @@ class FrameVerdictTest : public BenchmarkPageTest, public ::testing::WithParamIn
     void Import(int slot, const std::wstring& path, const std::string& bytes) {
         machine().fileSystem.files[path] = sim::File{bytes};
         machine().fileSystem.openFileChoices.push_back(path);
-        ImportFrameCapture(slot);
+        ImportAndRead(slot);
     }
 };
 
@@ -470,6 +471,19 @@ TEST_F(BenchmarkPageTest, AnImportedBeforeShowsOnTheFrameTimePage) {
     machine().fileSystem.files[L"C:\\caps\\before.csv"] = sim::File{bytes};
     machine().fileSystem.openFileChoices.push_back(L"C:\\caps\\before.csv");
     ASSERT_TRUE(HandleBenchmarkCommand(cmd::ImportBefore));
+    // While the file is read the window answers: it says so and takes no other import.
+    Paint(1);
+    EXPECT_EQ(TextOrNothing(36, 468), L"Reading 1 capture\u2026");
+    const std::vector<int> whileReading = AreaIds();
+    EXPECT_EQ(std::count(whileReading.begin(), whileReading.end(), cmd::ImportBefore), 0);
+    ImportFrameCapture(0);
+    EXPECT_EQ(machine().fileSystem.openFileDialogs.size(), 1u);
+
+    // The player looks at another page meanwhile; the capture is there on return.
+    appState.pageId = PageSystemOverview;
+    Paint(0);
+    FinishFrameReading();
+    appState.pageId = PageBeforeAfter;
     Paint(1);
     EXPECT_EQ(Cells(234), std::vector<std::wstring>({L"100.00", kDash, kDash}));
     EXPECT_EQ(TextOrNothing(36, 402),

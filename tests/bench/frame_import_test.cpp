@@ -1,10 +1,13 @@
 #include "bench/frame_import.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "bench/imported_frames.h"
 #include "os/dialogs.h"
 #include "support/capture_text.h"
+#include "support/frame_reading.h"
 #include "support/sim_test.h"
 
 namespace {
@@ -42,7 +45,7 @@ class FrameImportTest : public SimTest {
 
     void Import(int slot, const std::wstring& path, const std::string& bytes) {
         Choose(path, bytes);
-        ImportFrameCapture(slot);
+        ImportAndRead(slot);
     }
 
     std::vector<std::wstring> BoxTexts() {
@@ -53,18 +56,29 @@ class FrameImportTest : public SimTest {
         return texts;
     }
 
+    // The user picks these files of one folder together in the next dialog.
+    void ImportSeveral(int slot, const std::vector<std::pair<std::wstring, std::string>>& files) {
+        sim::OpenFileChoice choice{};
+        for (const auto& file : files) {
+            machine().fileSystem.files[file.first] = sim::File{file.second};
+            choice.paths.push_back(file.first);
+        }
+        machine().fileSystem.openFileChoices.push_back(choice);
+        ImportAndRead(slot);
+    }
+
     FrameCapture& Before() { return appState.frameCaptures[0]; }
     FrameCapture& After() { return appState.frameCaptures[1]; }
 };
 
-TEST_F(FrameImportTest, TheDialogAsksForOnePerFrameCsvWithItsFlagsAndAnEmptyBuffer) {
-    ImportFrameCapture(0);
+TEST_F(FrameImportTest, TheDialogAsksForOneOrSeveralPerFrameCsvsWithItsFlagsAndAnEmptyBuffer) {
+    ImportAndRead(0);
     ASSERT_EQ(machine().fileSystem.openFileDialogs.size(), 1u);
     const sim::OpenFileDialogRecord& dialog = machine().fileSystem.openFileDialogs[0];
     EXPECT_EQ(dialog.owner, sim::MainWindowHandle());
     EXPECT_EQ(dialog.filter, std::vector<std::wstring>({L"Per-frame CSV", L"*.csv"}));
-    EXPECT_EQ(dialog.pathUnits, 4096u);
-    EXPECT_EQ(dialog.flags, 0x1808u);
+    EXPECT_EQ(dialog.pathUnits, 32768u);
+    EXPECT_EQ(dialog.flags, 0x1808u | 0x200u | 0x80000u); // and OFN_ALLOWMULTISELECT, OFN_EXPLORER
     EXPECT_EQ(dialog.initialPath, L"");
 }
 
@@ -73,10 +87,10 @@ TEST_F(FrameImportTest, ACancelledDialogChangesNothingNotEvenTheRejectedFlag) {
     appState.frameImportRejected = true;
     const FrameCapture before = Before();
 
-    ImportFrameCapture(1); // no choice queued: cancelled
+    ImportAndRead(1); // no choice queued: cancelled
     machine().Fail(sim::Call::GetOpenFileNameW, os::kErrorInvalidFunction);
     machine().fileSystem.openFileChoices.push_back(L"C:\\caps\\before.csv");
-    ImportFrameCapture(0); // the dialog fails
+    ImportAndRead(0); // the dialog fails
 
     EXPECT_TRUE(appState.frameImportRejected);
     EXPECT_EQ(Before().averageFps, before.averageFps);
@@ -136,13 +150,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FrameImportTest, AFileThatCannotBeOpenedOrReadIsRefusedWithTheFormatMessage) {
     machine().fileSystem.openFileChoices.push_back(L"C:\\caps\\gone.csv"); // not on the machine
-    ImportFrameCapture(0);
+    ImportAndRead(0);
     machine().Fail(sim::Call::Wfopen, os::kErrorSharingViolation);
     Import(0, L"C:\\caps\\locked.csv", GameCapture("game.exe"));
     machine().StopFailing(sim::Call::Wfopen);
     Choose(L"C:\\caps\\broken.csv", GameCapture("game.exe"));
     machine().fileSystem.files[L"C:\\caps\\broken.csv"].readErrorAt = 500;
-    ImportFrameCapture(0);
+    ImportAndRead(0);
 
     EXPECT_EQ(BoxTexts(), std::vector<std::wstring>(3, L"Capture not imported: " + kFormatText));
     EXPECT_TRUE(appState.frameImportRejected);
@@ -199,6 +213,96 @@ TEST_F(FrameImportTest, TwoCapturesWithoutAnApplicationColumnAreTheSameGame) {
     Import(1, L"C:\\caps\\named.csv", GameCapture("game.exe"));
     EXPECT_TRUE(appState.frameImportRejected);
     EXPECT_EQ(BoxTexts().size(), 1u);
+}
+
+TEST(ChosenPaths, AreOneFullPathOrAFolderAndItsNames) {
+    struct Case {
+        std::wstring selection; // as the dialog leaves it, NULs and all
+        std::vector<std::wstring> paths;
+    };
+    const Case cases[] = {
+        {std::wstring(L"C:\\caps\\one.csv\0\0", 17), {L"C:\\caps\\one.csv"}},
+        {std::wstring(L"C:\\caps\0a.csv\0b.csv\0\0", 20), {L"C:\\caps\\a.csv", L"C:\\caps\\b.csv"}},
+        {std::wstring(L"C:\\\0a.csv\0b.csv\0\0", 16), {L"C:\\a.csv", L"C:\\b.csv"}},
+        {std::wstring(L"\0\0", 2), {}},
+    };
+    for (const Case& c : cases) {
+        ChosenFiles chosen;
+        ReadChosenPaths(c.selection.c_str(), &chosen);
+        EXPECT_EQ(std::vector<std::wstring>(chosen.paths, chosen.paths + chosen.count), c.paths);
+    }
+}
+
+TEST_F(FrameImportTest, SeveralFilesAreOneSideTheMeanOfItsRunsAndANewBeforeStillClearsAfter) {
+    Import(0, L"C:\\caps\\first.csv", GameCapture("game.exe"));
+    ImportSeveral(1, {{L"C:\\caps\\a1.csv", GameCapture("game.exe", "10")},
+                      {L"C:\\caps\\a2.csv", GameCapture("game.exe", "12.5")},
+                      {L"C:\\caps\\a3.csv", GameCapture("game.exe", "20")}});
+    EXPECT_FALSE(appState.frameImportRejected);
+    EXPECT_EQ(ImportedRunCount(1), 3);
+    EXPECT_DOUBLE_EQ(After().averageFps, (100.0 + 80.0 + 50.0) / 3.0);
+    EXPECT_EQ(After().intervalCount, 300);
+    EXPECT_DOUBLE_EQ(After().durationSeconds, 4.25);
+    EXPECT_NEAR(ImportedRunSpread(1).averageFps, 25.166114784235834, 1e-9);
+    EXPECT_TRUE(machine().fileSystem.openedFiles.empty());
+
+    ImportSeveral(0, {{L"C:\\caps\\b1.csv", GameCapture("game.exe", "10")},
+                      {L"C:\\caps\\b2.csv", GameCapture("game.exe", "20")}});
+    EXPECT_EQ(ImportedRunCount(0), 2);
+    EXPECT_DOUBLE_EQ(Before().averageFps, 75.0);
+    EXPECT_EQ(After().intervalCount, 0);
+    EXPECT_EQ(ImportedRunCount(1), 0);
+    EXPECT_TRUE(machine().dialogs.messageBoxes.empty());
+}
+
+TEST_F(FrameImportTest, OneRefusedFileRefusesTheWholeImportAndSaysWhichFile) {
+    const std::wstring kOtherGameText =
+        L"Different game: Before is game.exe, this capture is other.exe. Choose a "
+        L"capture from the same application as the baseline.";
+    struct Case {
+        const char* name;
+        int slot;
+        std::string secondFile;
+        std::wstring box;
+    };
+    const Case cases[] = {
+        {"too few frames", 1, Capture(99),
+         L"Capture not imported: a2.csv\n\nToo few frames: 99 found, at least 100 needed. Record a longer capture."},
+        {"mixed", 0, Capture(100) + Row("16", "game.exe", "77"),
+         L"Capture not imported: a2.csv\n\n" + kMixedText},
+        {"other game in After", 1, GameCapture("other.exe"), L"Different game: a2.csv\n\n" + kOtherGameText},
+        {"two games in Before", 0, GameCapture("other.exe"), L"Different game: a2.csv\n\n" + kOtherGameText},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Import(0, L"C:\\caps\\before.csv", GameCapture("game.exe"));
+        Import(1, L"C:\\caps\\after.csv", GameCapture("game.exe", "12.5"));
+        const FrameCapture before = Before();
+        machine().dialogs.messageBoxes.clear();
+
+        ImportSeveral(c.slot, {{L"C:\\caps\\a1.csv", GameCapture("game.exe", "10")},
+                               {L"C:\\caps\\a2.csv", c.secondFile},
+                               {L"C:\\caps\\a3.csv", GameCapture("game.exe", "20")}});
+        EXPECT_EQ(BoxTexts(), std::vector<std::wstring>({c.box}));
+        EXPECT_TRUE(appState.frameImportRejected);
+        EXPECT_EQ(Before().averageFps, before.averageFps);
+        EXPECT_DOUBLE_EQ(After().averageFps, 80.0);
+        EXPECT_EQ(ImportedRunCount(0) + ImportedRunCount(1), 2);
+        EXPECT_TRUE(machine().fileSystem.openedFiles.empty());
+    }
+}
+
+TEST_F(FrameImportTest, MoreThanTenFilesForOneSideAreRefusedBeforeAnyIsRead) {
+    std::vector<std::pair<std::wstring, std::string>> files;
+    for (int i = 0; i < 11; ++i) {
+        files.emplace_back(L"C:\\caps\\run" + std::to_wstring(i) + L".csv", GameCapture("game.exe"));
+    }
+    ImportSeveral(0, files);
+    EXPECT_EQ(BoxTexts(),
+              std::vector<std::wstring>({L"Capture not imported: Choose at most 10 captures for one side."}));
+    EXPECT_TRUE(appState.frameImportRejected);
+    EXPECT_EQ(machine().threads.threadsStarted, 0);
+    EXPECT_EQ(Before().intervalCount, 0);
 }
 
 } // namespace

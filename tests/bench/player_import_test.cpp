@@ -6,6 +6,7 @@
 #include "bench/frame_import.h"
 #include "os/dialogs.h"
 #include "support/capture_text.h"
+#include "support/frame_reading.h"
 #include "support/sim_test.h"
 
 namespace {
@@ -129,7 +130,7 @@ class PlayerImportTest : public SimTest, public ::testing::WithParamInterface<Pl
     void Import(int slot, const std::wstring& path, const std::string& bytes) {
         machine().fileSystem.files[path] = sim::File{bytes};
         machine().fileSystem.openFileChoices.push_back(path);
-        ImportFrameCapture(slot);
+        ImportAndRead(slot);
     }
 };
 

@@ -7,6 +7,7 @@
 
 #include "bench/frame_import.h"
 #include "support/capture_text.h"
+#include "support/frame_reading.h"
 #include "support/sim_test.h"
 
 namespace {
@@ -50,7 +51,7 @@ TEST_P(RealCaptureTest, ImportsOrIsRefusedWithTheRightMessage) {
     ASSERT_FALSE(bytes.empty()) << CapturePath(c.file);
     machine().fileSystem.files[L"C:\\captures\\capture.csv"] = sim::File{bytes};
     machine().fileSystem.openFileChoices.push_back(L"C:\\captures\\capture.csv");
-    ImportFrameCapture(0);
+    ImportAndRead(0);
 
     const FrameCapture& before = appState.frameCaptures[0];
     if (c.refusal != nullptr) {
@@ -129,7 +130,7 @@ TEST_P(RealSwapChainTest, OneGameCutOutOfAMixedFileIsAccepted) {
     ASSERT_EQ(bytes.substr(0, 3), "\xEF\xBB\xBF");
     machine().fileSystem.files[L"C:\\captures\\one.csv"] = sim::File{bytes};
     machine().fileSystem.openFileChoices.push_back(L"C:\\captures\\one.csv");
-    ImportFrameCapture(0);
+    ImportAndRead(0);
 
     const FrameCapture& before = appState.frameCaptures[0];
     EXPECT_TRUE(machine().dialogs.messageBoxes.empty());

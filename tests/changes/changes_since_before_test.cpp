@@ -12,6 +12,7 @@
 #include "os/dialogs.h"
 #include "support/canvas_recording.h"
 #include "support/capture_text.h"
+#include "support/frame_reading.h"
 #include "ui/frame.h"
 
 namespace {
@@ -35,6 +36,7 @@ class ChangesSinceBeforeTest : public ChangeEngineTest {
         machine().fileSystem.openFileChoices.push_back(path);
         Dispatch(PageBeforeAfter);
         Dispatch(slot == 0 ? cmd::ImportBefore : cmd::ImportAfter);
+        FinishFrameReading();
         while (ContinueImportedFramesVerdict()) {
         }
     }

@@ -6,7 +6,9 @@
 # and the status says how to undo the change), and an After from another game
 # is refused with "Different game", naming both games, while the accepted data
 # stays. A players' capture with metadata lines is read, and the refusals of
-# 4 frames, a mixed capture and another game say why. It runs on a
+# 4 frames, a mixed capture and another game say why. Three Before and three
+# After captures chosen together in the dialog give framestats compare's
+# verdict for three runs a side, with each side's spread. It runs on a
 # German and on a French Windows: the figures keep one format, a decimal point
 # as on the live cards, whatever the user's locale.
 #
@@ -30,9 +32,17 @@ cp "$E2E_ROOT/tests/data/captures/doom-vulkan-presentmon1x.csv" "$captures/other
 cp "$E2E_ROOT/tests/data/captures/re2-capframex-metadata.csv" "$captures/players.csv"
 head -n 5 "$E2E_ROOT/tests/data/captures/csgo-presentmon1x.csv" >"$captures/four frames.csv"
 cp "$E2E_ROOT/tests/data/captures/presentmon-gold-v2_3_1.csv" "$captures/mixed.csv"
-# The same frames 5% longer (MsBetweenPresents is the 11th column).
-awk -F, -v OFS=, 'NR == 1 { print; next } { $11 = sprintf("%.3f", $11 * 1.05); print }' \
-    "$captures/before.csv" >"$captures/slower.csv"
+# The same frames longer by FACTOR (MsBetweenPresents is the 11th column).
+scaled_capture() {
+    awk -F, -v OFS=, -v factor="$1" 'NR == 1 { print; next } { $11 = sprintf("%.3f", $11 * factor); print }' \
+        "$captures/before.csv" >"$captures/$2"
+}
+scaled_capture 1.05 slower.csv
+# Three runs a side: Before and two more runs of it, and three runs about 5% slower.
+scaled_capture 1.003 before-2.csv
+scaled_capture 0.997 before-3.csv
+scaled_capture 1.053 slower-2.csv
+scaled_capture 1.047 slower-3.csv
 # Waits for the message box CAPTION, for TEXT drawn in it (Wine's DrawText
 # trace), then closes it with Enter.
 expect_box_saying() {
@@ -45,26 +55,72 @@ expect_box_saying() {
     wait_dialog_gone "$caption"
 }
 
+# Clicks an import button, goes to FOLDER in the open-file dialog and chooses
+# the NAMES in it together (the dialog's multiple selection: each name quoted).
+import_several_through_dialog() {
+    local button=$1 folder=$2 names="" name
+    shift 2
+    for name in "$@"; do
+        names+="\"$name\" "
+    done
+    click_at $button
+    dialog=$(wait_for_window_titled 30 Open ".*ffnen" Ouvrir)
+    title=$(xdotool getwindowname "$dialog")
+    xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+    LC_ALL=C.UTF-8 probe wait-edit-focus "$title" 20 || fail "the file name box of the \"$title\" dialog never had the focus"
+    xdotool type --delay 15 "$(windows_path "$folder")\\"
+    press_key Return # into the folder; the box is emptied
+    LC_ALL=C.UTF-8 probe wait-edit-focus "$title" 20 || fail "the file name box lost the focus"
+    xdotool type --delay 15 "$names"
+    press_key Return
+    wait_dialog_gone "$title"
+}
+
 # Waits until each row's Difference shows what framestats compare (the Windows
-# build, under Wine) gives for BEFORE and AFTER: the change with its verdict,
-# and the 95% interval under it.
+# build, under Wine) gives for --before BEFORE... --after AFTER...: the change
+# with its verdict, and the 95% interval under it. Keeps the run-to-run spread
+# of average FPS of each side in SPREADS.
 wait_for_verdict_of() {
-    local before=$1 after=$2 csv figure difference low high verdict suffix
-    csv=$(run_wine "$E2E_BIN/framestats.exe" compare --format csv "$(windows_path "$before")" \
-        "$(windows_path "$after")" | tr -d '\r')
+    verdict_of "$@"
+    for text in "${VERDICT_TEXTS[@]}"; do
+        wait_for_drawn "$trace" "$text" 1 20
+    done
+}
+
+# The texts of wait_for_verdict_of, in VERDICT_TEXTS and SPREADS.
+verdict_of() {
+    local csv figure difference low high verdict suffix spread_before spread_after argument
+    local -a arguments=()
+    for argument in "$@"; do
+        case $argument in
+        --before | --after) arguments+=("$argument") ;;
+        *) arguments+=("$(windows_path "$argument")") ;;
+        esac
+    done
+    csv=$(run_wine "$E2E_BIN/framestats.exe" compare --format csv "${arguments[@]}" | tr -d '\r')
     [ -n "$csv" ] || fail "framestats compare gave nothing"
     VERDICT_TEXTS=()
-    while IFS=, read -r figure _ _ difference low high verdict _; do
+    SPREADS=()
+    while IFS=, read -r figure _ _ difference low high verdict spread_before spread_after _; do
         [ "$figure" = figure ] && continue
+        [ "$figure" = average_fps ] && SPREADS=("$spread_before" "$spread_after")
         suffix=""
         [ "$figure" = p99_frame_ms ] && suffix=" ms"
         VERDICT_TEXTS+=("$(LC_ALL=C printf '%+.2f%s %s' "$difference" "$suffix" "$verdict")"
             "$(LC_ALL=C printf '95%%: %+.2f to %+.2f' "$low" "$high")")
     done <<<"$csv"
     [ ${#VERDICT_TEXTS[@]} = 6 ] || fail "framestats compare gave ${#VERDICT_TEXTS[@]} texts: $csv"
-    for text in "${VERDICT_TEXTS[@]}"; do
-        wait_for_drawn "$trace" "$text" 1 20
-    done
+}
+
+# Waits for SIDE's capture line of three runs: their spread SPREAD (framestats'),
+# their intervals and seconds together, counted here from the FILES.
+expect_runs_line() {
+    local side=$1 spread=$2 intervals seconds
+    shift 2
+    read -r intervals seconds < <(cd "$captures" && awk -F, 'FNR > 1 && NF { n++; sum += $11 }
+        END { printf "%d %.1f\n", n, sum / 1000 }' "$@")
+    wait_for_drawn "$trace" "$(LC_ALL=C printf '%s    /    3 runs, spread %.2f FPS    /    %d intervals    /    %s s    /    csgo.exe' \
+        "$side" "$spread" "$intervals" "$seconds")" 1 30
 }
 
 # The screen reader reads each text of VERDICT_TEXTS and TEXT from the window's tree.
@@ -116,7 +172,7 @@ compare_in_locale() {
         wait_for_drawn "$trace" "$cell" 1 20
     done
     echo "the verdict of each row is framestats compare's"
-    wait_for_verdict_of "$captures/before.csv" "$captures/after.csv"
+    wait_for_verdict_of --before "$captures/before.csv" --after "$captures/after.csv"
     wait_for_drawn "$trace" "Within noise: no difference shown. Repeat the same scene to confirm before deciding." 1
     shot=$(screenshot benchmark-$locale-compared)
     echo "screenshot: $shot"
@@ -125,7 +181,7 @@ compare_in_locale() {
     import_through_dialog "$IMPORT_AFTER" "$captures/slower.csv"
     slower_line="After    /    4265 intervals    /    38.0 s    /    csgo.exe"
     wait_for_drawn "$trace" "$slower_line" 1
-    wait_for_verdict_of "$captures/before.csv" "$captures/slower.csv"
+    wait_for_verdict_of --before "$captures/before.csv" --after "$captures/slower.csv"
     wait_for_drawn "$trace" "Worse after the change. To undo it, open Restore settings, or use Revert all." 1
     expect_verdict_read "Worse after the change. To undo it, open Restore settings, or use Revert all."
     shot=$(screenshot benchmark-$locale-worse)
@@ -162,6 +218,21 @@ compare_in_locale() {
     # The page still shows the accepted Before, as the screen reader reads it.
     probe accessible | grep -qF "Before    /    125 intervals    /    0.4 s    /    re2.exe" ||
         fail "the accepted Before is gone after the refusals"
+
+    echo "three Before and three After captures at once: the verdict is framestats compare's for three runs a side"
+    verdict_of --before "$captures/before.csv" "$captures/before-2.csv" "$captures/before-3.csv" \
+        --after "$captures/slower.csv" "$captures/slower-2.csv" "$captures/slower-3.csv"
+    import_several_through_dialog "$IMPORT_BEFORE" "$captures" before.csv before-2.csv before-3.csv
+    expect_runs_line Before "${SPREADS[0]}" before.csv before-2.csv before-3.csv
+    import_several_through_dialog "$IMPORT_AFTER" "$captures" slower.csv slower-2.csv slower-3.csv
+    expect_runs_line After "${SPREADS[1]}" slower.csv slower-2.csv slower-3.csv
+    for text in "${VERDICT_TEXTS[@]}"; do
+        wait_for_drawn "$trace" "$text" 1 30
+    done
+    wait_for_drawn "$trace" "Worse after the change. To undo it, open Restore settings, or use Revert all." 2
+    expect_verdict_read "Worse after the change. To undo it, open Restore settings, or use Revert all."
+    shot=$(screenshot benchmark-$locale-runs)
+    echo "screenshot: $shot"
 
     probe close
     wait_app_exit

@@ -24,6 +24,11 @@
 //   probe accessible-do NAME    carry out the default action of the child named NAME;
 //                               a refused one prints "refused 0xHRESULT"
 //   probe repaint               invalidate the whole main window, as uncovering it would
+//   probe watch-stalls STOP SECONDS
+//                               send the main window WM_NULL until the file STOP exists
+//                               (or SECONDS pass); print each answer over 50 ms,
+//                               "stall-ms MS ending at-tick S" (GetTickCount64 in s), then
+//                               "longest-stall-ms MS", the longest its loop took to answer
 //   probe volatile-recovery-key make HKCU\Software\Quillmarsh\Recovery afresh as a
 //                               volatile key (gone when the session ends)
 //   probe linked-recovery-key   make HKCU\Software\Quillmarsh\Recovery afresh as a
@@ -462,9 +467,53 @@ int PrintUserSid() {
     return 0;
 }
 
+// Sends the main window WM_NULL again and again until the file STOP exists
+// (or SECONDS pass) and prints the longest its message loop took to answer one,
+// in milliseconds: how long the window stood still meanwhile.
+int WatchStalls(const wchar_t* stopFile, int seconds) {
+    HWND window = FindWindowW(kClassName, nullptr);
+    if (!window) {
+        return 1;
+    }
+    LARGE_INTEGER frequency;
+    LARGE_INTEGER begin;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&begin);
+    double longest = 0.0;
+    for (;;) {
+        LARGE_INTEGER sent;
+        LARGE_INTEGER answered;
+        QueryPerformanceCounter(&sent);
+        DWORD_PTR result = 0;
+        if (!SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 30000, &result)) {
+            return 1;
+        }
+        QueryPerformanceCounter(&answered);
+        const double ms = 1000.0 * static_cast<double>(answered.QuadPart - sent.QuadPart) /
+                          static_cast<double>(frequency.QuadPart);
+        longest = ms > longest ? ms : longest;
+        const double elapsed =
+            static_cast<double>(answered.QuadPart - begin.QuadPart) / static_cast<double>(frequency.QuadPart);
+        if (ms > 50.0) {
+            // The tick count is the clock of Wine's +timestamp traces.
+            std::printf("stall-ms %.1f ending at-tick %.3f\n", ms,
+                        static_cast<double>(GetTickCount64()) / 1000.0);
+        }
+        if (GetFileAttributesW(stopFile) != INVALID_FILE_ATTRIBUTES || elapsed > seconds) {
+            break;
+        }
+        Sleep(1);
+    }
+    std::printf("longest-stall-ms %.1f\n", longest);
+    return 0;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
+    if (argc >= 4 && std::wcscmp(argv[1], L"watch-stalls") == 0) {
+        return WatchStalls(argv[2], _wtoi(argv[3]));
+    }
     if (argc >= 2 && std::wcscmp(argv[1], L"wait-window") == 0) {
         return WaitWindow(argc >= 3 ? _wtoi(argv[2]) : 20);
     }

@@ -20,6 +20,7 @@
 #include "os/keyboard.h"
 #include "support/canvas_recording.h"
 #include "support/capture_text.h"
+#include "support/frame_reading.h"
 #include "ui/dispatch.h"
 #include "ui/frame_layout.h"
 #include "ui/input.h"
@@ -162,7 +163,7 @@ const PageCase kPages[] = {
              sim::machine().fileSystem.files[path] =
                  sim::File{capture_text::WanderingCapture(3000, 8.0, 1, 0.4, slot == 0 ? 1.0 : 1.05)};
              sim::machine().fileSystem.openFileChoices.push_back(path);
-             ImportFrameCapture(slot);
+             ImportAndRead(slot);
          }
          while (ContinueImportedFramesVerdict()) {
          }

@@ -14,11 +14,15 @@
 namespace {
 
 int taskDoneCount = 0;
+int framesReadCount = 0;
 
+// Ends the loop once the two threads' messages have arrived.
 os::WindowEventResult CountTaskDone(os::WindowHandle, const os::WindowEvent& event) {
-    if (event.kind == os::WindowEventKind::TaskDone) {
-        ++taskDoneCount;
-        PostQuitMessage(0);
+    if (event.kind == os::WindowEventKind::TaskDone || event.kind == os::WindowEventKind::FramesRead) {
+        ++(event.kind == os::WindowEventKind::TaskDone ? taskDoneCount : framesReadCount);
+        if (taskDoneCount + framesReadCount == 2) {
+            PostQuitMessage(0);
+        }
         return os::WindowEventResult{true, 0};
     }
     if (event.kind == os::WindowEventKind::EraseBackground) {
@@ -56,18 +60,15 @@ TEST(Win32Window, FitsAndCreatesAClientAreaOfTheCanvasSize) {
     EXPECT_TRUE(IsWindowVisible(hwnd));
     EXPECT_FALSE(os::IsWindowMinimised(window));
 
-    // A worker thread's TaskDone arrives through the message loop.
+    // A worker's TaskDone and the frame reading's FramesRead arrive through the
+    // message loop; two threads started back to back each run their own body.
     static os::WindowHandle target;
     target = window;
-    ASSERT_TRUE(os::StartWorkerThread(
-        [](int task) {
-            if (task == 3) {
-                os::PostTaskDone(target);
-            }
-        },
-        3));
+    ASSERT_TRUE(os::StartWorkerThread([](int /*task*/) { os::PostTaskDone(target); }, 3));
+    ASSERT_TRUE(os::StartWorkerThread([](int /*task*/) { os::PostFramesRead(target); }, 4));
     os::RunMessageLoop();
     EXPECT_EQ(taskDoneCount, 1);
+    EXPECT_EQ(framesReadCount, 1);
     DestroyWindow(hwnd);
 }
 

@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "os/accessibility.h"
@@ -189,6 +191,15 @@ struct OpenFileDialogRecord {
     std::wstring initialPath;
 };
 
+// What the user chooses in one open-file dialog: one full path, or several
+// files of one folder (with OFN_ALLOWMULTISELECT), each a full path here.
+struct OpenFileChoice {
+    OpenFileChoice(const wchar_t* path) : paths{path} {}
+    OpenFileChoice(std::wstring path) : paths{std::move(path)} {}
+    OpenFileChoice(std::initializer_list<std::wstring> several) : paths(several) {}
+    std::vector<std::wstring> paths;
+};
+
 struct File {
     std::string bytes;
     size_t readErrorAt = SIZE_MAX; // a read that reaches this offset fails there
@@ -326,9 +337,9 @@ struct UsageCounters {
 // The open-file dialog and files (os/file_dialog.h, os/file.h).
 struct FilePorts {
     std::vector<OpenFileDialogRecord> openFileDialogs;
-    // The paths the user chooses, one per dialog; with none left the dialog is
-    // cancelled.
-    std::deque<std::wstring> openFileChoices;
+    // What the user chooses, one choice per dialog; with none left the dialog
+    // is cancelled.
+    std::deque<OpenFileChoice> openFileChoices;
     // Runs once while the next open-file dialog is open, before it is answered.
     std::function<void()> whileNextOpenFileDialogOpen;
     std::map<std::wstring, File> files;    // by path, exactly as the dialog returns it

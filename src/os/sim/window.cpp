@@ -74,6 +74,11 @@ bool PostTaskDone(WindowHandle) {
     return true;
 }
 
+bool PostFramesRead(WindowHandle) {
+    sim::machine().messages.postedMessages.push_back(WindowEventKind::FramesRead);
+    return true;
+}
+
 void InvalidateWindow(WindowHandle) {
     sim::WindowRecord& window = sim::machine().window;
     ++window.invalidations;

@@ -12,6 +12,8 @@ namespace os {
 static_assert(kOpenNoChangeDir == OFN_NOCHANGEDIR, "OFN_NOCHANGEDIR");
 static_assert(kOpenPathMustExist == OFN_PATHMUSTEXIST, "OFN_PATHMUSTEXIST");
 static_assert(kOpenFileMustExist == OFN_FILEMUSTEXIST, "OFN_FILEMUSTEXIST");
+static_assert(kOpenAllowMultiSelect == OFN_ALLOWMULTISELECT, "OFN_ALLOWMULTISELECT");
+static_assert(kOpenExplorer == OFN_EXPLORER, "OFN_EXPLORER");
 
 bool ShowOpenFileDialog(WindowHandle owner, const wchar_t* filter, wchar_t* path, uint32_t pathUnits,
                         uint32_t flags) {

@@ -2,15 +2,20 @@
 
 #include <windows.h>
 
-#include <cstdint>
+#include <cstdlib>
 
 namespace os {
 
 namespace {
 
-// Written on the interface thread before CreateThread, which orders it before the
-// new thread's first read. Every worker runs the same body.
-WorkerBody workerBody = nullptr;
+// What one thread runs, handed to it through CreateThread (which orders these
+// writes before the new thread's first read) and freed by the thread. The
+// worker and the frame reading may start threads close together, so each
+// carries its own body.
+struct ThreadStart {
+    WorkerBody body;
+    int task;
+};
 
 // Reserved, not committed: the tasks keep their large buffers in process-wide
 // state, so a worker touches a few pages of it and the pages Windows (or Wine,
@@ -18,18 +23,25 @@ WorkerBody workerBody = nullptr;
 constexpr SIZE_T kWorkerStackBytes = 256 * 1024;
 
 DWORD WINAPI WorkerThreadStart(LPVOID parameter) {
-    workerBody(static_cast<int>(reinterpret_cast<intptr_t>(parameter)));
+    const ThreadStart start = *static_cast<ThreadStart*>(parameter);
+    std::free(parameter);
+    start.body(start.task);
     return 0;
 }
 
 } // namespace
 
 bool StartWorkerThread(WorkerBody body, int task) {
-    workerBody = body;
-    HANDLE thread = CreateThread(nullptr, kWorkerStackBytes, WorkerThreadStart,
-                                 reinterpret_cast<LPVOID>(static_cast<intptr_t>(task)),
+    ThreadStart* start = static_cast<ThreadStart*>(std::malloc(sizeof(ThreadStart)));
+    if (start == nullptr) {
+        return false;
+    }
+    start->body = body;
+    start->task = task;
+    HANDLE thread = CreateThread(nullptr, kWorkerStackBytes, WorkerThreadStart, start,
                                  STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
     if (!thread) {
+        std::free(start);
         return false;
     }
     CloseHandle(thread); // never joined or waited for

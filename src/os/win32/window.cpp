@@ -13,6 +13,7 @@
 namespace os {
 
 static_assert(kTaskDoneMessage == WM_APP + 1, "WM_APP + 1");
+static_assert(kFramesReadMessage == WM_APP + 3, "WM_APP + 3");
 
 namespace {
 
@@ -55,6 +56,9 @@ bool ToEventKind(UINT message, WindowEventKind* kind) {
         return true;
     case kAccessibleActionMessage:
         *kind = WindowEventKind::AccessibleAction;
+        return true;
+    case kFramesReadMessage:
+        *kind = WindowEventKind::FramesRead;
         return true;
     default:
         return false;
@@ -149,6 +153,10 @@ void PostQuit(int exitCode) {
 
 bool PostTaskDone(WindowHandle window) {
     return PostMessageW(win32::Native(window), kTaskDoneMessage, 0, 0) != 0;
+}
+
+bool PostFramesRead(WindowHandle window) {
+    return PostMessageW(win32::Native(window), kFramesReadMessage, 0, 0) != 0;
 }
 
 void InvalidateWindow(WindowHandle window) {
