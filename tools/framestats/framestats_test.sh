@@ -139,7 +139,7 @@ reference "$work/three-apps.csv" "game.exe" "" ""
 reference "$work/three-apps.csv" "OVERLAY1.EXE" "" ""
 reference "$work/three-apps.csv" "" "4122" ""
 reference "$work/three-apps.csv" "" "" ""
-# Long enough (18 MB) to be read in two ranges at once, each at least 8 MiB.
+# Long enough (18 MB) to be read in ranges of at least 4 MiB on several threads.
 "$python" "$here/make_test_capture.py" capture "$work/long.csv" 17 600000
 reference "$work/long.csv" "" "" ""
 "$python" "$here/make_test_capture.py" capture "$work/generated.csv" 15 3000 --frame-gen 2

@@ -1,6 +1,7 @@
 #include "ranged_capture.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -8,6 +9,10 @@
 #include <thread>
 #include <utility>
 #include <vector>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace {
 
@@ -17,6 +22,8 @@ using Metadata = std::vector<std::pair<std::string, std::string>>;
 // and no join meets the readings' row and interval limits.
 constexpr uint64_t kLargestRangedFile = uint64_t{INT32_MAX} * 2 - 2;
 constexpr size_t kSeekChunk = 65536;
+// More ranges than threads, so a thread the machine runs less reads fewer.
+constexpr uint64_t kRangesPerThread = 4;
 
 size_t ReadRange(void* context, char* buffer, size_t capacity, bool* failed) {
     return static_cast<CaptureBytes::Range*>(context)->Read(buffer, capacity, failed);
@@ -142,8 +149,9 @@ std::vector<uint64_t> CutIntoRanges(CaptureBytes& bytes, const DataStart& start,
     std::vector<uint64_t> starts{0};
     const uint64_t size = bytes.Size();
     const uint64_t rows = size - start.afterFirstRow;
-    const uint64_t count = std::min<uint64_t>(static_cast<uint64_t>(std::max(split.threads, 1)),
-                                              rows / std::max<uint64_t>(split.rangeBytes, 1));
+    const uint64_t count =
+        std::min<uint64_t>(static_cast<uint64_t>(std::max(split.threads, 1)) * kRangesPerThread,
+                           rows / std::max<uint64_t>(split.rangeBytes, 1));
     for (uint64_t i = 1; i < count; ++i) {
         const uint64_t nominal = start.afterFirstRow + rows / count * i;
         const uint64_t cut = NextLineStart(bytes, nominal - 1);
@@ -187,18 +195,28 @@ void ReadOneRange(RangeReading* range) {
     range->result = ReadPlayerCapture(source, nullptr, &range->reading, &range->intervals);
 }
 
-void ReadRangesAtOnce(std::vector<RangeReading>& ranges) {
-    std::vector<std::thread> threads;
-    for (size_t i = 1; i < ranges.size(); ++i) {
+// Runs work(i) for every i below count on up to threads threads, the calling
+// one among them, each taking the next i when done with its last: on a busy
+// machine a thread that runs less takes fewer.
+template <class Work> void SpreadOverThreads(int threads, size_t count, const Work& work) {
+    std::atomic<size_t> next{0};
+    const auto take = [&next, count, &work] {
+        for (size_t i = next++; i < count; i = next++) {
+            work(i);
+        }
+    };
+    std::vector<std::thread> helpers;
+    const size_t wanted = std::min(static_cast<size_t>(std::max(threads, 1)), count);
+    for (size_t i = 1; i < wanted; ++i) {
         try {
-            threads.emplace_back(ReadOneRange, &ranges[i]);
+            helpers.emplace_back(take);
         } catch (const std::system_error&) {
-            ReadOneRange(&ranges[i]); // no thread to be had: read it here
+            break; // no more threads to be had: fewer do the work
         }
     }
-    ReadOneRange(&ranges[0]);
-    for (std::thread& thread : threads) {
-        thread.join();
+    take();
+    for (std::thread& helper : helpers) {
+        helper.join();
     }
 }
 
@@ -229,14 +247,33 @@ bool Joinable(const std::vector<RangeReading>& ranges, int32_t firstRow) {
     return total + firstRow <= INT32_MAX;
 }
 
-// The first range's array grown to hold every interval, the later ranges'
-// own intervals (after the first row's) copied in, in file order, each range's
-// array freed once copied. False when memory cannot hold the whole.
-bool JoinIntervals(std::vector<RangeReading>& ranges, int32_t firstRow, FrameIntervals* joined) {
-    int64_t total = ranges[0].intervals.count;
-    for (size_t i = 1; i < ranges.size(); ++i) {
-        total += ranges[i].intervals.count - firstRow;
+// Makes the pages of [begin, end) at once rather than one fault at a time
+// (Linux; elsewhere the copy makes them).
+void MakePages(double* begin, double* end) {
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+    const uintptr_t page = 4096;
+    const uintptr_t from = (reinterpret_cast<uintptr_t>(begin) + page - 1) & ~(page - 1);
+    const uintptr_t to = reinterpret_cast<uintptr_t>(end) & ~(page - 1);
+    if (to > from) {
+        static_cast<void>(madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE));
     }
+#else
+    static_cast<void>(begin);
+    static_cast<void>(end);
+#endif
+}
+
+// The first range's array grown to hold every interval, the later ranges'
+// own intervals (after the first row's) copied in, in file order, by the
+// threads, each range's array freed once copied. False when memory cannot
+// hold the whole.
+bool JoinIntervals(std::vector<RangeReading>& ranges, int32_t firstRow, int threads, FrameIntervals* joined) {
+    std::vector<int64_t> at(ranges.size() + 1, 0);
+    at[1] = ranges[0].intervals.count;
+    for (size_t i = 1; i < ranges.size(); ++i) {
+        at[i + 1] = at[i] + ranges[i].intervals.count - firstRow;
+    }
+    const int64_t total = at.back();
     FrameIntervals& first = ranges[0].intervals;
     void* grown = std::realloc(first.storage.get(), sizeof(double) * static_cast<size_t>(total));
     if (grown == nullptr) {
@@ -245,14 +282,13 @@ bool JoinIntervals(std::vector<RangeReading>& ranges, int32_t firstRow, FrameInt
     static_cast<void>(first.storage.release());
     joined->storage.reset(static_cast<double*>(grown));
     double* values = joined->storage.get();
-    int64_t at = first.count;
-    for (size_t i = 1; i < ranges.size(); ++i) {
-        FrameIntervals& range = ranges[i].intervals;
-        const size_t own = static_cast<size_t>(range.count - firstRow);
-        std::memcpy(values + at, range.values + firstRow, sizeof(double) * own);
-        at += static_cast<int64_t>(own);
+    SpreadOverThreads(threads, ranges.size() - 1, [&ranges, &at, values, firstRow](size_t i) {
+        FrameIntervals& range = ranges[i + 1].intervals;
+        double* to = values + at[i + 1];
+        MakePages(to, values + at[i + 2]);
+        std::memcpy(to, range.values + firstRow, sizeof(double) * static_cast<size_t>(at[i + 2] - at[i + 1]));
         range.storage.reset();
-    }
+    });
     // Summed in file order, as the one-thread reading sums, so the figures
     // come out to the last bit: the first range's sum is that of its part.
     double sum = first.sum;
@@ -317,7 +353,7 @@ class MemoryRange : public CaptureBytes::Range {
 
 RangeSplit DefaultRangeSplit() {
     const unsigned processors = std::thread::hardware_concurrency();
-    return RangeSplit{static_cast<int>(std::clamp(processors, 1u, 4u)), uint64_t{8} << 20};
+    return RangeSplit{static_cast<int>(std::clamp(processors, 1u, 4u)), uint64_t{4} << 20};
 }
 
 FrameImportResult ReadPlayerCaptureInRanges(CaptureBytes& bytes, const FrameRowFilter* filter,
@@ -347,9 +383,9 @@ FrameImportResult ReadPlayerCaptureInRanges(CaptureBytes& bytes, const FrameRowF
         ranges[i].length = end - starts[i];
         ranges[i].reading = *reading;
     }
-    ReadRangesAtOnce(ranges);
+    SpreadOverThreads(split.threads, ranges.size(), [&ranges](size_t i) { ReadOneRange(&ranges[i]); });
     went.ranges = static_cast<int>(ranges.size());
-    if (!Joinable(ranges, firstRow) || !JoinIntervals(ranges, firstRow, intervals)) {
+    if (!Joinable(ranges, firstRow) || !JoinIntervals(ranges, firstRow, split.threads, intervals)) {
         ranges.clear(); // their memory back before the whole is read again
         return ReadInOneThread(bytes, filter, reading, intervals);
     }

@@ -1,6 +1,6 @@
 // framestats' reading of a capture split across threads: the data rows are
-// cut into ranges at line feeds and each range is read by ReadPlayerCapture
-// in a thread of its own, as the header and the first data row followed by
+// cut into ranges at line feeds, a few for each thread, and each range is
+// read by ReadPlayerCapture, as the header and the first data row followed by
 // the range's rows, so every range starts from the state the one-thread
 // reading has after its first row. The ranges' readings are joined into
 // exactly what the one-thread reading gives; anything the join cannot show to
@@ -31,12 +31,12 @@ class CaptureBytes {
 };
 
 struct RangeSplit {
-    int threads;         // the most ranges
+    int threads;         // the most threads; there are up to four ranges for each
     uint64_t rangeBytes; // the fewest data bytes a range has
 };
 
 // The split framestats uses: up to four threads (fewer where the processor
-// has fewer), ranges of at least 8 MiB, so a small capture stays in one.
+// has fewer), ranges of at least 4 MiB, so a capture under 8 MiB stays in one.
 RangeSplit DefaultRangeSplit();
 
 // How a reading went: the ranges read at once (1: in one thread), and whether
