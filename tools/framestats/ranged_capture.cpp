@@ -24,6 +24,9 @@ constexpr uint64_t kLargestRangedFile = uint64_t{INT32_MAX} * 2 - 2;
 constexpr size_t kSeekChunk = 65536;
 // More ranges than threads, so a thread the machine runs less reads fewer.
 constexpr uint64_t kRangesPerThread = 4;
+// Ranges no larger, so the arrays of the ranges being copied in the join, all
+// the memory it needs beyond the whole, stay a few MB however long the capture.
+constexpr uint64_t kLargestRangeBytes = uint64_t{16} << 20;
 
 size_t ReadRange(void* context, char* buffer, size_t capacity, bool* failed) {
     return static_cast<CaptureBytes::Range*>(context)->Read(buffer, capacity, failed);
@@ -149,9 +152,10 @@ std::vector<uint64_t> CutIntoRanges(CaptureBytes& bytes, const DataStart& start,
     std::vector<uint64_t> starts{0};
     const uint64_t size = bytes.Size();
     const uint64_t rows = size - start.afterFirstRow;
-    const uint64_t count =
-        std::min<uint64_t>(static_cast<uint64_t>(std::max(split.threads, 1)) * kRangesPerThread,
-                           rows / std::max<uint64_t>(split.rangeBytes, 1));
+    const uint64_t count = std::min<uint64_t>(
+        std::max<uint64_t>(static_cast<uint64_t>(std::max(split.threads, 1)) * kRangesPerThread,
+                           (rows + kLargestRangeBytes - 1) / kLargestRangeBytes),
+        rows / std::max<uint64_t>(split.rangeBytes, 1));
     for (uint64_t i = 1; i < count; ++i) {
         const uint64_t nominal = start.afterFirstRow + rows / count * i;
         const uint64_t cut = NextLineStart(bytes, nominal - 1);
