@@ -5,7 +5,7 @@
 // application read are selected. framestats' reading of players' captures
 // gives the same outcome at once and a few bytes at a time, and what the
 // program accepts it accepts with the same intervals, unless the first line is
-// a metadata line to it.
+// a metadata line to it; split across threads at line feeds it gives the same.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -15,6 +15,7 @@
 #include "bench/csv_scan.h"
 #include "bench/frame_csv.h"
 #include "bench/player_capture.h"
+#include "ranged_capture.h"
 
 namespace {
 
@@ -48,11 +49,8 @@ struct PlayerOutcome {
     double sum;
 };
 
-PlayerOutcome ReadAsPlayer(ByteSource source, bool displayed) {
-    PlayerOutcome outcome{FrameImportResult::Accepted, 0, 0.0, 0, 0.0};
-    PlayerCaptureReading reading{displayed, CountMetadata, &outcome.metadata, nullptr, nullptr, 0.0};
-    FrameIntervals intervals;
-    outcome.result = ReadPlayerCapture(source, nullptr, &reading, &intervals);
+void TakeOutcome(const PlayerCaptureReading& reading, const FrameIntervals& intervals,
+                 PlayerOutcome& outcome) {
     if (outcome.result == FrameImportResult::Accepted) {
         outcome.multiplier = reading.frameGenMultiplier;
         outcome.count = intervals.count;
@@ -61,6 +59,25 @@ PlayerOutcome ReadAsPlayer(ByteSource source, bool displayed) {
             __builtin_trap();
         }
     }
+}
+
+PlayerOutcome ReadAsPlayer(ByteSource source, bool displayed) {
+    PlayerOutcome outcome{FrameImportResult::Accepted, 0, 0.0, 0, 0.0};
+    PlayerCaptureReading reading{displayed, CountMetadata, &outcome.metadata, nullptr, nullptr, 0.0};
+    FrameIntervals intervals;
+    outcome.result = ReadPlayerCapture(source, nullptr, &reading, &intervals);
+    TakeOutcome(reading, intervals, outcome);
+    return outcome;
+}
+
+// The same reading split across threads, in ranges of a few bytes.
+PlayerOutcome ReadInRanges(const char* bytes, size_t size, RangeSplit split) {
+    PlayerOutcome outcome{FrameImportResult::Accepted, 0, 0.0, 0, 0.0};
+    PlayerCaptureReading reading{false, CountMetadata, &outcome.metadata, nullptr, nullptr, 0.0};
+    FrameIntervals intervals;
+    MemoryCaptureBytes memory(bytes, size);
+    outcome.result = ReadPlayerCaptureInRanges(memory, nullptr, &reading, &intervals, split);
+    TakeOutcome(reading, intervals, outcome);
     return outcome;
 }
 
@@ -115,6 +132,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const PlayerOutcome player = ReadAsPlayer(MemoryByteSource(&playerBytes), false);
     Trickle slowly{bytes, size, 0, step};
     if (!Same(player, ReadAsPlayer(ByteSource{ReadTrickle, &slowly}, false))) {
+        __builtin_trap();
+    }
+    const RangeSplit split{2 + (size > 1 ? data[size - 2] % 5 : 0), 1 + step};
+    if (!Same(player, ReadInRanges(bytes, size, split))) {
         __builtin_trap();
     }
     if (result == FrameImportResult::Accepted && !StartsWithMetadata(bytes, size)) {

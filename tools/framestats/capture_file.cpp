@@ -1,7 +1,10 @@
 #include "capture_file.h"
 
+#include "ranged_capture.h"
 #include "safe_text.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
@@ -39,6 +42,10 @@ bool StandardErrorIsTerminal() {
 }
 
 long long FileSize(std::FILE* file) {
+    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+    if (GetFileType(handle) != FILE_TYPE_DISK) {
+        return -1; // a pipe or a console: no size, and no offsets to read from
+    }
     return _filelengthi64(_fileno(file));
 }
 #else
@@ -65,36 +72,33 @@ long long FileSize(std::FILE* file) {
 #endif
 
 struct ProgressSource {
-    std::FILE* file;
     const std::string* path;
     bool enabled;
     long long size; // -1: not known (a pipe)
-    long long done;
+    std::atomic<long long> done;
     Clock::time_point start;
     Clock::time_point shown;
     bool anyShown;
 };
 
 void ShowProgress(const ProgressSource& progress) {
+    const long long done = progress.done.load();
     if (progress.size > 0) {
+        // The ranges of a reading split across threads look at a few bytes twice.
         std::fprintf(stderr, "\rframestats: %s: %.0f of %.0f MB", ShownText(*progress.path).c_str(),
-                     static_cast<double>(progress.done) / kMegabyte,
+                     static_cast<double>(std::min(done, progress.size)) / kMegabyte,
                      static_cast<double>(progress.size) / kMegabyte);
     } else {
         std::fprintf(stderr, "\rframestats: %s: %.0f MB", ShownText(*progress.path).c_str(),
-                     static_cast<double>(progress.done) / kMegabyte);
+                     static_cast<double>(done) / kMegabyte);
     }
     std::fflush(stderr);
 }
 
-size_t ReadWithProgress(void* context, char* buffer, size_t capacity, bool* failed) {
-    ProgressSource& progress = *static_cast<ProgressSource*>(context);
-    const size_t got = std::fread(buffer, 1, capacity, progress.file);
-    if (std::ferror(progress.file)) {
-        *failed = true;
-    }
+// Counts got bytes read; shows shows the line, from one thread only.
+void NoteRead(ProgressSource& progress, size_t got, bool shows) {
     progress.done += static_cast<long long>(got);
-    if (progress.enabled) {
+    if (shows && progress.enabled) {
         const Clock::time_point now = Clock::now();
         if (now - progress.start >= kQuietRead &&
             (!progress.anyShown || now - progress.shown >= kProgressStep)) {
@@ -103,8 +107,82 @@ size_t ReadWithProgress(void* context, char* buffer, size_t capacity, bool* fail
             progress.anyShown = true;
         }
     }
+}
+
+struct StreamSource {
+    std::FILE* file;
+    ProgressSource* progress;
+};
+
+size_t ReadWithProgress(void* context, char* buffer, size_t capacity, bool* failed) {
+    StreamSource& source = *static_cast<StreamSource*>(context);
+    const size_t got = std::fread(buffer, 1, capacity, source.file);
+    if (std::ferror(source.file)) {
+        *failed = true;
+    }
+    NoteRead(*source.progress, got, true);
     return got;
 }
+
+bool SeekTo(std::FILE* file, uint64_t offset) {
+#ifdef _WIN32
+    return _fseeki64(file, static_cast<long long>(offset), SEEK_SET) == 0;
+#else
+    return fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0;
+#endif
+}
+
+// A file's bytes for a reading split across threads: each range opens the
+// file again, so every thread has its own position. Only the range from the
+// file's start shows the progress line.
+class CaptureFileBytes : public CaptureBytes {
+  public:
+    CaptureFileBytes(const std::string& path, uint64_t size, ProgressSource* progress)
+        : path_(path), size_(size), progress_(progress) {}
+    uint64_t Size() const override { return size_; }
+
+    std::unique_ptr<Range> Open(uint64_t offset, uint64_t length) override {
+        std::FILE* file = OpenFile(path_);
+        if (file == nullptr || !SeekTo(file, offset)) {
+            if (file != nullptr) {
+                std::fclose(file);
+            }
+            return nullptr;
+        }
+        return std::make_unique<FileRange>(file, length, progress_, offset == 0);
+    }
+
+  private:
+    class FileRange : public Range {
+      public:
+        FileRange(std::FILE* file, uint64_t length, ProgressSource* progress, bool shows)
+            : file_(file), left_(length), progress_(progress), shows_(shows) {}
+        ~FileRange() override { std::fclose(file_); }
+        FileRange(const FileRange&) = delete;
+        FileRange& operator=(const FileRange&) = delete;
+
+        size_t Read(char* buffer, size_t capacity, bool* failed) override {
+            const size_t take = static_cast<size_t>(std::min<uint64_t>(capacity, left_));
+            const size_t got = take > 0 ? std::fread(buffer, 1, take, file_) : 0;
+            if (std::ferror(file_)) {
+                *failed = true;
+            }
+            left_ -= got;
+            NoteRead(*progress_, got, shows_);
+            return got;
+        }
+
+      private:
+        std::FILE* file_;
+        uint64_t left_;
+        ProgressSource* progress_;
+        bool shows_;
+    };
+
+    std::string path_;
+    uint64_t size_;
+    ProgressSource* progress_;
+};
 
 bool SameIgnoringCase(const std::string& left, const char* right) {
     size_t at = 0;
@@ -163,10 +241,17 @@ Outcome ReadCaptureFile(const std::string& path, const FrameRowFilter* filter, b
         return Outcome::CannotOpen;
     }
     const bool enabled = StandardErrorIsTerminal();
-    ProgressSource progress{file, &path, enabled, enabled ? FileSize(file) : -1, 0, Clock::now(), {}, false};
+    const long long size = FileSize(file);
+    ProgressSource progress{&path, enabled, size, {0}, Clock::now(), {}, false};
     PlayerCaptureReading reading{measureDisplayed, KeepMetadata, details, nullptr, nullptr, 0.0};
-    const FrameImportResult result =
-        ReadPlayerCapture(ByteSource{ReadWithProgress, &progress}, filter, &reading, intervals);
+    FrameImportResult result;
+    if (size >= 0) {
+        CaptureFileBytes bytes(path, static_cast<uint64_t>(size), &progress);
+        result = ReadPlayerCaptureInRanges(bytes, filter, &reading, intervals, DefaultRangeSplit());
+    } else {
+        StreamSource source{file, &progress};
+        result = ReadPlayerCapture(ByteSource{ReadWithProgress, &source}, filter, &reading, intervals);
+    }
     std::fclose(file);
     if (result == FrameImportResult::Accepted) {
         details->measuredColumn = reading.valueColumn;

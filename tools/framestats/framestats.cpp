@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #ifdef _WIN32
 #include <windows.h>
 #endif
@@ -500,6 +504,13 @@ int wmain(int argc, wchar_t** argv) {
 }
 #else
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+    // Every large block mapped on its own, also after one is freed (glibc
+    // would raise the bound to the freed block's size): the interval arrays of
+    // a reading's ranges then grow by remapping and give their memory back
+    // when the join has copied them.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     return Run(std::vector<std::string>(argv + 1, argv + argc));
 }
 #endif

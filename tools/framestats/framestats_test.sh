@@ -139,6 +139,9 @@ reference "$work/three-apps.csv" "game.exe" "" ""
 reference "$work/three-apps.csv" "OVERLAY1.EXE" "" ""
 reference "$work/three-apps.csv" "" "4122" ""
 reference "$work/three-apps.csv" "" "" ""
+# Long enough (18 MB) to be read in ranges of at least 4 MiB on several threads.
+"$python" "$here/make_test_capture.py" capture "$work/long.csv" 17 600000
+reference "$work/long.csv" "" "" ""
 "$python" "$here/make_test_capture.py" capture "$work/generated.csv" 15 3000 --frame-gen 2
 "$python" "$here/make_test_capture.py" capture "$work/not-generated.csv" 16 3000 --frame-gen 1
 reference "$work/generated.csv" "" "" ""
@@ -155,6 +158,11 @@ run --pid 1 --app dwm.exe "$gold"
 grep -qxF "No row has Application dwm.exe and ProcessID 1." <<<"$err" || fail "an unknown process id: '$err'"
 run "$gold"
 [ "$status" = 2 ] || fail "a capture of three applications exited with $status, expected 2"
+# A second application in the last row alone, in the last range of a reading split across threads.
+{ cat "$work/long.csv"; tail -n 1 "$work/long.csv" | sed 's/^game\.exe,/overlay.exe,/'; } >"$work/long-mixed.csv"
+run "$(native_path "$work/long-mixed.csv")"
+[ "$status" = 2 ] || fail "a long capture with a second application in its last row exited with $status, expected 2"
+grep -qxF "  overlay.exe: 1 frame, --app overlay.exe" <<<"$err" || fail "a long mixed capture: '$err'"
 run --app PresentBench.exe "$gold"
 [ "$status" = 0 ] || fail "one application with two swap chains exited with $status, expected 0: '$err'"
 
