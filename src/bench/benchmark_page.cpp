@@ -4,6 +4,7 @@
 #include <cwchar>
 
 #include "bench/benchmark_layout.h"
+#include "bench/frame_chart.h"
 #include "bench/frame_import.h"
 #include "bench/imported_frames.h"
 #include "bench/live_usage.h"
@@ -16,7 +17,8 @@
 
 namespace {
 
-constexpr int kBenchmarkSubPages = 2;
+constexpr int kBenchmarkSubPages = 3;
+constexpr int kChartSubPage = 2;
 constexpr int kSamplesPerCapture = 30;
 constexpr wchar_t kDash[] = L"\u2014";
 constexpr wchar_t kPartialCapture[] = L"Partial capture    /    Missing readings may affect comparisons";
@@ -222,6 +224,12 @@ void PaintJudgedRow(int y, const wchar_t* label, const FigureComparison& figure,
     AddAccessibleText(os::CanvasBox{32, y, 856, 49}, label, 0, values);
 }
 
+void DrawFrameImportButtons() {
+    DrawButton(32, 608, 198, 46, L"Import Before", cmd::ImportBefore, false);
+    DrawButton(245, 608, 198, 46, L"Import After",
+               Holds(appState.frameCaptures[0]) ? cmd::ImportAfter : cmd::None, true);
+}
+
 void PaintFrameComparison() {
     const FrameCapture& before = appState.frameCaptures[0];
     const FrameCapture& after = appState.frameCaptures[1];
@@ -243,8 +251,7 @@ void PaintFrameComparison() {
     DrawReadLabel(os::CanvasBox{36, 500, 840, 32}, kFontBody, palette::SecondaryText,
                   L"1% low uses the mean duration of the slowest 1% of frames. New Before files clear After.",
                   kTextSingleLine);
-    DrawButton(32, 608, 198, 46, L"Import Before", cmd::ImportBefore, false);
-    DrawButton(245, 608, 198, 46, L"Import After", Holds(before) ? cmd::ImportAfter : cmd::None, true);
+    DrawFrameImportButtons();
 }
 
 void FormatCell(wchar_t (&text)[kComparisonCellUnits], double value, const wchar_t* suffix) {
@@ -321,13 +328,18 @@ void PaintComparisonRow(int y, const wchar_t* label, double before, double after
 void PaintBenchmarkPage() {
     appState.pageCount = kBenchmarkSubPages;
     DrawButton(32, 552, 170, 34, L"Revert all", CaptureRuns() ? cmd::None : cmd::RevertAll, false);
-    DrawLabel(312, 196, 180, 35, kFontSmall, palette::SecondaryText, L"Before", kTextCentred);
-    DrawLabel(500, 196, 180, 35, kFontSmall, palette::SecondaryText, L"After", kTextCentred);
-    DrawLabel(688, 196, 180, 35, kFontSmall, palette::SecondaryText, L"Difference", kTextCentred);
-    if (appState.pageIndex == 0) {
-        PaintUsageComparison();
+    if (appState.pageIndex == kChartSubPage) {
+        PaintFrameChart();
+        DrawFrameImportButtons();
     } else {
-        PaintFrameComparison();
+        DrawLabel(312, 196, 180, 35, kFontSmall, palette::SecondaryText, L"Before", kTextCentred);
+        DrawLabel(500, 196, 180, 35, kFontSmall, palette::SecondaryText, L"After", kTextCentred);
+        DrawLabel(688, 196, 180, 35, kFontSmall, palette::SecondaryText, L"Difference", kTextCentred);
+        if (appState.pageIndex == 0) {
+            PaintUsageComparison();
+        } else {
+            PaintFrameComparison();
+        }
     }
     DrawReadLabel(os::CanvasBox{478, 608, 404, 46}, kFontSmall, palette::SecondaryText,
                   L"Results stay in memory until you close Quillmarsh.", kTextSingleLine);

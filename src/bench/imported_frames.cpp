@@ -18,6 +18,8 @@ struct KeptFrames {
 };
 
 KeptFrames kept[2];
+uint64_t keepings = 0; // numbers each keeping and forgetting
+uint64_t keptNumbers[2] = {};
 CaptureComparison verdict;
 bool judged = false;
 bool pending = false;
@@ -62,13 +64,22 @@ void KeepImportedFrames(int slot, FramesInOrder frames, const FrameCapture& capt
     kept[slot].values = std::move(frames.values);
     kept[slot].count = frames.count;
     kept[slot].capture = capture;
+    keptNumbers[slot] = ++keepings;
     judged = false;
+}
+
+const double* ImportedFramesOf(int slot, int32_t* count, uint64_t* keptNumber) {
+    const bool held = KeptForSlot(slot);
+    *count = held ? kept[slot].count : 0;
+    *keptNumber = held ? keptNumbers[slot] : 0;
+    return held ? kept[slot].values.get() : nullptr;
 }
 
 void ForgetImportedFrames(int slot) {
     StopJudging();
     kept[slot].values.reset();
     kept[slot].count = 0;
+    keptNumbers[slot] = ++keepings;
     judged = false;
 }
 

@@ -23,6 +23,11 @@ FrameImportResult MeasureKeepingOrder(FrameIntervals* intervals, FrameCapture* c
 // Keeps the frames of the capture just stored in slot and forgets the verdict.
 void KeepImportedFrames(int slot, FramesInOrder frames, const FrameCapture& capture);
 
+// The frames kept for the capture slot holds, in file order, with their count
+// and the number of their keeping (each keeping or forgetting gives a new
+// one); null and 0 when none are kept for it.
+const double* ImportedFramesOf(int slot, int32_t* count, uint64_t* keptNumber);
+
 // Forgets a slot's frames and the verdict.
 void ForgetImportedFrames(int slot);
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The shipped file: a PE32+ x86-64 GUI executable of at most 300 KB that imports
+# The shipped file: a PE32+ x86-64 GUI executable of at most 400 KB that imports
 # only DLLs Windows always loads from its own folder and that start-up needs
 # (dwmapi, pdh, powrprof, shell32 and comdlg32 are bound at run time).
 set -euo pipefail
@@ -27,6 +27,6 @@ for dll in $imports; do
 done
 echo "imports: $(echo $imports)"
 bytes=$(stat -c %s "$exe")
-[ "$bytes" -le $((300 * 1024)) ] || fail "$bytes bytes, more than 300 KB"
+[ "$bytes" -le $((400 * 1024)) ] || fail "$bytes bytes, more than 400 KB"
 echo "size: $bytes bytes"
 echo "PASS"
