@@ -5,6 +5,7 @@
 
 #include "bench/benchmark_layout.h"
 #include "bench/changes_since_before.h"
+#include "bench/frame_chart.h"
 #include "bench/frame_import.h"
 #include "bench/import_refusal.h"
 #include "bench/imported_frames.h"
@@ -18,7 +19,8 @@
 
 namespace {
 
-constexpr int kBenchmarkSubPages = 2;
+constexpr int kBenchmarkSubPages = 3;
+constexpr int kChartSubPage = 2;
 constexpr int kSamplesPerCapture = 30;
 constexpr wchar_t kDash[] = L"\u2014";
 constexpr wchar_t kPartialCapture[] = L"Partial capture    /    Missing readings may affect comparisons";
@@ -265,6 +267,15 @@ void PaintGeneratedFramesLine(bool besideUndo) {
     }
 }
 
+// The import buttons, disabled while chosen files are read: the reading holds
+// the slot's next runs.
+void DrawFrameImportButtons() {
+    const bool reading = FrameReadingUnderWay();
+    DrawButton(32, 608, 198, 46, L"Import Before", reading ? cmd::None : cmd::ImportBefore, false);
+    DrawButton(245, 608, 198, 46, L"Import After",
+               Holds(appState.frameCaptures[0]) && !reading ? cmd::ImportAfter : cmd::None, true);
+}
+
 void PaintFrameComparison() {
     const FrameCapture& before = appState.frameCaptures[0];
     const FrameCapture& after = appState.frameCaptures[1];
@@ -288,11 +299,7 @@ void PaintFrameComparison() {
                   L"1% low uses the mean duration of the slowest 1% of frames. New Before files clear After.",
                   kTextSingleLine);
     PaintGeneratedFramesLine(PaintChangesSinceBefore(changes));
-    // Disabled while chosen files are read: the reading holds the slot's next runs.
-    const bool reading = FrameReadingUnderWay();
-    DrawButton(32, 608, 198, 46, L"Import Before", reading ? cmd::None : cmd::ImportBefore, false);
-    DrawButton(245, 608, 198, 46, L"Import After", Holds(before) && !reading ? cmd::ImportAfter : cmd::None,
-               true);
+    DrawFrameImportButtons();
 }
 
 void FormatCell(wchar_t (&text)[kComparisonCellUnits], double value, const wchar_t* suffix) {
@@ -387,13 +394,18 @@ void PaintComparisonRow(int y, const wchar_t* label, double before, double after
 void PaintBenchmarkPage() {
     appState.pageCount = kBenchmarkSubPages;
     DrawButton(32, 552, 170, 34, L"Revert all", CaptureRuns() ? cmd::None : cmd::RevertAll, false);
-    DrawLabel(312, 196, 180, 35, kFontSmall, palette::SecondaryText, L"Before", kTextCentred);
-    DrawLabel(500, 196, 180, 35, kFontSmall, palette::SecondaryText, L"After", kTextCentred);
-    DrawLabel(688, 196, 180, 35, kFontSmall, palette::SecondaryText, L"Difference", kTextCentred);
-    if (appState.pageIndex == 0) {
-        PaintUsageComparison();
+    if (appState.pageIndex == kChartSubPage) {
+        PaintFrameChart();
+        DrawFrameImportButtons();
     } else {
-        PaintFrameComparison();
+        DrawLabel(312, 196, 180, 35, kFontSmall, palette::SecondaryText, L"Before", kTextCentred);
+        DrawLabel(500, 196, 180, 35, kFontSmall, palette::SecondaryText, L"After", kTextCentred);
+        DrawLabel(688, 196, 180, 35, kFontSmall, palette::SecondaryText, L"Difference", kTextCentred);
+        if (appState.pageIndex == 0) {
+            PaintUsageComparison();
+        } else {
+            PaintFrameComparison();
+        }
     }
     DrawReadLabel(os::CanvasBox{478, 608, 404, 46}, kFontSmall, palette::SecondaryText,
                   L"Results stay in memory until you close Quillmarsh.", kTextSingleLine);

@@ -8,7 +8,7 @@
 
 #include "core/commands.h"
 
-// Paints the body of the current sub-page and sets pageCount to 2.
+// Paints the body of the current sub-page (usage, frame times, the chart) and sets pageCount to 3.
 void PaintBenchmarkPage();
 
 // One Before / After / Difference row at the height y. A negative value means no

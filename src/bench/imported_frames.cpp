@@ -17,6 +17,8 @@ struct KeptSide {
 };
 
 KeptSide kept[2];
+uint64_t keepings = 0; // numbers each keeping and forgetting
+uint64_t keptNumbers[2] = {};
 CaptureComparison verdict;
 int runsNeeded = 0;
 bool judged = false;
@@ -128,12 +130,22 @@ void KeepImportedRuns(int slot, std::vector<ReadRun> runs, const FrameCapture& s
     StopJudging();
     kept[slot].runs = std::move(runs);
     kept[slot].capture = side;
+    keptNumbers[slot] = ++keepings;
     judged = false;
+}
+
+const double* ImportedFramesOf(int slot, int32_t* count, uint64_t* keptNumber) {
+    const bool held = KeptForSlot(slot);
+    const FramesInOrder* first = held ? &kept[slot].runs.front().frames : nullptr;
+    *count = held ? first->count : 0;
+    *keptNumber = held ? keptNumbers[slot] : 0;
+    return held ? first->values.get() : nullptr;
 }
 
 void ForgetImportedFrames(int slot) {
     StopJudging();
     kept[slot].runs.clear();
+    keptNumbers[slot] = ++keepings;
     judged = false;
 }
 

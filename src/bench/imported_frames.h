@@ -40,6 +40,11 @@ FrameCapture SideOfRuns(const std::vector<ReadRun>& runs);
 // Keeps the runs of the side just stored in slot and forgets the verdict.
 void KeepImportedRuns(int slot, std::vector<ReadRun> runs, const FrameCapture& side);
 
+// The frames of the first run kept for the side slot holds, in file order,
+// with their count and the number of their keeping (each keeping or forgetting
+// gives a new one); null and 0 when none are kept for it.
+const double* ImportedFramesOf(int slot, int32_t* count, uint64_t* keptNumber);
+
 // Forgets a slot's runs and the verdict.
 void ForgetImportedFrames(int slot);
 

@@ -1,5 +1,7 @@
 #include "core/canvas.h"
 
+#include <algorithm>
+
 #include "core/accessible.h"
 #include "core/app_state.h"
 #include "core/draw_list.h"
@@ -67,6 +69,23 @@ void FillRoundRect(int x, int y, int width, int height, int diameter, uint32_t c
     fill.colour = colour;
     fill.diameter = diameter;
     AppendDrawCommand(appState.frame.drawing, fill);
+}
+
+void FillColumns(int x, const os::ColumnSpan* spans, int count, uint32_t colour) {
+    int top = kCanvasHeight;
+    int bottom = 0;
+    for (int i = 0; i < count; ++i) {
+        if (spans[i].top < spans[i].bottom) {
+            top = std::min(top, static_cast<int>(spans[i].top));
+            bottom = std::max(bottom, static_cast<int>(spans[i].bottom));
+        }
+    }
+    os::DrawCommand columns{};
+    columns.kind = os::DrawKind::Columns;
+    columns.box = os::CanvasBox{x, std::min(top, bottom), count, std::max(bottom - top, 0)};
+    columns.colour = colour;
+    columns.count = count;
+    AppendColumnsCommand(appState.frame.drawing, columns, spans);
 }
 
 void FillSegmentRow(const SegmentRow& row, int lit, uint32_t litColour, uint32_t unlitColour) {

@@ -14,6 +14,7 @@ using os::kCanvasWidth;
 
 using os::kTextCentred;
 using os::kTextEndEllipsisNoPrefix;
+using os::kTextRightAligned;
 using os::kTextSingleLine;
 using os::kTextWrapped;
 
@@ -50,6 +51,11 @@ struct SegmentRow {
     int count;
 };
 void FillSegmentRow(const SegmentRow& row, int lit, uint32_t litColour, uint32_t unlitColour);
+
+// A row of count one-unit columns from x on, column i filled from spans[i].top
+// to spans[i].bottom (none where top >= bottom): a chart's line as one command,
+// its box the columns' extent.
+void FillColumns(int x, const os::ColumnSpan* spans, int count, uint32_t colour);
 
 void DrawLabel(int x, int y, int width, int height, int fontIndex, uint32_t colour, const wchar_t* text,
                uint32_t flags);

@@ -6,6 +6,7 @@
 void ClearDrawList(os::DrawList& list) {
     list.count = 0;
     list.textUsed = 0;
+    list.columnsUsed = 0;
     list.overflowed = false;
 }
 
@@ -25,6 +26,23 @@ void AppendDrawCommand(os::DrawList& list, const os::DrawCommand& command, const
     }
 }
 
+void AppendColumnsCommand(os::DrawList& list, const os::DrawCommand& command, const os::ColumnSpan* spans) {
+    if (list.count >= os::kDrawCommandCapacity || command.count < 0 ||
+        list.columnsUsed + command.count > os::kDrawColumnSpans) {
+        list.overflowed = true;
+        return;
+    }
+    os::DrawCommand& added = list.commands[list.count++];
+    added = command;
+    added.columnStart = list.columnsUsed;
+    std::copy(spans, spans + command.count, list.columns + list.columnsUsed);
+    list.columnsUsed += command.count;
+}
+
+const os::ColumnSpan* CommandColumns(const os::DrawList& list, const os::DrawCommand& command) {
+    return list.columns + command.columnStart;
+}
+
 const wchar_t* CommandText(const os::DrawList& list, const os::DrawCommand& command) {
     return command.kind == os::DrawKind::Text ? list.text + command.textStart : L"";
 }
@@ -41,6 +59,12 @@ bool SameDrawing(const os::DrawList& a, const os::DrawCommand& first, const os::
         return first.diameter == second.diameter && first.unlitColour == second.unlitColour &&
                first.segmentWidth == second.segmentWidth && first.pitch == second.pitch &&
                first.count == second.count && first.lit == second.lit;
+    case os::DrawKind::Columns:
+        return first.count == second.count &&
+               std::equal(CommandColumns(a, first), CommandColumns(a, first) + first.count,
+                          CommandColumns(b, second), [](const os::ColumnSpan& x, const os::ColumnSpan& y) {
+                              return x.top == y.top && x.bottom == y.bottom;
+                          });
     case os::DrawKind::Text:
         return first.font == second.font && first.flags == second.flags &&
                first.textLength == second.textLength &&
@@ -121,6 +145,8 @@ void CopyDrawList(os::DrawList& to, const os::DrawList& from) {
     std::copy(from.commands, from.commands + from.count, to.commands);
     std::copy(from.text, from.text + from.textUsed, to.text);
     to.count = from.count;
+    std::copy(from.columns, from.columns + from.columnsUsed, to.columns);
     to.textUsed = from.textUsed;
+    to.columnsUsed = from.columnsUsed;
     to.overflowed = from.overflowed;
 }

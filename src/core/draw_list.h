@@ -12,10 +12,17 @@ void ClearDrawList(os::DrawList& list);
 // does not fit marks the list overflowed and is left out.
 void AppendDrawCommand(os::DrawList& list, const os::DrawCommand& command, const wchar_t* text = nullptr);
 
+// Appends a Columns command with its count spans copied into the list; a
+// command that does not fit marks the list overflowed and is left out.
+void AppendColumnsCommand(os::DrawList& list, const os::DrawCommand& command, const os::ColumnSpan* spans);
+
+// The spans of a Columns command (command.count of them).
+const os::ColumnSpan* CommandColumns(const os::DrawList& list, const os::DrawCommand& command);
+
 // The text of a Text command.
 const wchar_t* CommandText(const os::DrawList& list, const os::DrawCommand& command);
 
-// Whether two commands draw the same pixels (the same kind, place, colours and text).
+// Whether two commands draw the same pixels (the same kind, place, colours, text and columns).
 bool SameDrawing(const os::DrawList& a, const os::DrawCommand& first, const os::DrawList& b,
                  const os::DrawCommand& second);
 

@@ -65,9 +65,10 @@ constexpr CanvasPoint ClientToCanvas(int pixelX, int pixelY, int clientWidth, in
 }
 
 // DrawTextW flags the callers pass.
-constexpr uint32_t kTextSingleLine = 36; // DT_SINGLELINE | DT_VCENTER
-constexpr uint32_t kTextCentred = 37;    // kTextSingleLine | DT_CENTER
-constexpr uint32_t kTextWrapped = 16;    // DT_WORDBREAK
+constexpr uint32_t kTextSingleLine = 36;   // DT_SINGLELINE | DT_VCENTER
+constexpr uint32_t kTextCentred = 37;      // kTextSingleLine | DT_CENTER
+constexpr uint32_t kTextWrapped = 16;      // DT_WORDBREAK
+constexpr uint32_t kTextRightAligned = 38; // kTextSingleLine | DT_RIGHT
 // Added to every label: long text ends in an ellipsis, "&" is shown as it is.
 constexpr uint32_t kTextEndEllipsisNoPrefix = 0x8000 | 0x0800; // DT_END_ELLIPSIS | DT_NOPREFIX
 
@@ -75,27 +76,37 @@ enum class DrawKind : uint8_t {
     Fill,     // a filled rounded rectangle; diameter 0 fills exactly the box
     Text,     // DrawTextW into the box
     Segments, // a row of equal rounded segments, the first lit of them lit
+    Columns,  // a row of one-unit columns, each filled from its top to its bottom
+};
+
+// One column of a Columns command, in canvas units: filled from top to bottom
+// (exclusive); a column with top >= bottom draws nothing (a gap in a dashed line).
+struct ColumnSpan {
+    int16_t top;
+    int16_t bottom;
 };
 
 // One drawing command. Every pixel it changes lies inside box.
 struct DrawCommand {
     DrawKind kind;
-    CanvasBox box;        // Fill: the shape; Text: its rectangle; Segments: the whole row
-    uint32_t colour;      // the fill, the text, or the lit segments
+    CanvasBox box;        // Fill: the shape; Text: its rectangle; Segments, Columns: the whole row
+    uint32_t colour;      // the fill, the text, the lit segments or the columns
     uint32_t unlitColour; // Segments
     int32_t diameter;     // Fill, Segments
     int32_t font;         // Text: the font's index
     uint32_t flags;       // Text: exactly as DrawTextW takes them
     int32_t segmentWidth; // Segments: one segment, at box.x + pitch * i
     int32_t pitch;
-    int32_t count;
+    int32_t count; // Segments; Columns: the columns, column i at box.x + i
     int32_t lit;
     int32_t textStart; // Text: its units in DrawList::text
     int32_t textLength;
+    int32_t columnStart; // Columns: its spans in DrawList::columns
 };
 
 constexpr int kDrawCommandCapacity = 256; // the fullest frame draws under 90
 constexpr int kDrawTextUnits = 6144;      // and under 1,500 units of text
+constexpr int kDrawColumnSpans = 2048;    // the frame-time charts draw under 1,600 columns
 
 // A whole frame in paint order. A command that does not fit is refused and
 // marks the list overflowed (the tests fail such a frame).
@@ -104,6 +115,8 @@ struct DrawList {
     int32_t count;
     wchar_t text[kDrawTextUnits]; // the texts one after another, each NUL-terminated
     int32_t textUsed;
+    ColumnSpan columns[kDrawColumnSpans]; // the columns' spans one command after another
+    int32_t columnsUsed;
     bool overflowed;
 };
 

@@ -62,10 +62,10 @@ class BenchmarkPageTest : public SimTest {
 
 // --- both sub-pages --------------------------------------------------------------
 
-TEST_F(BenchmarkPageTest, BothSubPagesHaveTheHeadingsRevertAllTheNoteAndTwoPages) {
+TEST_F(BenchmarkPageTest, BothTableSubPagesHaveTheHeadingsRevertAllTheNoteAndThreePages) {
     for (int subPage : {0, 1}) {
         Paint(subPage);
-        EXPECT_EQ(appState.pageCount, 2);
+        EXPECT_EQ(appState.pageCount, 3);
         for (auto [x, heading] : {std::pair{312, L"Before"}, {500, L"After"}, {688, L"Difference"}}) {
             const sim::CanvasOp* op = TextAt(x, 196);
             ASSERT_NE(op, nullptr);
@@ -78,9 +78,9 @@ TEST_F(BenchmarkPageTest, BothSubPagesHaveTheHeadingsRevertAllTheNoteAndTwoPages
         const std::vector<int> ids = AreaIds();
         ASSERT_GE(ids.size(), 7u);
         const std::vector<int> pageIds(ids.begin() + 7, ids.end());
-        EXPECT_EQ(pageIds, subPage == 0
-                               ? std::vector<int>({cmd::RevertAll, cmd::RecordBefore, cmd::NextPage})
-                               : std::vector<int>({cmd::RevertAll, cmd::ImportBefore, cmd::PreviousPage}));
+        EXPECT_EQ(pageIds, subPage == 0 ? std::vector<int>({cmd::RevertAll, cmd::RecordBefore, cmd::NextPage})
+                                        : std::vector<int>({cmd::RevertAll, cmd::ImportBefore,
+                                                            cmd::PreviousPage, cmd::NextPage}));
     }
 }
 

@@ -25,6 +25,16 @@ void Text(os::DrawList& list, CanvasBox box, const wchar_t* text) {
     AppendDrawCommand(list, label, text);
 }
 
+// A line of four columns at (x, 100), the third from top to 110.
+void Columns(os::DrawList& list, int x, int16_t top) {
+    const os::ColumnSpan spans[4] = {{100, 102}, {101, 103}, {top, 110}, {0, 0}};
+    os::DrawCommand columns{};
+    columns.kind = os::DrawKind::Columns;
+    columns.box = CanvasBox{x, 100, 4, 10};
+    columns.count = 4;
+    AppendColumnsCommand(list, columns, spans);
+}
+
 std::vector<CanvasBox> Differing(const os::DrawList& shown, const os::DrawList& next, size_t capacity = 8) {
     std::vector<CanvasBox> boxes(capacity);
     boxes.resize(DifferingBoxes(shown, next, boxes.data(), capacity));
@@ -81,6 +91,39 @@ TEST_F(DrawListTest, PastItsCapacityTheLastBoxGrowsToHoldTheRest) {
     EXPECT_EQ(Differing(*shown, *next, 2), (std::vector<CanvasBox>{kBackground, CanvasBox{10, 10, 100, 50}}));
     next->commands[0].colour = 1;
     EXPECT_EQ(Differing(*shown, *next, 1), (std::vector<CanvasBox>{CanvasBox{10, 10, 100, 50}}));
+}
+
+TEST_F(DrawListTest, ColumnsDifferByTheirSpansAndACopyKeepsThem) {
+    Columns(*shown, 300, 104);
+    Columns(*next, 300, 104);
+    EXPECT_TRUE(Differing(*shown, *next).empty());
+    auto copied = std::make_unique<os::DrawList>();
+    CopyDrawList(*copied, *next);
+    EXPECT_TRUE(Differing(*shown, *copied).empty());
+    EXPECT_EQ(CommandColumns(*copied, copied->commands[3])[2].top, 104);
+    // One column moved: the line's box differs, nothing else.
+    ClearDrawList(*next);
+    Fill(*next, kBackground, 1);
+    Text(*next, kFirst, L"12.5%");
+    Text(*next, kSecond, L"Unavailable");
+    Columns(*next, 300, 105);
+    EXPECT_EQ(Differing(*shown, *next), (std::vector<CanvasBox>{CanvasBox{300, 100, 4, 10}}));
+}
+
+TEST(DrawListColumnsTest, ColumnsBeyondTheSpansCapacityAreLeftOutAndMarkTheList) {
+    auto list = std::make_unique<os::DrawList>();
+    ClearDrawList(*list);
+    std::vector<os::ColumnSpan> spans(os::kDrawColumnSpans, os::ColumnSpan{1, 2});
+    os::DrawCommand columns{};
+    columns.kind = os::DrawKind::Columns;
+    columns.count = os::kDrawColumnSpans - 1;
+    AppendColumnsCommand(*list, columns, spans.data());
+    EXPECT_FALSE(list->overflowed);
+    columns.count = 2;
+    AppendColumnsCommand(*list, columns, spans.data());
+    EXPECT_TRUE(list->overflowed);
+    EXPECT_EQ(list->count, 1);
+    EXPECT_EQ(list->columnsUsed, os::kDrawColumnSpans - 1);
 }
 
 } // namespace

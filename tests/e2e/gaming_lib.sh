@@ -56,18 +56,6 @@ remove_session_value() {
     run_wine reg delete "$RECOVERY_KEY" /v BrowserSession /f >/dev/null 2>&1 || true
 }
 
-# Waits for the scan to end on the unlocked pages (the stand-ins make the PC eligible).
-wait_for_unlocked_pages() {
-    local trace=$1 waited=0
-    wait_for_drawn "$trace" "Reading your rig..." 1
-    while [ "$(drawn_count "$trace" "Changes are locked")" = 0 ] && [ "$(drawn_count "$trace" "Gaming Mode")" = 0 ]; do
-        [ $waited -lt 600 ] || fail "the scan did not end"
-        sleep 0.1
-        waited=$((waited + 1))
-    done
-    [ "$(drawn_count "$trace" "Changes are locked")" = 0 ] || fail "the scan found no eligible PC (are the stand-ins installed?)"
-}
-
 # How many times a text starting with PREFIX has been drawn, by the trace in LOG.
 drawn_prefix_count() {
     local log=$1 prefix=$2

@@ -194,6 +194,38 @@ end_locale() {
     export LANG=$SAVED_LANG
 }
 
+# Waits for the scan to end on the unlocked pages (the stand-ins make the PC eligible).
+wait_for_unlocked_pages() {
+    local trace=$1 waited=0
+    wait_for_drawn "$trace" "Reading your rig..." 1
+    while [ "$(drawn_count "$trace" "Changes are locked")" = 0 ] && [ "$(drawn_count "$trace" "Gaming Mode")" = 0 ]; do
+        [ $waited -lt 600 ] || fail "the scan did not end"
+        sleep 0.1
+        waited=$((waited + 1))
+    done
+    [ "$(drawn_count "$trace" "Changes are locked")" = 0 ] || fail "the scan found no eligible PC (are the stand-ins installed?)"
+}
+
+# Sets the prefix's DPI; the new DPI holds from the next Wine session on, which this starts.
+set_dpi() {
+    run_wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+    start_wine_session
+}
+
+# The prefix runs at 96 DPI (prepare-prefix.sh): once DPI_CHANGED is 1, the
+# journey puts that back however it ends, so a failure at another DPI does not
+# carry over into the next journey.
+DPI_CHANGED=0
+restore_dpi_on_exit() {
+    restore_dpi() {
+        e2e_cleanup
+        if [ $DPI_CHANGED = 1 ]; then
+            set_dpi 96
+        fi
+    }
+    trap restore_dpi EXIT
+}
+
 # Waits up to SECONDS until TEXT has been drawn at least COUNT times.
 wait_for_drawn() {
     local log=$1 text=$2 count=$3 seconds=${4:-20} waited=0

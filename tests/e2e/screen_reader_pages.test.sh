@@ -70,6 +70,8 @@ click_and_wait_for $BENCHMARK_TAB "Before and after"
 read_whole_frame_and_tree benchmark-usage
 click_and_wait_for $NEXT "Frame times"
 read_whole_frame_and_tree benchmark-frame-times
+click_and_wait_for $NEXT "No captures to chart yet. Import Before, then After, to see their frame times here."
+read_whole_frame_and_tree benchmark-chart
 click_and_wait_for $RECOVERY_TAB "Restore settings"
 read_whole_frame_and_tree restore-settings
 

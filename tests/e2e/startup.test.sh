@@ -2,25 +2,12 @@
 # Start-up journey: the window at 96 and 144 DPI, a second copy, closing.
 source "$(dirname "$0")/lib.sh" "$1"
 
-set_dpi() {
-    run_wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
-    start_wine_session # the new DPI holds from the next session on
-}
-
-# The prefix runs at 96 DPI (prepare-prefix.sh); this journey puts that back however
-# it ends, so a failure at 144 DPI does not carry over into the next journey.
+# It starts from 96 DPI and puts that back however it ends.
 found_dpi=$(run_wine reg query 'HKCU\Control Panel\Desktop' /v LogPixels 2>/dev/null | tr -d '\r' |
     awk '$1 == "LogPixels" { print $3 }')
-dpi_changed=0
-restore_dpi() {
-    e2e_cleanup
-    if [ $dpi_changed = 1 ]; then
-        set_dpi 96
-    fi
-}
-trap restore_dpi EXIT
+restore_dpi_on_exit
 if [ "$found_dpi" != 0x60 ]; then
-    dpi_changed=1
+    DPI_CHANGED=1
     set_dpi 96
 fi
 
@@ -48,7 +35,7 @@ wait_app_exit
 [ "$APP_STATUS" = 0 ] || fail "exit code $APP_STATUS after closing"
 
 echo "start at 144 DPI"
-dpi_changed=1
+DPI_CHANGED=1
 set_dpi 144
 start_app
 wait_for_window

@@ -198,9 +198,18 @@ std::vector<PageCase> Pages() {
           {L"Record After", kButton, STATE_SYSTEM_UNAVAILABLE}}},
         {"BenchmarkFrameTimes",
          [] { ShowPage(PageBeforeAfter, 1); },
+         Join(Header(4), {{L"Revert all", kButton, 0},
+                          {L"Import Before", kButton, 0},
+                          {L"Previous", kButton, 0},
+                          {L"Next", kButton, 0}}),
+         {{L"Frame times", ROLE_SYSTEM_STATICTEXT, 0}, {L"Import After", kButton, STATE_SYSTEM_UNAVAILABLE}}},
+        {"BenchmarkChart",
+         [] { ShowPage(PageBeforeAfter, 2); },
          Join(Header(4),
               {{L"Revert all", kButton, 0}, {L"Import Before", kButton, 0}, {L"Previous", kButton, 0}}),
-         {{L"Frame times", ROLE_SYSTEM_STATICTEXT, 0}, {L"Import After", kButton, STATE_SYSTEM_UNAVAILABLE}}},
+         {{L"No captures to chart yet. Import Before, then After, to see their frame times here.",
+           ROLE_SYSTEM_STATICTEXT, 0},
+          {L"Import After", kButton, STATE_SYSTEM_UNAVAILABLE}}},
     };
 }
 

@@ -313,6 +313,57 @@ INSTANTIATE_TEST_SUITE_P(Scales, GdiSegmentRowTest,
                                     std::to_string(test.param.lit);
                          });
 
+// A row of columns (a chart's line) against an exact fill per column, with gaps
+// as a dashed line leaves them, at 96, 120 and 144 DPI and an uneven scale.
+class GdiColumnsTest : public ::testing::TestWithParam<int> {
+  protected:
+    void SetUp() override {
+        ResetAppState();
+        CreateFonts();
+    }
+};
+
+TEST_P(GdiColumnsTest, TheColumnsArePixelForPixelAnExactFillEach) {
+    const int width = GetParam();
+    const int height = width * 666 / 920;
+    os::ColumnSpan spans[40];
+    for (int i = 0; i < 40; ++i) {
+        const int top = 300 + (i * 7) % 23;
+        spans[i] = (i / 4) % 2 == 1
+                       ? os::ColumnSpan{0, 0}
+                       : os::ColumnSpan{static_cast<int16_t>(top), static_cast<int16_t>(top + 2 + i % 5)};
+    }
+    const auto body = [] {
+        FillRoundRect(0, 0, 921, 667, 0, palette::WindowBackground);
+        FillRoundRect(90, 280, 60, 60, 10, palette::PanelFill);
+    };
+    const Rendering oneByOne = Render(width, height, [&] {
+        body();
+        for (int i = 0; i < 40; ++i) {
+            if (spans[i].top < spans[i].bottom) {
+                FillRoundRect(100 + i, spans[i].top, 1, spans[i].bottom - spans[i].top, 0, palette::Warning);
+            }
+        }
+    });
+    const Rendering columns = Render(width, height, [&] {
+        body();
+        FillColumns(100, spans, 40, palette::Warning);
+    });
+    ASSERT_FALSE(oneByOne.pixels.empty());
+    int differing = 0;
+    for (size_t i = 0; i < oneByOne.pixels.size(); ++i) {
+        differing += oneByOne.pixels[i] != columns.pixels[i];
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(columns.AtUnits(100.5, spans[0].top + 1), 0xFFC172u) << "the first column";
+    EXPECT_EQ(columns.AtUnits(105.5, 310), 0x19202Eu) << "a gap shows the panel";
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, GdiColumnsTest, ::testing::Values(920, 1150, 1380, 1001),
+                         [](const ::testing::TestParamInfo<int>& test) {
+                             return std::to_string(test.param) + "Wide";
+                         });
+
 class GdiLabelTest : public ::testing::Test {
   protected:
     void SetUp() override {

@@ -37,6 +37,23 @@ void AddCanvasOps(std::vector<CanvasOp>& ops, const os::DrawList& list, const os
                                    {}});
         }
         break;
+    case os::DrawKind::Columns:
+        for (int i = 0; i < command.count; ++i) {
+            const os::ColumnSpan& span = list.columns[command.columnStart + i];
+            if (span.top < span.bottom) {
+                ops.push_back(CanvasOp{CanvasOp::Fill,
+                                       box.x + i,
+                                       span.top,
+                                       1,
+                                       span.bottom - span.top,
+                                       0,
+                                       command.colour,
+                                       -1,
+                                       0,
+                                       {}});
+            }
+        }
+        break;
     case os::DrawKind::Text:
         ops.push_back(
             CanvasOp{CanvasOp::Text, box.x, box.y, box.width, box.height, 0, command.colour, command.font,

@@ -12,6 +12,8 @@ static_assert(kTextSingleLine == (DT_SINGLELINE | DT_VCENTER), "DT_SINGLELINE | 
 static_assert(kTextCentred == (DT_SINGLELINE | DT_VCENTER | DT_CENTER),
               "DT_SINGLELINE | DT_VCENTER | DT_CENTER");
 static_assert(kTextWrapped == DT_WORDBREAK, "DT_WORDBREAK");
+static_assert(kTextRightAligned == (DT_SINGLELINE | DT_VCENTER | DT_RIGHT),
+              "DT_SINGLELINE | DT_VCENTER | DT_RIGHT");
 static_assert(kTextEndEllipsisNoPrefix == (DT_END_ELLIPSIS | DT_NOPREFIX), "DT_END_ELLIPSIS | DT_NOPREFIX");
 
 namespace win32 {
@@ -245,6 +247,17 @@ void GdiCanvas::Replay(const DrawList& list, const HFONT* fonts, HRGN clip, POIN
                 }
             }
             break;
+        case DrawKind::Columns: {
+            selection.Brush(command.colour);
+            const ColumnSpan* spans = list.columns + command.columnStart;
+            for (int column = 0; column < command.count; ++column) {
+                if (spans[column].top < spans[column].bottom) {
+                    PatBlt(dc_, box.x + column, spans[column].top, 1,
+                           spans[column].bottom - spans[column].top, PATCOPY);
+                }
+            }
+            break;
+        }
         case DrawKind::Text: {
             HGDIOBJ before = selection.Font(fonts[command.font]);
             if (!previousFont_) {
