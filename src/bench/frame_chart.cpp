@@ -174,8 +174,12 @@ void MeasureChart() {
         }
         changed = true;
         chart.frames[side] = now[side];
-        if (now[side].count == 0 ||
-            !MeasureChartSeries(now[side].values, now[side].count, &chart.series[side])) {
+        // The reading measured the side already, off the interface thread.
+        const ChartSeries* measured = now[side].count == 0 ? nullptr : ImportedChartSeries(side);
+        if (measured != nullptr) {
+            chart.series[side] = *measured;
+        } else if (now[side].count == 0 ||
+                   !MeasureChartSeries(now[side].values, now[side].count, &chart.series[side])) {
             chart.series[side].frames = 0;
         }
     }

@@ -39,6 +39,8 @@ struct FrameReading {
     std::vector<ReadRun> runs; // in the order chosen, up to the first refused
     FrameImportResult result = FrameImportResult::Accepted;
     wchar_t refusal[kImportRefusalUnits] = L""; // why the first refused file was, worded on the thread
+    ChartSeries chart;                          // of the first run, measured on the thread when chartMeasured
+    bool chartMeasured = false;
 };
 
 // Never destroyed: a reading thread may still be reading when the window
@@ -119,6 +121,9 @@ void ReadChosenFiles(int /*unused*/) {
         }
         reading.runs.push_back(std::move(run));
     }
+    const FramesInOrder* first = reading.runs.empty() ? nullptr : &reading.runs.front().frames;
+    reading.chartMeasured = reading.result == FrameImportResult::Accepted && first != nullptr &&
+                            MeasureChartSeries(first->values.get(), first->count, &reading.chart);
     os::PostFramesRead(appState.mainWindow);
 }
 
@@ -249,7 +254,7 @@ void FinishFrameImport() {
         ForgetImportedFrames(1);
     }
     slots[slot] = side;
-    KeepImportedRuns(slot, std::move(reading.runs), side);
+    KeepImportedRuns(slot, std::move(reading.runs), side, reading.chartMeasured ? &reading.chart : nullptr);
     reading.runs.clear();
     NoteFrameCaptureImported(slot);
     appState.frameImportRejected = false;

@@ -14,6 +14,8 @@ namespace {
 struct KeptSide {
     std::vector<ReadRun> runs;
     FrameCapture capture; // the side they were kept for
+    ChartSeries chart;    // of the first run, when chartMeasured
+    bool chartMeasured;
 };
 
 KeptSide kept[2];
@@ -126,10 +128,15 @@ FrameCapture SideOfRuns(const std::vector<ReadRun>& runs) {
     return side;
 }
 
-void KeepImportedRuns(int slot, std::vector<ReadRun> runs, const FrameCapture& side) {
+void KeepImportedRuns(int slot, std::vector<ReadRun> runs, const FrameCapture& side,
+                      const ChartSeries* chart) {
     StopJudging();
     kept[slot].runs = std::move(runs);
     kept[slot].capture = side;
+    kept[slot].chartMeasured = chart != nullptr;
+    if (chart != nullptr) {
+        kept[slot].chart = *chart;
+    }
     keptNumbers[slot] = ++keepings;
     judged = false;
 }
@@ -142,9 +149,14 @@ const double* ImportedFramesOf(int slot, int32_t* count, uint64_t* keptNumber) {
     return held ? first->values.get() : nullptr;
 }
 
+const ChartSeries* ImportedChartSeries(int slot) {
+    return KeptForSlot(slot) && kept[slot].chartMeasured ? &kept[slot].chart : nullptr;
+}
+
 void ForgetImportedFrames(int slot) {
     StopJudging();
     kept[slot].runs.clear();
+    kept[slot].chartMeasured = false;
     keptNumbers[slot] = ++keepings;
     judged = false;
 }

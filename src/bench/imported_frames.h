@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bench/frame_bootstrap.h"
+#include "bench/frame_chart.h"
 #include "bench/frame_runs.h"
 #include "core/scoped_memory.h"
 
@@ -37,13 +38,19 @@ FrameImportResult MeasureKeepingOrder(FrameIntervals* intervals, FrameCapture* c
 // seconds together, the first run's application name. One run is itself.
 FrameCapture SideOfRuns(const std::vector<ReadRun>& runs);
 
-// Keeps the runs of the side just stored in slot and forgets the verdict.
-void KeepImportedRuns(int slot, std::vector<ReadRun> runs, const FrameCapture& side);
+// Keeps the runs of the side just stored in slot, with the chart's measure of
+// its first run when the reading made it (else null), and forgets the verdict.
+void KeepImportedRuns(int slot, std::vector<ReadRun> runs, const FrameCapture& side,
+                      const ChartSeries* chart);
 
 // The frames of the first run kept for the side slot holds, in file order,
 // with their count and the number of their keeping (each keeping or forgetting
 // gives a new one); null and 0 when none are kept for it.
 const double* ImportedFramesOf(int slot, int32_t* count, uint64_t* keptNumber);
+
+// The chart's measure of the side's first run, taken by the reading (its sort
+// is the costly part, so the window never waits for it); null when none was.
+const ChartSeries* ImportedChartSeries(int slot);
 
 // Forgets a slot's runs and the verdict.
 void ForgetImportedFrames(int slot);

@@ -224,6 +224,19 @@ TEST_F(FrameChartPageTest, WithNothingImportedItSaysWhatToDoAndOffersImportBefor
               (std::vector<int>{cmd::RevertAll, cmd::ImportBefore, cmd::PreviousPage}));
 }
 
+// The reading thread measures the chart of what it read (the sort is the costly
+// part), so the chart's first paint after an import never waits for it.
+TEST_F(FrameChartPageTest, TheReadingMeasuresTheChartOffTheInterfaceThread) {
+    Import(0, L"C:\\before.csv", Capture(300, "10", 210, "40"));
+    const ChartSeries* measured = ImportedChartSeries(0);
+    ASSERT_NE(measured, nullptr);
+    EXPECT_EQ(measured->frames, 300);
+    EXPECT_DOUBLE_EQ(measured->slowestMs, 40.0);
+    EXPECT_EQ(ImportedChartSeries(1), nullptr);
+    ForgetImportedFrames(0);
+    EXPECT_EQ(ImportedChartSeries(0), nullptr);
+}
+
 // A side of several runs is charted by its first run, and the summary says so.
 TEST_F(FrameChartPageTest, ASideOfSeveralRunsIsChartedByItsFirst) {
     sim::OpenFileChoice choice{};
