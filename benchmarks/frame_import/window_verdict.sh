@@ -9,7 +9,8 @@
 #   - the window's peak memory (resident, /proc VmHWM) over its resting size
 #     before the first import, against compare's peak (GNU time's maximum RSS).
 # Prints the figures and the goals (1.5 times compare's time, a 100 ms stall,
-# compare's peak plus 10 MB); judges nothing. Run by hand after both builds:
+# compare's peak plus 10 MB); judges nothing. Wine's windows are unmanaged for
+# the run (below: Xvfb has no window manager to wait for). Run by hand after both builds:
 #   benchmarks/frame_import/window_verdict.sh
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -75,6 +76,18 @@ choose_in_dialog() {
     probe wait-edit-focus "$DIALOG_TITLE" 20 || fail "the file name box lost the focus"
     xdotool type --delay 15 "$names"
 }
+
+# Xvfb runs no window manager, and Wine waits up to 2 s for one to withdraw a
+# window it manages when the window closes: the dialog's own close would stand
+# for most of the figure. Unmanaged windows close at once, as under a window
+# manager (in the private prefix only, for this run).
+x11_driver='HKCU\Software\Wine\X11 Driver'
+run_wine reg add "$x11_driver" /v Managed /t REG_SZ /d N /f >/dev/null
+managed_again() {
+    e2e_cleanup
+    run_wine reg delete "$x11_driver" /v Managed /f >/dev/null 2>&1 || true
+}
+trap managed_again EXIT
 
 trace=$work/text.log
 WINEDEBUG=-all,+timestamp,+text run_wine_logging "$trace" "$E2E_BIN/Quillmarsh.exe" >/dev/null &
