@@ -280,10 +280,11 @@ void PaintPercentilePlot() {
     wchar_t valueLabels[64];
     PaintPlotFrame(kPercentilePlot, kPercentileTitle, L"Frame time by percentile, up to 99.9 (ms)", axisTopMs,
                    valueLabels, 64);
-    // 0, 50, 90, 99 and 99.9 at -log10(1 - p) of 0, 0.301, 1, 2 and 3 decades.
-    constexpr const wchar_t* kTicks[] = {L"0%", L"50%", L"90%", L"99%", L"99.9%"};
-    const double decades[] = {0, std::log10(2.0), 1, 2, 3};
-    for (int i = 0; i < 5; ++i) {
+    // 50, 90, 99 and 99.9 at -log10(1 - p) of 0.301, 1, 2 and 3 decades (0 at the
+    // left edge would sit on 50's label).
+    constexpr const wchar_t* kTicks[] = {L"50%", L"90%", L"99%", L"99.9%"};
+    const double decades[] = {std::log10(2.0), 1, 2, 3};
+    for (int i = 0; i < 4; ++i) {
         PaintTickLabel(kPercentilePlot,
                        kPercentilePlot.x + static_cast<int>(std::lround(decades[i] * kPercentilePlot.width /
                                                                         kPercentileDecades)),
@@ -302,7 +303,7 @@ void PaintPercentilePlot() {
     }
     wchar_t description[os::kAccessibleDescriptionUnits];
     FormatText(description, L"Vertical axis %ls; horizontal axis %ls, %ls, %ls, %ls and %ls of frames",
-               valueLabels, kTicks[0], kTicks[1], kTicks[2], kTicks[3], kTicks[4]);
+               valueLabels, L"0%", kTicks[0], kTicks[1], kTicks[2], kTicks[3]); // the axis starts at 0
     AddAccessibleText(PanelOf(kPercentilePlot), L"Frame time by percentile, up to 99.9 (ms)", 0, description);
 }
 

@@ -277,7 +277,7 @@ TEST_F(FrameChartPageTest, BothSidesAreDrawnLabelledAndSummarisedForTheScreenRea
     // Axes in text: 0 to 100 ms of frame time (the slowest, 60 ms) over 3.6 s; the
     // percentile axis up to 99.9.
     for (const wchar_t* label :
-         {L"0", L"50", L"100", L"0.0 s", L"1.8 s", L"3.6 s", L"0%", L"50%", L"90%", L"99%", L"99.9%"}) {
+         {L"0", L"50", L"100", L"0.0 s", L"1.8 s", L"3.6 s", L"50%", L"90%", L"99%", L"99.9%"}) {
         EXPECT_NE(FindText(label), nullptr) << std::string(label, label + std::wcslen(label));
     }
     // Time and percentile, Before then After, each plot's lines inside it.
