@@ -22,9 +22,7 @@ AWAY="460 540"
 
 # The captures, where Wine sees them as Z:\...
 captures=$E2E_OUT/benchmark-captures
-rm -rf "$captures"
-mkdir -p "$captures"
-cp "$E2E_ROOT/tests/data/captures/csgo-presentmon1x.csv" "$captures/before.csv"
+new_captures "$captures"
 head -n 3001 "$E2E_ROOT/tests/data/captures/csgo-presentmon1x.csv" >"$captures/after.csv" # the same game
 cp "$E2E_ROOT/tests/data/captures/doom-vulkan-presentmon1x.csv" "$captures/other game.csv"
 # A players' capture with "//" metadata lines before the header, and three that
@@ -32,17 +30,11 @@ cp "$E2E_ROOT/tests/data/captures/doom-vulkan-presentmon1x.csv" "$captures/other
 cp "$E2E_ROOT/tests/data/captures/re2-capframex-metadata.csv" "$captures/players.csv"
 head -n 5 "$E2E_ROOT/tests/data/captures/csgo-presentmon1x.csv" >"$captures/four frames.csv"
 cp "$E2E_ROOT/tests/data/captures/presentmon-gold-v2_3_1.csv" "$captures/mixed.csv"
-# The same frames longer by FACTOR (MsBetweenPresents is the 11th column).
-scaled_capture() {
-    awk -F, -v OFS=, -v factor="$1" 'NR == 1 { print; next } { $11 = sprintf("%.3f", $11 * factor); print }' \
-        "$captures/before.csv" >"$captures/$2"
-}
-scaled_capture 1.05 slower.csv
 # Three runs a side: Before and two more runs of it, and three runs about 5% slower.
-scaled_capture 1.003 before-2.csv
-scaled_capture 0.997 before-3.csv
-scaled_capture 1.053 slower-2.csv
-scaled_capture 1.047 slower-3.csv
+scaled_capture "$captures" 1.003 before-2.csv
+scaled_capture "$captures" 0.997 before-3.csv
+scaled_capture "$captures" 1.053 slower-2.csv
+scaled_capture "$captures" 1.047 slower-3.csv
 # Waits for the message box CAPTION, for TEXT drawn in it (Wine's DrawText
 # trace), then closes it with Enter.
 expect_box_saying() {

@@ -25,12 +25,7 @@ CHANGED="Changed since Before: Windows Balanced"
 UNDO="Undo in Restore settings"
 
 captures=$E2E_OUT/benchmark-changes-captures
-rm -rf "$captures"
-mkdir -p "$captures"
-cp "$E2E_ROOT/tests/data/captures/csgo-presentmon1x.csv" "$captures/before.csv"
-# The same frames 5% longer (MsBetweenPresents is the 11th column).
-awk -F, -v OFS=, 'NR == 1 { print; next } { $11 = sprintf("%.3f", $11 * 1.05); print }' \
-    "$captures/before.csv" >"$captures/slower.csv"
+new_captures "$captures"
 
 # The line of the child named NAME in the tree ("CHILD|ROLE|STATE|NAME|DESCRIPTION|ACTION|X Y W H").
 child_named() {

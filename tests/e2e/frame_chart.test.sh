@@ -9,6 +9,7 @@
 # The Benchmark tab is there only when the scan finds an eligible PC, which
 # under Wine needs the PowerShell and power stand-ins of tools/standins.
 source "$(dirname "$0")/lib.sh" "$1"
+source "$(dirname "$0")/benchmark_lib.sh" # new_captures, type_into_open_dialog
 
 BEFORE_COLOUR="#89B8FF" # the solid line
 AFTER_COLOUR="#FFC172"  # the dashed line
@@ -20,15 +21,7 @@ PERCENTILE_PLOT="526 220 356 196"
 restore_dpi_on_exit
 
 captures=$E2E_OUT/frame-chart-captures
-rm -rf "$captures"
-mkdir -p "$captures"
-cp "$E2E_ROOT/tests/data/captures/csgo-presentmon1x.csv" "$captures/before.csv"
-# The same frames 5% longer (MsBetweenPresents is the 11th column).
-awk -F, -v OFS=, 'NR == 1 { print; next } { $11 = sprintf("%.3f", $11 * 1.05); print }' \
-    "$captures/before.csv" >"$captures/slower.csv"
-windows_path() {
-    echo "Z:${1//\//\\}"
-}
+new_captures "$captures"
 
 # The summary line of SIDE for the capture FILE, worked out here: the frames as
 # the import takes them (a first row without an interval left out), the first
@@ -66,16 +59,10 @@ press() {
     probe accessible-do "$1" || fail "\"$1\" had no default action"
 }
 
-# Presses an import button, types PATH into the open-file dialog and confirms it.
-import_through_dialog() {
-    local button=$1 path=$2 dialog title
-    press "$button"
-    dialog=$(wait_for_window_titled 30 Open)
-    title=$(xdotool getwindowname "$dialog")
-    xdotool windowfocus --sync "$dialog" 2>/dev/null || true
-    probe wait-edit-focus "$title" 20 || fail "the file name box of the \"$title\" dialog never had the focus"
-    xdotool type --delay 15 "$(windows_path "$path")"
-    press_key Return
+# Presses the import button named BUTTON, then chooses PATH in the dialog.
+import_named_through_dialog() {
+    press "$1"
+    type_into_open_dialog "$2"
 }
 
 # How many pixels of COLOUR the screenshot SHOT has inside the canvas box "X Y W H".
@@ -121,10 +108,10 @@ chart_at_dpi() {
     wait_for_drawn "$trace" "$NOTHING_TO_CHART" 1
 
     echo "Import Before and an After 5% slower"
-    import_through_dialog "Import Before" "$captures/before.csv"
+    import_named_through_dialog "Import Before" "$captures/before.csv"
     wait_for_drawn "$trace" "$BEFORE_SUMMARY" 1 30
     wait_for_drawn "$trace" "After: no capture yet. Import After to compare it with Before." 1
-    import_through_dialog "Import After" "$captures/slower.csv"
+    import_named_through_dialog "Import After" "$captures/slower.csv"
     wait_for_drawn "$trace" "$AFTER_SUMMARY" 1 30
     for text in "Before: solid line" "After: dashed line" "Frame time over the capture (ms)" \
         "Frame time by percentile, up to 99.9 (ms)" "99.9%"; do
